@@ -28,6 +28,7 @@ card_difference() {
     compare -metric AE "$VARNELLO_HOME/card-before.png" "$VARNELLO_HOME/card-now.png" null: 2>&1
 }
 card_changed() { [ "$(card_difference)" != 0 ]; }
+card_drawn() { [ "$(window_colour_at 20 150)" != "$(window_colour_at 2 150)" ]; }
 
 # Up to the consent dialog: the first launch's permissions, the home page, the card's chooser,
 # the sign-in screen and its social button (points of the 375 x 667 screen). The screens reached
@@ -37,7 +38,10 @@ to_sign_in() {
   # Only the first launch asks for the permissions.
   [ "$1" = first ] && window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_click 187 610
   window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; return 1; }
+  # The card is drawn once its left edge stands apart from the page's margin (a later launch's
+  # first frame is told by an earlier one's log, so that alone says nothing).
   window_wait_drawn
+  window_until "$within" card_drawn || { fail "home: the account card is not drawn"; return 1; }
   card_band "$VARNELLO_HOME/card-before.png"
   # The card opens the chooser ("I have an account" leads on), or the sign-in screen itself.
   window_mark; window_click 150 220
