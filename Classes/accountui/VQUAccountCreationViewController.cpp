@@ -19,6 +19,7 @@
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQViewController.h"
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -325,7 +326,9 @@ const std::shared_ptr<VQFacebookAccountController>& VQUAccountCreationViewContro
 void VQUAccountCreationViewController::facebookButtonTapped() {
     logUiEvent(kPageIdentity, "accountRegisterFacebookButton", "tap");
     didFacebookLogin_ = !facebookController()->isLoggedIn();
-    auto window = VQUWindowViewController::appWideWindowViewController();
+    // The flow's own window controller: the app-wide one lies under the flow, out of sight.
+    auto window = vq_parentWindowViewController<VQUWindowViewController>(shared_from_this());
+    if (!window) window = VQUWindowViewController::appWideWindowViewController();
     if (!VQUGDPRFeatures::isGDPREnabled() || !window) {
         startFacebookLogin();
         return;
