@@ -47,7 +47,8 @@ pages=(home artist_cards_page item_cards_page list_cards_page account_page text_
   "playlist_detail_page?music_source_id=library&playlist_id=Evening")
 # Every page of the shipped page map is above.
 for name in $(grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//'); do
-  printf '%s\n' "${pages[@]}" | grep -q "^$name\(?\|$\)" || { echo "FAIL: page $name is not checked"; failures=$((failures + 1)); }
+  # From a string, not a pipe: grep -q leaving early would fail the writer, and pipefail the check.
+  grep -q "^$name\(?\|$\)" <<<"$(printf '%s\n' "${pages[@]}")" || { echo "FAIL: page $name is not checked"; failures=$((failures + 1)); }
 done
 # The home screen is the launched application's home page with the cards the server answered.
 out=$("$with_service" "$service" -- "$varnello" screen home --text 2>&1)
