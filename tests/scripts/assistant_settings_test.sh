@@ -70,7 +70,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   window_start "$varnello" --service "127.0.0.1:$port" --microphone denied --trace-screens
   check "window: opened" 0 $?
   window_wait_drawn || { echo "FAIL: window: nothing drawn"; cat "$window_log"; exit 1; }
-  window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_click 187 610
+  window_pass_permissions "$within"
   window_click 296 639 # the Play tab
   window_wait_for 'screen tab selected \(Play\): VQUGenericWithMicrophonePageViewController' "$within" ||
     { echo "FAIL: window: no Play tab"; failures=$((failures + 1)); }

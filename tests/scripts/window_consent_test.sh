@@ -20,12 +20,7 @@ check "register" 0 $?
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
 check "window: opened" 0 $?
-# The first launch's permission page: its button lets the home page through once the page has
-# come in (a click while it is still coming in is not taken): clicked while it is drawn whole.
-permissions_shown() { [ "$(window_colour_at 30 610)" = F89F1E ]; }
-let_go() { ! permissions_shown || { window_click 187 610; false; }; }
-window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_until "$within" permissions_shown
-window_until "$within" let_go || { echo "FAIL: the permission page stays"; failures=$((failures + 1)); }
+window_pass_permissions "$within" || { echo "FAIL: the permission page stays"; failures=$((failures + 1)); }
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" ||
   { echo "FAIL: the home page was not shown"; failures=$((failures + 1)); }
 

@@ -26,8 +26,7 @@ window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file
 check "window: opened" 0 $?
 window_wait_drawn || { echo "FAIL: window: nothing drawn; the program said:"; cat "$window_log"; exit 1; }
 # A first launch asks for the permissions first: its button along the bottom goes on.
-window_wait_for 'screen presented: VQUPermissionsAlertViewController' &&
-  window_click 187 610
+window_pass_permissions "$within"
 
 window_click 187 "$bar_y"
 if window_wait_for 'screen pushed: VQUTrackPageViewController' "$within"; then

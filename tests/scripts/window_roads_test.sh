@@ -49,8 +49,7 @@ back() { window_key Escape; }
 bar_y=639
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
-window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" &&
-  window_click 187 610
+window_pass_permissions "$within"
 # The home page as the server gave it: the search, the account card, the map, the settings.
 road "home" 'screen updated: VQUHomePageViewController'
 

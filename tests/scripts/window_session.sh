@@ -119,6 +119,16 @@ window_colour_at() {
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
 }
 
+# The first launch's permission page: its button lets the home page through once the page has
+# come in (a click while it is still coming in is not taken), so it is clicked while drawn whole,
+# again until it has gone. window_pass_permissions [SECONDS]: false when it never came or stayed.
+window_permissions_shown() { [ "$(window_colour_at 30 610)" = F89F1E ]; }
+window_permissions_let_go() { ! window_permissions_shown || { window_click 187 610; false; }; }
+window_pass_permissions() {
+  window_wait_for 'screen presented: VQUPermissionsAlertViewController' "${1:-10}" &&
+    window_until "${1:-10}" window_permissions_shown && window_until "${1:-10}" window_permissions_let_go
+}
+
 window_ended() { ! kill -0 "$window_pid" 2>/dev/null; }
 
 window_close() {

@@ -36,7 +36,7 @@ card_drawn() { [ "$(window_colour_at 20 150)" != "$(window_colour_at 2 150)" ]; 
 to_sign_in() {
   window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens || return 1
   # Only the first launch asks for the permissions.
-  [ "$1" = first ] && window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_click 187 610
+  [ "$1" = first ] && window_pass_permissions "$within"
   window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; return 1; }
   # The card is drawn once its left edge stands apart from the page's margin (a later launch's
   # first frame is told by an earlier one's log, so that alone says nothing).
