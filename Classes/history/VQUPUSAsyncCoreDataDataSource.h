@@ -56,6 +56,8 @@ public:
     long numberOfPendingSearches();
     bool isSectionWithIndexAPendingSearchesSection(long section);
     void setForceReload() { hasBeenLoadedOnce_.store(false); }
+    // The queue it loads on: suspended, it holds a load back, so a caller sees the list while loading.
+    const std::shared_ptr<platform::DispatchQueue>& executionQueue() const { return executionQueue_; }
 
     // Fetched-results changes, in the private context: forwarded to the delegate on the main queue.
     void controllerWillChangeContent(platform::FetchedResultsController&) override;

@@ -2,6 +2,7 @@
 
 #include "Classes/history/PeravoBookmark.h"
 #include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/TimeZone.h"
 
@@ -108,11 +109,15 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, EachTypeListsItsRecordsInSectionsOfThe
 TEST_F(VQUPUSAsyncCoreDataDataSourceTest, LoadingAnswersEmptyAndALoadedSourceDoesNotFetchAgain) {
     auto source = VQUPUSAsyncCoreDataDataSource::initWithDataSourceType(VQUPUSAsyncCoreDataDataSourceTypeSearchHistory);
     EXPECT_TRUE(source->shouldReload());
+    // The load is held back until the answers while loading are read: on a busy machine it
+    // could otherwise end first.
+    source->executionQueue()->suspend();
     ASSERT_TRUE(source->reloadDataSourceWithCallbackBlock(nullptr));
     EXPECT_TRUE(source->isLoading());
     EXPECT_EQ(source->numberOfSections(), 0);
     EXPECT_EQ(source->titleForHeaderInSection(0), std::nullopt);
     EXPECT_EQ(source->numberOfPendingSearches(), 0);
+    source->executionQueue()->resume();
     ASSERT_TRUE(env.drain());
     EXPECT_FALSE(source->shouldReload());
     EXPECT_EQ(source->numberOfSections(), 4);
