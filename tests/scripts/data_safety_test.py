@@ -323,7 +323,8 @@ class DataSafetyTest(ProgramTest):
         earlier = re.findall(r"^session ([012]): (\d+) event", upload.stdout, re.M)
         self.assertEqual(len(earlier), 3, upload.stdout)
         uploaded = int(re.search(r"uploaded (\d+) of", upload.stderr).group(1))
-        self.assertGreater(uploaded, sum(int(n) for _, n in earlier), upload.stderr)
+        sessions = "".join(line + "\n" for line in upload.stdout.splitlines() if line.startswith("session "))
+        self.assertGreater(uploaded, sum(int(n) for _, n in earlier), sessions + upload.stderr)
         # The upload's own session stays until the next launch ends it; every earlier one is gone.
         left = re.findall(r"^session (\d+)", home.run("analytics").stdout, re.M)
         self.assertEqual([s for s in left if int(s) < 3], [], left)
