@@ -2,13 +2,17 @@
 
 #include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQDAudioEventDetector.h"
+#include "VQQuillo/VQMainQueue.h"
 #include "platform/media/AudioCaptureUnit.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
@@ -150,6 +154,50 @@ private:
     std::size_t filled_ = 0;
 };
 
+// The last stage of the fan-out, after the detectors: it lets the file's next piece go only once
+// the detectors have analysed this one and the main queue has taken the events it raised. An
+// idle detector lets audio go by (as it does a microphone's), and an event restarts it from the
+// main queue, so a file read faster than the main queue answers would lose the audio between a
+// phrase and its restart on a busy machine. Held this way, a file is heard as a microphone is.
+class PieceGate : public VQAudioDestination, public std::enable_shared_from_this<PieceGate> {
+public:
+    explicit PieceGate(std::vector<std::shared_ptr<VQDAudioEventDetector>> detectors) : detectors_(std::move(detectors)) {}
+
+    // On the capture thread: true once `pieces` pieces have been taken, false after `timeout`.
+    bool waitForPieces(unsigned long pieces, std::chrono::seconds timeout) {
+        std::unique_lock lock(mutex_);
+        return taken_.wait_for(lock, timeout, [&] { return piecesTaken_ >= pieces; });
+    }
+
+    void audioSourceWillBeginSending(VQAudioSource*) override {}
+    void audioSourceAvailableData(VQAudioSource*, VQAudioData) override {
+        // The blocks run on the main queue, behind the events the detectors sent before them.
+        auto left = std::make_shared<std::size_t>(detectors_.size());
+        for (const auto& detector : detectors_)
+            detector->audioSourceRunBlockWhenCaughtUp(nullptr, [self = shared_from_this(), left] {
+                if (--*left > 0) return;
+                std::lock_guard lock(self->mutex_);
+                ++self->piecesTaken_;
+                self->taken_.notify_all();
+            });
+    }
+    void audioSourceDidFinishSending(VQAudioSource*, FinishHandler completion) override {
+        if (completion) dispatch_main_queue([completion = std::move(completion)] { completion(true); });
+    }
+    void audioSourceDidCancel(VQAudioSource*, CancelHandler completion) override {
+        if (completion) dispatch_main_queue(std::move(completion));
+    }
+    void audioSourceRunBlockWhenCaughtUp(VQAudioSource*, Block block) override {
+        if (block) dispatch_main_queue(std::move(block));
+    }
+
+private:
+    std::vector<std::shared_ptr<VQDAudioEventDetector>> detectors_;
+    std::mutex mutex_;
+    std::condition_variable taken_;
+    unsigned long piecesTaken_ = 0;
+};
+
 VQAudioData pcm(const std::int16_t* samples, std::size_t count) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples);
     return std::make_shared<const platform::Data>(bytes, bytes + count * 2);
@@ -183,10 +231,13 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     } else {
         detector->startDetectingEndpoints();
     }
-    // Both detectors leave the manager on every way out, and what was heard is printed.
+    auto gate = std::make_shared<PieceGate>(spotting ? std::vector{detector, spotting} : std::vector{detector});
+    manager->addAudioDestination(gate);
+    // The detectors and the gate leave the manager on every way out, and what was heard is printed.
     const auto removeDetectors = [&] {
         manager->removeAudioDestination(detector);
         if (spotting) manager->removeAudioDestination(spotting);
+        manager->removeAudioDestination(gate);
         printer->printKept();
     };
 
@@ -201,10 +252,15 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
 
     auto ended = std::make_shared<std::atomic<bool>>(false);
     auto pad = std::make_shared<QuietPad>(fileRate);
+    // A main queue that stops answering (it is behind a wait that gave up) lets the file go on ungated.
+    auto gated = std::make_shared<std::atomic<bool>>(true);
+    auto piecesSent = std::make_shared<unsigned long>(0);
     auto status = capture->start(
-        [manager, pad](const std::int16_t* samples, std::size_t count) {
+        [manager, pad, gate, gated, piecesSent](const std::int16_t* samples, std::size_t count) {
             pad->add(samples, count);
             manager->writeRawAudioData(pcm(samples, count));
+            ++*piecesSent;
+            if (*gated && !gate->waitForPieces(*piecesSent, std::chrono::seconds(kPieceWait))) *gated = false;
         },
         [ended] { *ended = true; });
     bool ok = static_cast<bool>(status) && io.wait([&] { return ended->load(); }, kMaximumWait);

@@ -26,6 +26,8 @@ public:
     static constexpr double kTrailingSilence = 2.0;
     // The longest a run waits for the manager and the detector at each step.
     static constexpr double kMaximumWait = 120;
+    // The longest the file's next piece waits for the detectors to take the last one (seconds).
+    static constexpr int kPieceWait = 30;
 
     static int run(const Options& options, VQCommandIO& io);
 };
