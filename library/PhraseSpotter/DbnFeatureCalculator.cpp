@@ -31,6 +31,19 @@ void DbnFeatureCalculator::computeRows(int first, int last) {
     (void)computer_.computeFeatures(inputRows_.data(), frontEnd_.numFeat(), last - first, outputRows_.data(), false);
 }
 
+void DbnFeatureCalculator::computeStreamRows(int frames, int from, int to) {
+    if (to <= from) return;
+    ensureRows(to - from);
+    inputRows_.clear();
+    outputRows_.clear();
+    for (int r = 0; r < frames; ++r) {
+        inputRows_.push_back(frontEnd_.row(r));
+        // The margins' vectors are never read: the computer skips null rows.
+        outputRows_.push_back(r >= from && r < to ? features_.data() + static_cast<std::size_t>(r - from) * featLen_ : nullptr);
+    }
+    (void)computer_.computeFeatures(inputRows_.data(), frontEnd_.numFeat(), frames, outputRows_.data(), false);
+}
+
 void DbnFeatureCalculator::setOtherFeature(int row, int frontEndRow) {
     if (static_cast<std::size_t>(row) >= otherFeatureValues_.size()) otherFeatureValues_.resize(row + 1, 0.0f);
     const float* base = frontEnd_.row(frontEndRow);
@@ -49,7 +62,7 @@ int DbnFeatureCalculator::ProcessStream(const std::int16_t* samples, int count) 
     if (firstCall_) {
         if (F < margins) return 0;
         firstCall_ = false;
-        computeRows(0, F);
+        computeStreamRows(F, 0, static_cast<int>(F - futureMargin_));
         if (otherFeatures_) {
             for (int r = 0; r < F; ++r) setOtherFeature(r, r);
         }
@@ -58,10 +71,8 @@ int DbnFeatureCalculator::ProcessStream(const std::int16_t* samples, int count) 
     }
 
     if (F <= margins) return 0;
-    computeRows(0, F);
     const int k = static_cast<int>(F - margins);
-    const std::size_t width = static_cast<std::size_t>(featLen_);
-    std::copy(features_.begin() + pastMargin_ * width, features_.begin() + (pastMargin_ + k) * width, features_.begin());
+    computeStreamRows(F, static_cast<int>(pastMargin_), static_cast<int>(pastMargin_ + k));
     if (otherFeatures_) {
         for (int i = 0; i < k; ++i) setOtherFeature(i, static_cast<int>(pastMargin_ + i));
     }

@@ -48,6 +48,9 @@ public:
 private:
     // Vectors of front-end rows first .. last-1 into feature rows first .. last-1.
     void computeRows(int first, int last);
+    // Vectors of front-end rows 0 .. frames-1, of which those of rows from .. to-1 are written to
+    // feature rows 0 .. to-from-1.
+    void computeStreamRows(int frames, int from, int to);
     void ensureRows(int rows);
     void setOtherFeature(int row, int frontEndRow);
 

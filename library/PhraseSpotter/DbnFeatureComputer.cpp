@@ -150,7 +150,8 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
         return 7;
     }
 
-    for (int i = 0; i < n; ++i) std::memcpy(output[i], workRow(i), sizeof(float) * stacked);
+    for (int i = 0; i < n; ++i)
+        if (output[i]) std::memcpy(output[i], workRow(i), sizeof(float) * stacked);
 
     std::int64_t offset = stacked;
     if (d.bLineKernels) {
@@ -161,12 +162,14 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
         const int W = static_cast<int>(d.lineKernelWindow);
         const int h = (W - 1) / 2;
         for (int i = 0; i < n; ++i) {
+            if (!output[i]) continue;
             const float* first = lineKernels_.data() + static_cast<std::size_t>(L + i - h) * kLineKernelColumns;
             std::memcpy(output[i] + offset, first, sizeof(float) * kLineKernelColumns * W);
         }
         offset += static_cast<std::int64_t>(kLineKernelColumns) * W;
         if (d.bLineFeatMaxPool) {
             for (int i = 0; i < n; ++i) {
+                if (!output[i]) continue;
                 const float* first = pooled_.data() + static_cast<std::size_t>(L + i - h) * kPooledColumns;
                 std::memcpy(output[i] + offset, first, sizeof(float) * kPooledColumns * W);
             }
@@ -179,6 +182,7 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
             return 6;
         }
         for (int i = 0; i < n; ++i) {
+            if (!output[i]) continue;
             const float* first = subSampling_.data() + static_cast<std::size_t>(i) * kSubSamplingColumns;
             std::memcpy(output[i] + offset, first, sizeof(float) * kSubSamplingColumns * (L + R + 1));
         }

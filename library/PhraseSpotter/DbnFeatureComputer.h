@@ -17,7 +17,8 @@ public:
     [[nodiscard]] int setNorm(const float* minima, int minimaCount, const float* norms, int normsCount);
     [[nodiscard]] int getNumOutputFeaturesPerFrame(int inputWidth, int& numOutputFeatures) const;
 
-    // n input frames of w values each into n output rows of iNumOutputFeatures values.
+    // n input frames of w values each into n output rows of iNumOutputFeatures values; a null
+    // output row is left out (its frame still serves its neighbours' deltas).
     // 0 on success; 1 input width, 2 deltas off, 3 sub-sampling switches unpaired, 4 norm tables
     // of the wrong size, 5 line kernels, 6 mel sub-sampling, 7 written count mismatch.
     [[nodiscard]] int computeFeatures(const float* const* input, int w, int n, float* const* output, bool applyLog);

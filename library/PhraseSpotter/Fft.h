@@ -1,12 +1,9 @@
 #pragma once
 
-#include <unsupported/Eigen/FFT>
-
-#include <complex>
 #include <vector>
 
 // Power spectrum of a real frame zero-padded to N (a power of two), in double precision.
-// The transform, its plan and buffers are made once; fft_sq_mag allocates nothing.
+// The twiddles and buffers are made once; fft_sq_mag allocates nothing.
 class Fft {
 public:
     // Ends the process with status 1 when N is not a power of two.
@@ -20,9 +17,17 @@ public:
     unsigned order() const { return order_; }
 
 private:
+    // The N/2-point complex transform of re_ + i im_, in place.
+    void halfTransform();
+
     unsigned size_;
     unsigned order_;
-    Eigen::FFT<double> fft_;
-    std::vector<double> work_;
-    std::vector<std::complex<double>> spectrum_;
+    // The even samples as real parts, the odd ones as imaginary parts.
+    std::vector<double> re_;
+    std::vector<double> im_;
+    // Where each of the N/2 points goes in bit-reversed order.
+    std::vector<unsigned> reversed_;
+    // exp(-2 pi i j / N) for j < N/2: every second one serves the half-size transform.
+    std::vector<double> cos_;
+    std::vector<double> sin_;
 };

@@ -93,6 +93,8 @@ void MelFilterBank::mel_spectrum(const double* in, double* out) {
     for (int i = 0; i < NUM_FILTERS; ++i) {
         const double s = smoothing_[i];
         smoothed_[i] = std::fma(out[i], s, std::fma(-s, smoothed_[i], smoothed_[i]));
-        out[i] = std::pow(out[i] / std::pow(epsilon_ + smoothed_[i], alpha_) + delta_, root_) - deltaPowRoot_;
+        const double normalised = out[i] / std::pow(epsilon_ + smoothed_[i], alpha_) + delta_;
+        // sqrt is correctly rounded and much quicker; pow agrees with it to within an ulp.
+        out[i] = (root_ == 0.5 ? std::sqrt(normalised) : std::pow(normalised, root_)) - deltaPowRoot_;
     }
 }

@@ -15,54 +15,77 @@ constexpr int kFramesAtOnce = 6;
 // A panel's eight sums for one frame: two SSE registers, or one AVX register.
 typedef float Lane __attribute__((vector_size(kPanel * sizeof(float))));
 
-// The sums of one panel for F frames of `in` (each `inputs` wide), written to `out` (rows
-// `outStride` apart).
-template <int F>
+// The sums of P neighbouring panels for F frames of `in` (each `inputs` wide), written to `out`
+// (rows `outStride` apart). Each sum adds its products in input order, whatever P and F.
+template <int P, int F>
 [[gnu::always_inline]] inline void panelFrames(const float* panel, int inputs, const float* in, float* out, int outStride) {
-    // Unrolled over the frames, so that the sums stay in registers.
-    Lane sums[F] = {};
+    // Unrolled over the panels and frames, so that the sums stay in registers; two panels share
+    // each input read.
+    Lane sums[P][F] = {};
+    const std::size_t panelStride = static_cast<std::size_t>(inputs) * kPanel;
     for (int c = 0; c < inputs; ++c) {
-        Lane weights;
-        std::memcpy(&weights, panel + static_cast<std::size_t>(c) * kPanel, sizeof weights);
+        Lane weights[P];
+#pragma GCC unroll 2
+        for (int q = 0; q < P; ++q)
+            std::memcpy(&weights[q], panel + q * panelStride + static_cast<std::size_t>(c) * kPanel, sizeof(Lane));
 #pragma GCC unroll 8
-        for (int f = 0; f < F; ++f) sums[f] += weights * in[static_cast<std::size_t>(f) * inputs + c];
+        for (int f = 0; f < F; ++f) {
+            const float x = in[static_cast<std::size_t>(f) * inputs + c];
+#pragma GCC unroll 2
+            for (int q = 0; q < P; ++q) sums[q][f] += weights[q] * x;
+        }
     }
+#pragma GCC unroll 2
+    for (int q = 0; q < P; ++q)
 #pragma GCC unroll 8
-    for (int f = 0; f < F; ++f) std::memcpy(out + static_cast<std::size_t>(f) * outStride, &sums[f], sizeof(Lane));
+        for (int f = 0; f < F; ++f)
+            std::memcpy(out + static_cast<std::size_t>(f) * outStride + q * kPanel, &sums[q][f], sizeof(Lane));
 }
 
-// out (frames rows of panelCount * 8) := the products of the layer's panels with each frame of in.
+// Panels p .. p+P-1 for every frame.
+template <int P>
+[[gnu::always_inline]] inline void panelsForFrames(const float* panel, int inputs, const float* in, int frames, float* out,
+                                                   int outStride) {
+    for (int f = 0; f < frames; f += kFramesAtOnce) {
+        const float* from = in + static_cast<std::size_t>(f) * inputs;
+        float* to = out + static_cast<std::size_t>(f) * outStride;
+        switch (std::min(frames - f, kFramesAtOnce)) {
+        case 6: panelFrames<P, 6>(panel, inputs, from, to, outStride); break;
+        case 5: panelFrames<P, 5>(panel, inputs, from, to, outStride); break;
+        case 4: panelFrames<P, 4>(panel, inputs, from, to, outStride); break;
+        case 3: panelFrames<P, 3>(panel, inputs, from, to, outStride); break;
+        case 2: panelFrames<P, 2>(panel, inputs, from, to, outStride); break;
+        default: panelFrames<P, 1>(panel, inputs, from, to, outStride); break;
+        }
+    }
+}
+
+// out (frames rows of panelCount * 8) := the products of the layer's panels with each frame of
+// in, Pair panels at a time where there are two (the wide registers hold both panels' sums).
+template <bool Pair>
 [[gnu::always_inline]] inline void panelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames,
                                                 float* out) {
     const int outStride = panelCount * kPanel;
-    for (int p = 0; p < panelCount; ++p) {
-        const float* panel = panels + static_cast<std::size_t>(p) * inputs * kPanel;
-        for (int f = 0; f < frames; f += kFramesAtOnce) {
-            const float* from = in + static_cast<std::size_t>(f) * inputs;
-            float* to = out + static_cast<std::size_t>(f) * outStride + p * kPanel;
-            switch (std::min(frames - f, kFramesAtOnce)) {
-            case 6: panelFrames<6>(panel, inputs, from, to, outStride); break;
-            case 5: panelFrames<5>(panel, inputs, from, to, outStride); break;
-            case 4: panelFrames<4>(panel, inputs, from, to, outStride); break;
-            case 3: panelFrames<3>(panel, inputs, from, to, outStride); break;
-            case 2: panelFrames<2>(panel, inputs, from, to, outStride); break;
-            default: panelFrames<1>(panel, inputs, from, to, outStride); break;
-            }
-        }
+    const std::size_t panelSize = static_cast<std::size_t>(inputs) * kPanel;
+    int p = 0;
+    if constexpr (Pair) {
+        for (; p + 1 < panelCount; p += 2)
+            panelsForFrames<2>(panels + p * panelSize, inputs, in, frames, out + p * kPanel, outStride);
     }
+    for (; p < panelCount; ++p) panelsForFrames<1>(panels + p * panelSize, inputs, in, frames, out + p * kPanel, outStride);
 }
 
 using PanelProduct = void (*)(const float*, int, int, const float*, int, float*);
 
 void plainPanelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames, float* out) {
-    panelProduct(panels, panelCount, inputs, in, frames, out);
+    panelProduct<false>(panels, panelCount, inputs, in, frames, out);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same built for AVX2 with FMA, for the processors that have them.
 [[gnu::target("avx2,fma")]] void widePanelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames,
                                                   float* out) {
-    panelProduct(panels, panelCount, inputs, in, frames, out);
+    panelProduct<true>(panels, panelCount, inputs, in, frames, out);
 }
 #endif
 

@@ -3,9 +3,11 @@
 music or silence, with a class per 10 ms frame (0 other speech and sounds, 1 "OK", 2 "Quil",
 3 "lo" of the wake phrase) from the synthesiser's phoneme timings.
 
-Usage: make_data.py OUT_DIR [--streams N] [--heldout-streams N] [--other-streams N] [--seconds S] [--jobs J]
-Writes OUT_DIR/{train,heldout}/NAME.raw (16 kHz mono int16) and NAME.json (frame classes and
-the phrase times). Held-out streams use only voices and variants that training never hears.
+Usage: make_data.py OUT_DIR [--streams N] [--heldout-streams N] [--other-streams N] [--tune-share F]
+                    [--seconds S] [--jobs J] [--first I]
+Writes OUT_DIR/{train,tune,heldout}/NAME.raw (16 kHz mono int16) and NAME.json (frame classes
+and the phrase times). Held-out streams use only voices and variants that training never hears;
+the tuning streams are made like them but in training voices.
 """
 import argparse
 import json
@@ -29,7 +31,11 @@ HELDOUT_VOICES = ["en-029", "en-gb-x-gbcwmd"]
 TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "m7", "f1", "f2", "f3", "f5", "klatt", "klatt3", "klatt4",
                   "croak", "whisper", "adam", "Alex", "Andy", "aunty", "belinda", "benjamin", "david", "ed",
                   "edward", "iven", "john", "linda", "max", "michel", "paul", "rob", "robert", "steph",
-                  "steph2", "travis", "victor", "zac", "grandma", "grandpa", "norbert", "quincy"]
+                  "steph2", "travis", "victor", "zac", "grandma", "grandpa", "norbert", "quincy", "Alicia", "Andrea",
+                  "AnxiousAndy", "Denis", "Diogo", "Gene", "Gene2", "Henrique", "Hugo", "Jacky", "Lee", "Marco",
+                  "Mario", "Michael", "Mike", "Nguyen", "RicishayMax", "Storm", "Tweaky", "anika", "announcer",
+                  "antonio", "boris", "caleb", "edward2", "fast", "gustave", "iven3", "iven4", "kaukovalta",
+                  "klatt5", "klatt6", "marcelo", "miguel", "pablo", "pedro", "sandro", "whisperf"]
 HELDOUT_VARIANTS = ["m5", "f4", "klatt2", "m8", "Annie", "shelby", "steph3", "iven2"]
 
 PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
@@ -41,7 +47,10 @@ NEAR_MISSES = ["okay", "OK fine", "OK then", "okay, sure", "quill", "pillow", "O
                "Camillo", "Murillo", "Castillo", "Trujillo", "Carrillo", "armadillo", "OK Camillo",
                "OK Murillo", "a quill and a pillow", "kilo", "okay, hello", "OK Bill", "OK Willow",
                "quilt", "Cabrillo", "OK, kill low", "piccolo", "OK, Castillo", "Quinn", "OK, Priscilla",
-               "Coolio", "OK, cello", "hello", "OK, quit", "Okay Guillermo", "cigarillo", "Amarillo"]
+               "Coolio", "OK, cello", "hello", "OK, quit", "Okay Guillermo", "cigarillo", "Amarillo",
+               "OK, Brillo", "vanilla", "gorilla", "OK kilo", "tranquillo", "OK, follow", "OK, hollow",
+               "OK, below", "okay Lola", "OK Quinn", "OK, fellow", "Aquila", "OK, billow", "okay, Milo",
+               "quiet, Lo", "OK, Cleo", "OK, Kyle", "OK, Philo", "Okay, Trillo", "OK, chillo"]
 WORDS = ("the of and to in is you that it he was for on are as with his they at be this have from or one "
          "had by word but not what all were we when your can said there use an each which she do how their "
          "if will up other about out many then them these so some her would make like him into time has look "
@@ -208,6 +217,8 @@ def make_stream(job):
     clean = np.zeros(n)
     labels = np.zeros(n // FRAME_STEP + 1, np.int8)
     phrases = []
+    # Frames of near misses, which training weighs up against false wakes.
+    near = []
     at = int(rng.uniform(0.5, 1.0) * RATE)
     kinds, weights = zip(*mix.items())
     speech_power = []
@@ -230,6 +241,8 @@ def make_stream(job):
                 last = int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
                 labels[first:last + 1] = cls
             phrases.append([(at / RATE) + parts[0][0], (at / RATE) + parts[2][1]])
+        elif kind == "near":
+            near.append([at // FRAME_STEP, (at + len(samples)) // FRAME_STEP])
         at += len(samples) + int(rng.uniform(0.4, 2.0) * RATE)
     background, snr = rng.choice(BEDS[beds])
     level = np.mean(speech_power) if speech_power else 1e-3
@@ -243,7 +256,7 @@ def make_stream(job):
     pcm = np.clip(np.round(mixed * 32767), -32768, 32767).astype("<i2")
     pcm.tofile(os.path.join(out_dir, name + ".raw"))
     with open(os.path.join(out_dir, name + ".json"), "w") as f:
-        json.dump({"labels": labels.tolist(), "phrases": phrases, "background": background, "snr": snr}, f)
+        json.dump({"labels": labels.tolist(), "phrases": phrases, "near": near, "background": background, "snr": snr}, f)
     return name, len(phrases)
 
 
@@ -262,25 +275,33 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--streams", type=int, default=100)
     parser.add_argument("--heldout-streams", type=int, default=20)
-    parser.add_argument("--other-streams", type=int, default=60)
+    parser.add_argument("--other-streams", type=int, default=120)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--jobs", type=int, default=4)
+    # The tuning set is this share of the held-out set's size.
+    parser.add_argument("--tune-share", type=float, default=0.5)
+    # Training streams are numbered from here, so a second set can join an earlier one.
+    parser.add_argument("--first", type=int, default=0)
     args = parser.parse_args()
     jobs = []
-    train_mix = {"phrase": 4, "phrase+question": 2, "near": 3, "sentence": 4}
+    train_mix = {"phrase": 4, "phrase+question": 2, "near": 5, "sentence": 4}
     os.makedirs(os.path.join(args.out, "train"), exist_ok=True)
     os.makedirs(os.path.join(args.out, "heldout"), exist_ok=True)
-    for i in range(args.streams):
+    for i in range(args.first, args.first + args.streams):
         jobs.append((f"train{i:04d}", args.seconds, False, train_mix, "train", 1000 + i,
                      os.path.join(args.out, "train")))
     # Held-out: phrases alone (clean, and at 10-15 dB SNR) and phrase-free speech, near misses
     # and music.
-    for beds, mix, count in (("clean", {"phrase": 1}, args.heldout_streams),
-                             ("noisy", {"phrase": 1}, args.heldout_streams),
-                             ("other", {"near": 1, "sentence": 2}, args.other_streams)):
-        for i in range(count):
-            jobs.append((f"{beds}{i:04d}", args.seconds, True, mix, beds, 90000 + len(jobs),
-                         os.path.join(args.out, "heldout")))
+    # Their seeds do not depend on how many training streams there are. The tuning streams are
+    # alike but in training voices: the output biases are chosen on them, never on held-out ones.
+    os.makedirs(os.path.join(args.out, "tune"), exist_ok=True)
+    for folder, heldout, seed, share in (("heldout", True, 90000, 1), ("tune", False, 70000, args.tune_share)):
+        for group, (beds, mix, count) in enumerate((("clean", {"phrase": 1}, args.heldout_streams),
+                                                    ("noisy", {"phrase": 1}, args.heldout_streams),
+                                                    ("other", {"near": 1, "sentence": 2}, args.other_streams))):
+            for i in range(int(count * share)):
+                jobs.append((f"{beds}{i:04d}", args.seconds, heldout, mix, beds, seed + 1000 * group + i,
+                             os.path.join(args.out, folder)))
     with Pool(args.jobs) as pool:
         for name, count in pool.imap_unordered(make_stream, jobs):
             print(name, count, flush=True)

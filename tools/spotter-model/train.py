@@ -2,12 +2,14 @@
 """Trains the wake-phrase network on the output of make_data.py and writes the compiled-in model.
 
 Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
-                [--init MODEL --lr RATE]
+                [--init MODEL] [--lr RATE] [--near-weight W]
 
 Features come from BUILD_DIR/spotter-features (the spotter's own front end with channel
 normalisation on, delta tables from computeDeltasNorms over the training audio). The network is
 2520 -> 150 -> 150 -> 150 -> 4 with logistic hidden layers and a softmax output, classes 0 other,
-1 "OK", 2 "Quil", 3 "lo". Writes library/PhraseSpotter/spotter-model.bin (the tables, float32
+1 "OK", 2 "Quil", 3 "lo". After training, the output biases of classes 1 to 3 are shifted by
+the amount the tuning streams (DATA_DIR/tune, training voices) favour. Writes
+library/PhraseSpotter/spotter-model.bin (the tables, float32
 little-endian, in the order the assembler file names them) and tools/spotter-model/REPORT.md,
 whose held-out figures come from the spotter itself (spotter-features spot) over the model file.
 Needs Debian's python3-torch and python3-numpy (not build dependencies).
@@ -32,6 +34,9 @@ BLOCK = 120
 SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
 # A spot belongs to a phrase when decided between the phrase's start and this long after its end.
 SPOT_WINDOW = 1.5
+# The output biases are tuned for at most this many false wakes an hour on the tuning set.
+FALSE_PER_HOUR = 0.5
+SHIFTS = [-0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0]
 
 
 def run(args, **kw):
@@ -53,20 +58,32 @@ def labels_of(raw, frames):
     return labels, meta
 
 
-def stacked_set(feats, labels):
-    """One padded array of frame blocks and the index of every frame with its whole context."""
-    pieces, centres, classes = [], [], []
+def weights_of(raw, frames, near_weight):
+    """Each frame's weight in the loss: near misses count near_weight times."""
+    with open(raw[:-4] + ".json") as f:
+        meta = json.load(f)
+    weights = np.ones(frames, np.float32)
+    for first, last in meta.get("near", []):
+        weights[first:last + 1] = near_weight
+    return weights
+
+
+def stacked_set(feats, labels, weights):
+    """One padded array of frame blocks, the index of every frame with its whole context, and
+    the frames' classes and loss weights."""
+    pieces, centres, classes, scales = [], [], [], []
     at = 0
-    for f, l in zip(feats, labels):
+    for f, l, w in zip(feats, labels, weights):
         pad = np.zeros((CONTEXT, BLOCK), np.float32)
         pieces += [pad, f]
         usable = len(f) - CONTEXT
         centres.append(at + CONTEXT + np.arange(usable))
         classes.append(l[:usable])
+        scales.append(w[:usable])
         at += CONTEXT + len(f)
     pieces.append(np.zeros((CONTEXT, BLOCK), np.float32))
     return torch.from_numpy(np.concatenate(pieces)), torch.from_numpy(np.concatenate(centres)), \
-        torch.from_numpy(np.concatenate(classes))
+        torch.from_numpy(np.concatenate(classes)), torch.from_numpy(np.concatenate(scales))
 
 
 OFFSETS = torch.arange(-CONTEXT, CONTEXT + 1)
@@ -111,7 +128,8 @@ def write_model(net, minima, norms, path):
 
 
 def read_model(net, path):
-    """Loads weights and biases written by write_model (to go on training from them)."""
+    """Loads weights and biases written by write_model (to go on training from them); returns
+    the file's delta minima and norms, the tables its network was trained with."""
     values = np.fromfile(path, "<f4")
     linears = [m for m in net if isinstance(m, torch.nn.Linear)]
     at = 0
@@ -122,14 +140,17 @@ def read_model(net, path):
         for m, (rows, _) in zip(linears, SHAPES):
             m.bias.copy_(torch.from_numpy(values[at:at + rows].copy()))
             at += rows
+    return values[at:at + BLOCK].tolist(), values[at + BLOCK:at + 2 * BLOCK].tolist()
 
 
-def evaluate(tool, model, data_dir):
-    """Held-out figures from the spotter itself."""
-    raws = sorted(glob.glob(os.path.join(data_dir, "heldout", "*.raw")))
-    out = run([tool, "spot", model] + raws, capture_output=True, text=True).stdout
+def evaluate(tool, model, data_dir, jobs=4, folder="heldout"):
+    """Held-out (or tuning) figures from the spotter itself."""
+    raws = sorted(glob.glob(os.path.join(data_dir, folder, "*.raw")))
+    shares = [raws[i::jobs] for i in range(jobs) if raws[i::jobs]]
+    with ThreadPoolExecutor(jobs) as pool:
+        outs = pool.map(lambda share: run([tool, "spot", model] + share, capture_output=True, text=True).stdout, shares)
     spots = {}
-    for line in out.splitlines():
+    for line in "".join(outs).splitlines():
         name, *times = line.split()
         spots[name] = [float(t) for t in times]
     figures = {}
@@ -153,6 +174,33 @@ def evaluate(tool, model, data_dir):
     return figures
 
 
+def shift_phrase_biases(source, shift, path):
+    """Writes the model file with the output biases of classes 1 to 3 raised by shift."""
+    values = np.fromfile(source, "<f4")
+    at = sum(rows * cols for rows, cols in SHAPES) + sum(rows for rows, _ in SHAPES[:-1])
+    values[at + 1:at + 4] += shift
+    values.tofile(path)
+
+
+def calibrate(tool, source, data_dir, jobs, shifts):
+    """The output bias shift that spots the most tuning phrases while waking at most
+    FALSE_PER_HOUR times an hour on the tuning set's other speech (else the fewest wakes), and
+    the figures of every shift tried."""
+    tried = []
+    path = os.path.join(data_dir, "shifted.bin")
+    for shift in shifts:
+        shift_phrase_biases(source, shift, path)
+        f = evaluate(tool, path, data_dir, jobs, "tune")
+        spotted = f["clean"]["spotted"] + f["noisy"]["spotted"]
+        per_hour = sum(g["false"] for g in f.values()) / (f["other"]["seconds"] / 3600)
+        tried.append((shift, spotted, per_hour, f))
+        print(f"shift {shift:+.2f}: {spotted} of {f['clean']['phrases'] + f['noisy']['phrases']} tuning phrases, "
+              f"{per_hour:.2f} false wakes per hour", flush=True)
+    quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
+    best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
+    return best[0], tried
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("data")
@@ -165,9 +213,11 @@ def main():
     parser.add_argument("--batch", type=int, default=512)
     # An epoch is this many frames drawn afresh from the whole set.
     parser.add_argument("--epoch-frames", type=int, default=300000)
-    # Go on from a model file written before (same data, so the same delta tables).
+    # Go on from a model file written before, keeping its delta tables.
     parser.add_argument("--init")
     parser.add_argument("--lr", type=float, default=1e-3)
+    # Near misses weigh this many times an ordinary frame in the loss.
+    parser.add_argument("--near-weight", type=float, default=3.0)
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
     torch.manual_seed(7)
@@ -175,29 +225,33 @@ def main():
     started = time.time()
 
     train_raws = sorted(glob.glob(os.path.join(args.data, "train", "*.raw")))
+    net = network()
     norms_path = os.path.join(args.data, "norms.txt")
-    with open(norms_path, "w") as f:
-        run([tool, "stats"] + train_raws, stdout=f, stderr=subprocess.DEVNULL)
-    with open(norms_path) as f:
-        minima, norms = ([float(v) for v in line.split()] for line in f.read().splitlines()[:2])
+    if args.init:
+        minima, norms = read_model(net, args.init)
+        with open(norms_path, "w") as f:
+            f.write(" ".join(f"{v:.9g}" for v in minima) + "\n" + " ".join(f"{v:.9g}" for v in norms) + "\n")
+    else:
+        with open(norms_path, "w") as f:
+            run([tool, "stats"] + train_raws, stdout=f, stderr=subprocess.DEVNULL)
+        with open(norms_path) as f:
+            minima, norms = ([float(v) for v in line.split()] for line in f.read().splitlines()[:2])
 
     # The last training streams check the frames while training; the held-out voices are only
     # met by the final evaluation.
     feats = features(tool, norms_path, train_raws, args.jobs)
     labels = [labels_of(r, len(f))[0] for r, f in zip(train_raws, feats)]
+    weights = [weights_of(r, len(f), args.near_weight) for r, f in zip(train_raws, feats)]
     check = max(1, len(feats) // 20)
-    blocks, centres, classes = stacked_set(feats[:-check], labels[:-check])
-    vblocks, vcentres, vclasses = stacked_set(feats[-check:], labels[-check:])
+    blocks, centres, classes, scales = stacked_set(feats[:-check], labels[:-check], weights[:-check])
+    vblocks, vcentres, vclasses, _ = stacked_set(feats[-check:], labels[-check:], weights[-check:])
+    del feats
     counts = np.bincount(classes.numpy(), minlength=4)
     print(f"features: {len(train_raws)} streams, {len(centres)} frames, classes {counts.tolist()}, "
           f"{time.time() - started:.0f} s", flush=True)
 
-    net = network()
-    if args.init:
-        read_model(net, args.init)
     optimiser = torch.optim.Adam(net.parameters(), lr=args.lr)
-    schedule = torch.optim.lr_scheduler.CosineAnnealingLR(optimiser, args.epochs)
-    loss_fn = torch.nn.CrossEntropyLoss()
+    loss_fn = torch.nn.CrossEntropyLoss(reduction="none")
     history = []
     train_started = time.time()
     for epoch in range(args.epochs):
@@ -205,27 +259,36 @@ def main():
         total = 0.0
         for i in range(0, len(order), args.batch):
             idx = order[i:i + args.batch]
-            loss = loss_fn(net(batch(blocks, centres[idx])), classes[idx])
+            w = scales[idx]
+            loss = (loss_fn(net(batch(blocks, centres[idx])), classes[idx]) * w).sum() / w.sum()
             optimiser.zero_grad()
             loss.backward()
             optimiser.step()
             total += loss.item() * len(idx)
-        schedule.step()
+        # Cosine over the run, whichever of the epochs and the minutes runs out first.
+        progress = min(1.0, max((epoch + 1) / args.epochs, (time.time() - train_started) / 60 / args.minutes))
+        for group in optimiser.param_groups:
+            group["lr"] = args.lr * 0.5 * (1 + np.cos(np.pi * progress))
+        # A model to fall back on should the run be cut short.
+        write_model(net, minima, norms, os.path.join(args.data, "last-epoch.bin"))
         confusion = frame_accuracy(net, vblocks, vcentres, vclasses)
         accuracy = np.trace(confusion) / confusion.sum()
         history.append((epoch + 1, total / len(order), accuracy))
         print(f"epoch {epoch + 1}: loss {total / len(order):.4f}, check frames {accuracy:.4f}, "
               f"{time.time() - started:.0f} s", flush=True)
-        if (time.time() - train_started) / 60 > args.minutes:
+        if progress >= 1.0:
             break
 
-    write_model(net, minima, norms, MODEL)
-    figures = evaluate(tool, MODEL, args.data)
+    trained = os.path.join(args.data, "trained.bin")
+    write_model(net, minima, norms, trained)
+    shift, tuning = calibrate(tool, trained, args.data, args.jobs, SHIFTS)
+    shift_phrase_biases(trained, shift, MODEL)
+    figures = evaluate(tool, MODEL, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
-    report(args, train_raws, counts, history, confusion, figures, time.time() - started)
+    report(args, train_raws, counts, history, confusion, (shift, tuning), figures, time.time() - started)
 
 
-def report(args, train_raws, counts, history, confusion, figures, seconds):
+def report(args, train_raws, counts, history, confusion, calibration, figures, seconds):
     def rate(g):
         f = figures[g]
         return f"{f['spotted']} of {f['phrases']} ({100 * f['spotted'] / max(f['phrases'], 1):.1f} %)"
@@ -251,6 +314,7 @@ def report(args, train_raws, counts, history, confusion, figures, seconds):
         "## Training",
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
         f"cosine learning rate from {args.lr}" + (" going on from an earlier run's model" if args.init else "") +
+        f"; near-miss frames weighted {args.near_weight:g} times in the loss" +
         f"; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
         f"from the whole set, on {args.threads} threads; "
         f"{seconds / 60:.0f} min in all.",
@@ -267,6 +331,18 @@ def report(args, train_raws, counts, history, confusion, figures, seconds):
         "|---|---|---|---|---|",
     ]
     lines += [f"| {c} | " + " | ".join(str(v) for v in row) + " |" for c, row in enumerate(confusion)]
+    shift, tuning = calibration
+    lines += [
+        "",
+        "## Output biases",
+        f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: the shift that spots the most "
+        f"tuning phrases (training voices, streams made like the held-out ones) with at most {FALSE_PER_HOUR} "
+        "false wakes an hour on the tuning set's other speech.",
+        "",
+        "| shift | tuning phrases spotted | false wakes per hour |",
+        "|---|---|---|",
+    ]
+    lines += [f"| {s:+.2f} | {n} | {h:.2f} |" for s, n, h, _ in tuning]
     lines += [
         "",
         "## Held-out figures (the spotter over the model file, as compiled in)",

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -275,6 +276,32 @@ TEST(DbnFeatureComputer, OptionalGroupsAndKernels) {
     ASSERT_EQ(ConvolutionFeatures::apply5x5LineKernels(five, 5, 8, outs, 3, 4), 0);
     // k1 sums to 0 down each column; identical rows make out0 the column sums times the values.
     EXPECT_EQ(o0[0], 5 * (-a[0] + 2 * a[2] - a[4]));
+}
+
+// A null output row is not written, and the rows around it are what they are with every row
+// asked for: its frame still serves their deltas and kernels.
+TEST(DbnFeatureComputer, NullRowsAreLeftOut) {
+    const int n = 9;
+    Frames frames(n);
+    const char* text = "melFb=1,deltas=1,winL=2,winR=2,lineKwin=2,lineKpool=1,melSubSamp=1,melSubSampDiffs=1";
+    DbnFeatureComputer all(describe(text));
+    DbnFeatureComputer some(describe(text));
+    Output full(n, all.iNumOutputFeatures);
+    Output part(n, some.iNumOutputFeatures);
+    for (int i : {0, 3, 4, 8}) part.pointers[i] = nullptr;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(all.computeFeatures(frames.pointers.data(), 40, n, full.pointers.data(), false), 0);
+    ASSERT_EQ(some.computeFeatures(frames.pointers.data(), 40, n, part.pointers.data(), false), 0);
+    testing::internal::GetCapturedStderr();
+    const auto width = static_cast<std::ptrdiff_t>(all.iNumOutputFeatures);
+    for (int i = 0; i < n; ++i) {
+        const auto begin = part.values.begin() + i * width;
+        if (part.pointers[i]) {
+            EXPECT_TRUE(std::equal(begin, begin + width, full.values.begin() + i * width)) << "row " << i;
+        } else {
+            EXPECT_TRUE(std::all_of(begin, begin + width, [](float v) { return v == -7.0f; })) << "row " << i;
+        }
+    }
 }
 
 namespace {
