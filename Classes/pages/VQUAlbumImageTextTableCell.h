@@ -12,7 +12,8 @@ class VQUAlbumImageTextTableCell : public VQUImageTextTableCell {
 public:
     static constexpr const char* kClassName = "VQUAlbumImageTextTableCell";
 
-    explicit VQUAlbumImageTextTableCell(std::weak_ptr<PeravoItemListHost> host) : VQUImageTextTableCell(std::move(host), kClassName) {}
+    explicit VQUAlbumImageTextTableCell(std::weak_ptr<PeravoItemListHost> host)
+        : VQUImageTextTableCell(std::move(host), kClassName) {}
     std::string className() const override { return kClassName; }
     static std::shared_ptr<VQUAlbumImageTextTableCell> initWithItemListHost(std::weak_ptr<PeravoItemListHost> host) {
         return create<VQUAlbumImageTextTableCell>(std::move(host));

@@ -12,7 +12,8 @@ class VQUUserImageTextTableCell : public VQUImageTextTableCell {
 public:
     static constexpr const char* kClassName = "VQUUserImageTextTableCell";
 
-    explicit VQUUserImageTextTableCell(std::weak_ptr<PeravoItemListHost> host) : VQUImageTextTableCell(std::move(host), kClassName) {}
+    explicit VQUUserImageTextTableCell(std::weak_ptr<PeravoItemListHost> host)
+        : VQUImageTextTableCell(std::move(host), kClassName) {}
     std::string className() const override { return kClassName; }
     static std::shared_ptr<VQUUserImageTextTableCell> initWithItemListHost(std::weak_ptr<PeravoItemListHost> host) {
         return create<VQUUserImageTextTableCell>(std::move(host));
