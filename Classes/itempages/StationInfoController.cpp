@@ -1,13 +1,13 @@
 #include "Classes/itempages/StationInfoController.h"
 
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/DownloadingTableCell.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
+#include "Classes/pages/VQUTrackStationTableCell.h"
 #include "Classes/ui/UIBarButtonItem_VQ.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -23,12 +23,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kStationPlaylistRowIdentifier = "VQUTrackStationTableCell";
-
 // A query value, encoded so that it cannot add parameters of its own.
 std::string stationQueryValue(const std::optional<std::string>& value) { return stringByURLEncoding(value.value_or("")); }
-
-double stationPlaylistRowHeight() { return userInterfaceIdiomPad() ? 90 : 83; }
 
 } // namespace
 
@@ -217,7 +213,7 @@ long StationInfoController::numberOfRowsInSection(TableView&, long section) {
 
 std::optional<double> StationInfoController::heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
     if (indexPath.section == 1) return infoViewPreferredHeight();
-    if (indexPath.section == kPlaylistSection) return stationPlaylistRowHeight();
+    if (indexPath.section == kPlaylistSection) return VQUTrackStationTableCell::featuredRowHeight();
     return std::nullopt;
 }
 
@@ -259,18 +255,16 @@ TableViewCellPtr StationInfoController::cellForRowAtIndexPath(TableView& tableVi
         cell->textLabel()->setText(VQULocalizedString::stationNoPlaylistHeaderLabelStringKey());
         return cell;
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kStationPlaylistRowIdentifier);
-    if (!cell) {
-        cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, kStationPlaylistRowIdentifier);
-        cell->setBackgroundColor(Color::clearColor());
-        cell->textLabel()->setTextColor(Color::whiteColor());
-        cell->textLabel()->setLineBreakMode(LineBreakMode::ByTruncatingMiddle);
+    auto row = std::dynamic_pointer_cast<VQUTrackStationTableCell>(
+        tableView.dequeueReusableCellWithIdentifier(VQUTrackStationTableCell::kClassName));
+    if (!row) {
+        auto self = std::static_pointer_cast<StationInfoController>(shared_from_this());
+        row = VQUTrackStationTableCell::initWithItemListHost(std::shared_ptr<PeravoItemListHost>(self, this));
+        row->titleLabel()->setLineBreakMode(LineBreakMode::ByTruncatingMiddle);
     }
-    auto track = std::dynamic_pointer_cast<PeravoTrack>(playlist_->objectAtIndex(std::size_t(indexPath.row)));
-    const std::string title = track ? track->title().value_or("") : "";
-    const std::string artist = track ? track->artistName().value_or("") : "";
-    cell->textLabel()->setText(artist.empty() ? title : title + " - " + artist);
-    return cell;
+    row->setItems(playlist_->array());
+    row->setItem(playlist_->objectAtIndex(std::size_t(indexPath.row)));
+    return row;
 }
 
 void StationInfoController::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) {

@@ -1,5 +1,6 @@
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 
+#include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
@@ -21,13 +22,16 @@
 #include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
+#include "Classes/pages/VQUAlbumImageTextTableCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/pages/VQUItemKindRows.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUQueryResultsTableCell.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "Classes/pages/VQUSocialTableCell.h"
+#include "Classes/pages/VQUTrackAlbumTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
+#include "Classes/pages/VQUUserImageTextTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
 #include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -43,31 +47,83 @@ using namespace platform;
 
 namespace {
 
-// The info screen of one track as the catalogue shows it: the header as the only row.
-class TrackInfoScreen : public ItemInfoViewController {
+// The info screen of one track or album as the catalogue shows it: the header, then for a track
+// the row of its album and one row for the singer of each matched recording, for an album its
+// tracks in album order.
+class ItemRowsInfoScreen : public ItemInfoViewController {
 public:
+    static constexpr long kRowsSection = 1;
+
     using ItemInfoViewController::ItemInfoViewController;
     HeaderMaker infoViewClass() const override {
         return [](Rect frame) { return std::make_shared<InfoHeaderView>(frame); };
     }
     std::optional<std::string> imageRequestURLStr() const override {
-        auto track = std::dynamic_pointer_cast<PeravoTrack>(item());
+        if (auto album = this->album()) return album->albumImageUrl();
+        auto track = this->track();
         return track ? track->albumImageUrl() : std::nullopt;
     }
     void handleItemDidUpdate() override {
-        auto track = std::dynamic_pointer_cast<PeravoTrack>(item());
-        if (auto header = infoView(); header && track) {
+        auto header = infoView();
+        if (auto track = this->track(); header && track) {
             header->headingView()->label()->setText(track->title().value_or(""));
             header->headingView()->subLabel()->setText(track->artistName().value_or(""));
+        } else if (auto album = this->album(); header && album) {
+            header->headingView()->label()->setText(album->name().value_or(""));
+            header->headingView()->subLabel()->setText(album->artistName().value_or(""));
         }
         ItemInfoViewController::handleItemDidUpdate();
     }
     void grabberFinished(const std::shared_ptr<PeravoGrabber>&) override {}
-    long numberOfRowsInSection(TableView&, long) override { return 1; }
-    std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) override { return infoViewPreferredHeight(); }
-    TableViewCellPtr cellForRowAtIndexPath(TableView& table, const IndexPath&) override {
-        if (auto cell = table.dequeueReusableCellWithIdentifier(VQHeaderInfoCell::reuseIdentifier())) return cell;
-        return VQHeaderInfoCell::initWithInfoHeaderView(infoView());
+
+    long numberOfSectionsInTableView(TableView&) override { return 2; }
+    long numberOfRowsInSection(TableView&, long section) override {
+        if (section != kRowsSection) return 1;
+        if (auto album = this->album()) return album->tracks() ? long(album->tracks()->count()) : 0;
+        auto track = this->track();
+        if (!track) return 0;
+        return (track->albumName() ? 1 : 0) + long(track->recordings().size());
+    }
+    std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) override {
+        if (indexPath.section != kRowsSection) return infoViewPreferredHeight();
+        return album() ? VQUTrackAlbumTableCell::kRowHeight
+                       : VQUPeravoTableCell::preferredHeightForClass(VQUImageTextTableCell::kClassName);
+    }
+    TableViewCellPtr cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) override {
+        if (indexPath.section != kRowsSection) {
+            if (auto cell = table.dequeueReusableCellWithIdentifier(VQHeaderInfoCell::reuseIdentifier())) return cell;
+            return VQHeaderInfoCell::initWithInfoHeaderView(infoView());
+        }
+        if (auto album = this->album()) {
+            auto row = rowOf<VQUTrackAlbumTableCell>(table);
+            row->setItems(album->tracks()->array());
+            row->setItem(std::dynamic_pointer_cast<PeravoTrack>(album->tracks()->objectAtIndex(std::size_t(indexPath.row))),
+                         album);
+            return row;
+        }
+        auto track = this->track();
+        const long recording = indexPath.row - (track->albumName() ? 1 : 0);
+        if (recording < 0) {
+            auto row = rowOf<VQUAlbumImageTextTableCell>(table);
+            row->setTrack(*track);
+            return row;
+        }
+        auto row = rowOf<VQUUserImageTextTableCell>(table);
+        row->setRecording(*track->recordings()[std::size_t(recording)]);
+        return row;
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) override {
+        if (indexPath.section == kRowsSection) groupedFlatTable()->pressedCell(indexPath);
+    }
+
+private:
+    std::shared_ptr<PeravoTrack> track() const { return std::dynamic_pointer_cast<PeravoTrack>(item()); }
+    std::shared_ptr<PeravoAlbum> album() const { return std::dynamic_pointer_cast<PeravoAlbum>(item()); }
+    template <class Row>
+    std::shared_ptr<Row> rowOf(TableView& table) {
+        if (auto row = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kClassName))) return row;
+        auto self = std::static_pointer_cast<ItemRowsInfoScreen>(shared_from_this());
+        return Row::initWithItemListHost(std::shared_ptr<PeravoItemListHost>(self, this));
     }
 };
 
@@ -121,13 +177,20 @@ private:
 };
 
 // The rows are on screen and each has its picture (or its default, once the load failed).
-bool listImagesSettled(PeravoListController& screen) {
+bool rowImagesSettled(InfoViewController& screen) {
     const auto cells = screen.groupedFlatTable()->visibleCells();
     if (cells.empty()) return false;
     for (const auto& cell : cells)
         if (auto row = std::dynamic_pointer_cast<VQUDarkTableCell>(cell); row && row->outstandingImageRequests() > 0)
             return false;
     return true;
+}
+
+// The first item of a list, or of its first member list.
+std::shared_ptr<PeravoItem> infoScreenFirstItem(const PeravoItemList& list) {
+    auto first = list.count() > 0 ? list.objectAtIndex(0) : nullptr;
+    if (auto inner = std::dynamic_pointer_cast<PeravoItemList>(first)) return infoScreenFirstItem(*inner);
+    return first;
 }
 
 } // namespace
@@ -208,7 +271,7 @@ void VQUInfoScreensHookup::install() {
                 auto& shown = **page;
                 if (!shown.isViewLoaded() || !shown.view()->window() || shown.isRequestingInfo() || !shown.playlist())
                     return false;
-                return shown.showsArtwork();
+                return shown.showsArtwork() && rowImagesSettled(shown);
             };
         });
     // A legacy list file (such as the service's result fixtures) or a stored search's results
@@ -236,7 +299,7 @@ void VQUInfoScreensHookup::install() {
                     *page = made;
                 }
                 auto& shown = **page;
-                return shown.isViewLoaded() && shown.view()->window() != nullptr && listImagesSettled(shown);
+                return shown.isViewLoaded() && shown.view()->window() != nullptr && rowImagesSettled(shown);
             };
         });
     // A legacy list file in the search results screen, with the server message of a message file;
@@ -268,24 +331,34 @@ void VQUInfoScreensHookup::install() {
                 return shown.isViewLoaded() && shown.view()->window() != nullptr;
             };
         });
-    catalogue.describeParameters("item-info", "track_id=ID, optionally title=, artist=, image=");
+    catalogue.describeParameters("item-info",
+                                 "track_id=ID, optionally title=, artist=, image=; or file=FILE (a result list's first item)");
     catalogue.registerScreen(
         "item-info", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
-            const auto id = infoScreenParameter(parameters, "track_id");
-            if (!id) return std::nullopt;
-            auto track = PeravoTrack::initWithTrackId(*id, infoScreenParameter(parameters, "title"),
-                                                      infoScreenParameter(parameters, "artist"), std::nullopt, std::nullopt,
-                                                      infoScreenParameter(parameters, "image"), std::nullopt);
-            auto page = std::make_shared<std::shared_ptr<TrackInfoScreen>>();
-            return [page, track] {
+            std::shared_ptr<PeravoItem> item;
+            if (const auto file = infoScreenParameter(parameters, "file")) {
+                auto bytes = FileManager::contentsOfFile(*file);
+                auto list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
+                item = list ? infoScreenFirstItem(*list) : nullptr;
+                if (!std::dynamic_pointer_cast<PeravoTrack>(item) && !std::dynamic_pointer_cast<PeravoAlbum>(item))
+                    return std::nullopt;
+            } else if (const auto id = infoScreenParameter(parameters, "track_id")) {
+                item = PeravoTrack::initWithTrackId(*id, infoScreenParameter(parameters, "title"),
+                                                    infoScreenParameter(parameters, "artist"), std::nullopt, std::nullopt,
+                                                    infoScreenParameter(parameters, "image"), std::nullopt);
+            } else {
+                return std::nullopt;
+            }
+            auto page = std::make_shared<std::shared_ptr<ItemRowsInfoScreen>>();
+            return [page, item] {
                 if (!*page) {
-                    auto made = std::make_shared<TrackInfoScreen>(track);
+                    auto made = std::make_shared<ItemRowsInfoScreen>(item);
                     if (!infoScreenPushed(made)) return false;
                     *page = made;
                     made->loadImage();
                 }
                 auto& shown = **page;
-                return shown.isViewLoaded() && shown.view()->window() && shown.showsArtwork();
+                return shown.isViewLoaded() && shown.view()->window() && shown.showsArtwork() && rowImagesSettled(shown);
             };
         });
 }

@@ -15,5 +15,7 @@ public:
         return create<VQUTrackStationTableCell>(std::move(host));
     }
 
+    static void registerRowKind() { registerRowKindOf<VQUTrackStationTableCell>(featuredRowHeight()); }
+
     void updateDisplay() override;
 };

@@ -76,10 +76,27 @@ out=$("$with_service" "$service" -- "$varnello" screen station station_id=radio-
 check "station: exit code" 0 "$code"
 contains "station: its name in the header" "text='Harbour FM'" "$out"
 contains "station: a song of the playlist" "Harbour Lights" "$out"
+contains "station: the playlist's rows are track rows" "VQUTrackStationTableCell" "$out"
+contains "station: a row says when the song played" "text='The Lanterns • 16:25'" "$out"
 out=$("$with_service" "$service" -- "$varnello" screen item-info track_id=200001 title="Harbour Lights" artist="The Lanterns" \
   --png "$png" --text 2>/dev/null); code=$?
 check "item info: exit code" 0 "$code"
 contains "item info: the title in the header" "text='Harbour Lights'" "$out"
+# A sung match leads to its album and to each singer; an album lists its tracks by number, the
+# artist only where it is not the album's.
+out=$("$with_service" "$service" -- "$varnello" screen item-info "file=$source/tests/fixtures/xml/sung-track.xml" \
+  --png "$png" --text 2>/dev/null); code=$?
+check "sung track: exit code" 0 "$code"
+check "sung track: the album's row" 1 "$(grep -c "VQUAlbumImageTextTableCell" <<<"$out")"
+check "sung track: a row per singer" 2 "$(grep -c "VQUUserImageTextTableCell" <<<"$out")"
+contains "sung track: the singer's row" "text='View User'" "$out"
+out=$("$with_service" "$service" -- "$varnello" screen item-info "file=$source/tests/fixtures/xml/album-tracks.xml" \
+  --png "$png" --text 2>/dev/null); code=$?
+check "album: exit code" 0 "$code"
+check "album: a row per track" 3 "$(grep -c "VQUTrackAlbumTableCell" <<<"$out")"
+contains "album: the third track read with its number" "label='3. Harbour Wall'" "$out"
+contains "album: a guest's name" "text='Mira Vale'" "$out"
+check "album: the album's own artist hidden on its tracks" 2 "$(grep -c "hidden bg=white 0 alpha 0 text='The Lanterns'" <<<"$out")"
 
 "$with_service" "$service" -- "$varnello" page nosuch --png "$VARNELLO_HOME/nosuch.png" >/dev/null 2>&1; code=$?
 check "unknown page: exit code" 1 "$code"

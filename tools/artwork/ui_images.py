@@ -279,6 +279,8 @@ def placeholder_images():
     dark, dim = (34, 34, 34, 255), (90, 90, 94, 255)
     yield "ios7_no_user_image_dark", (54, [(rounded(0, 0, 54, 54, 2), dark), (disc(27, 21, 9), dim),
                                            (disc(27, 50, 17), dim)])
+    yield "ios7_no_album_art_dark_row", (54, [(rounded(0, 0, 54, 54, 2), dark), (ring(27, 27, 16, 3), dim),
+                                              (disc(27, 27, 3), dim)])
     yield "ios7_no-radio-image-cardradio", (60, [(rounded(0, 0, 60, 60, 2), grey), (rounded(12, 22, 48, 46, 4), light),
                                                  (segment(20, 21, 40, 11, 2), light), (disc(38, 34, 6), grey)])
 

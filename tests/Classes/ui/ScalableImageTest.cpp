@@ -39,7 +39,7 @@ TEST(ScalableImage, DecodesFilesAndData) {
 namespace {
 
 // A w x h bitmap whose pixel (x, y) has red x and green y, so a crop shows where it was cut.
-std::shared_ptr<ScalableImage> gradient(int w, int h) {
+std::shared_ptr<ScalableImage> scalableGradient(int w, int h) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
@@ -63,28 +63,28 @@ TEST(ScalableImage, FitsWithAndWithoutTheAspectRatioAndExpanding) {
     for (const Case& c :
          {Case{50, 50, true, true, 0.25, 0.25}, Case{400, 50, false, false, 1, 0.5}, Case{400, 50, false, true, 2, 0.5},
           Case{400, 400, true, false, 1, 1}, Case{400, 400, true, true, 2, 2}}) {
-        auto image = gradient(200, 100); // the bitmap's own scale of 2 is not the image's
+        auto image = scalableGradient(200, 100); // the bitmap's own scale of 2 is not the image's
         image->fitToSize({c.width, c.height}, c.aspect, c.expand);
         EXPECT_EQ(image->horizontalScale(), c.xscale) << c.width << "x" << c.height;
         EXPECT_EQ(image->verticalScale(), c.yscale) << c.width << "x" << c.height;
     }
-    auto image = gradient(200, 100);
+    auto image = scalableGradient(200, 100);
     image->fitToSize({50, 50});
     EXPECT_EQ(image->size(), (platform::Size{50, 25}));
 }
 
 TEST(ScalableImage, CropsToASizeCentredAcrossAndToEdgeInsetsInScaledPoints) {
     // Spare width is cut evenly; only a tenth of the spare height comes off the top.
-    auto wide = gradient(240, 200)->imageCroppedToSize({100, 100});
+    auto wide = scalableGradient(240, 200)->imageCroppedToSize({100, 100});
     ASSERT_TRUE(wide);
     EXPECT_EQ(cut(wide), (std::array<long, 4>{20, 0, 200, 200}));
     EXPECT_EQ(wide->size(), (platform::Size{100, 100}));
-    auto tall = gradient(200, 250)->imageCroppedToSize({100, 100});
+    auto tall = scalableGradient(200, 250)->imageCroppedToSize({100, 100});
     ASSERT_TRUE(tall);
     EXPECT_EQ(cut(tall), (std::array<long, 4>{0, 5, 200, 200}));
-    EXPECT_FALSE(gradient(20, 20)->imageCroppedToSize({0, 10}));
+    EXPECT_FALSE(scalableGradient(20, 20)->imageCroppedToSize({0, 10}));
 
-    auto image = gradient(200, 100);
+    auto image = scalableGradient(200, 100);
     image->fitToSize({100, 100}); // scales 0.5
     auto inset = image->imageCroppedToEdgeInsets({5, 10, 5, 10});
     ASSERT_TRUE(inset);
