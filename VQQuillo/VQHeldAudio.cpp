@@ -43,31 +43,23 @@ void VQHeldAudio::trim() {
     while (!pieces_.empty() && pieces_.front().start + pieces_.front().data->size() / 2 <= from) pieces_.pop_front();
 }
 
+std::shared_ptr<VQAudioDestination> VQHeldAudio::endStream() {
+    std::lock_guard lock(mutex_);
+    began_ = false;
+    pieces_.clear();
+    marked_ = false;
+    return std::exchange(joiner_, nullptr);
+}
+
 void VQHeldAudio::finishStream(VQAudioDestination::FinishHandler completionHandler) {
-    std::shared_ptr<VQAudioDestination> joiner;
-    {
-        std::lock_guard lock(mutex_);
-        began_ = false;
-        pieces_.clear();
-        marked_ = false;
-        joiner = std::move(joiner_);
-    }
-    if (joiner)
+    if (auto joiner = endStream())
         joiner->audioSourceDidFinishSending(this, std::move(completionHandler));
     else if (completionHandler)
         dispatch_main_queue([completionHandler = std::move(completionHandler)] { completionHandler(true); });
 }
 
 void VQHeldAudio::cancelStream(VQAudioDestination::CancelHandler completionHandler) {
-    std::shared_ptr<VQAudioDestination> joiner;
-    {
-        std::lock_guard lock(mutex_);
-        began_ = false;
-        pieces_.clear();
-        marked_ = false;
-        joiner = std::move(joiner_);
-    }
-    if (joiner)
+    if (auto joiner = endStream())
         joiner->audioSourceDidCancel(this, std::move(completionHandler));
     else if (completionHandler)
         dispatch_main_queue(std::move(completionHandler));

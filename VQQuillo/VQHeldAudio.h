@@ -53,6 +53,8 @@ private:
         VQAudioData data;
     };
     void trim();
+    // The stream is over: nothing is held and the joiner, returned, is let go.
+    std::shared_ptr<VQAudioDestination> endStream();
 
     // Recursive: a joiner may give up from inside a call that this object forwards.
     mutable std::recursive_mutex mutex_;
