@@ -224,7 +224,7 @@ void VQDAudioEventDetector::audioSourceAvailableData(VQAudioSource* source, VQAu
         if (listening) remainderArray_->appendBytes(data->data(), static_cast<std::uint32_t>(data->size()));
         // The same audio, so that its positions are the spotter's; and after a phrase also
         // while idle, for the query the phrase starts.
-        if (listening || heldAudio_->wantsAudio()) heldAudio_->append(data);
+        if (listening || heldAudio_->wantsAudio()) heldAudio_->append(data, listening);
     }
     onQueue([this] {
         switch (mode()) {

@@ -14,7 +14,9 @@ void VQHeldAudio::setSampleRate(std::uint32_t sampleRate) {
 void VQHeldAudio::beginStream() {
     std::lock_guard lock(mutex_);
     pieces_.clear();
+    heldSamples_ = 0;
     position_ = 0;
+    received_ = 0;
     marked_ = false;
     began_ = true;
     if (!joiner_) return;
@@ -22,31 +24,34 @@ void VQHeldAudio::beginStream() {
     joiner_->audioSourceWillBeginSending(this);
 }
 
-void VQHeldAudio::append(const VQAudioData& data) {
+void VQHeldAudio::append(const VQAudioData& data, bool queued) {
     if (!data || data->size() < 2) return;
     std::lock_guard lock(mutex_);
-    if (joiner_) {
-        // Live: what a joiner has been sent is not kept again.
-        position_ += data->size() / 2;
-        joiner_->audioSourceAvailableData(this, data);
-        return;
-    }
-    pieces_.push_back(Piece{position_, data});
-    position_ += data->size() / 2;
+    const std::uint64_t samples = data->size() / 2;
+    received_ += samples;
+    const std::uint64_t start = position_;
+    if (queued) position_ += samples;
+    // Live: what a joiner has been sent is not kept again.
+    if (joiner_) return joiner_->audioSourceAvailableData(this, data);
+    pieces_.push_back(Piece{start, data, queued});
+    heldSamples_ += samples;
     trim();
 }
 
 void VQHeldAudio::trim() {
     const auto kept = static_cast<std::uint64_t>(kMaxSeconds * sampleRate_);
-    const std::uint64_t from = position_ > kept ? position_ - kept : 0;
     // Whole pieces only: the oldest kept piece may begin a little before the limit.
-    while (!pieces_.empty() && pieces_.front().start + pieces_.front().data->size() / 2 <= from) pieces_.pop_front();
+    while (!pieces_.empty() && heldSamples_ - pieces_.front().data->size() / 2 >= kept) {
+        heldSamples_ -= pieces_.front().data->size() / 2;
+        pieces_.pop_front();
+    }
 }
 
 std::shared_ptr<VQAudioDestination> VQHeldAudio::endStream() {
     std::lock_guard lock(mutex_);
     began_ = false;
     pieces_.clear();
+    heldSamples_ = 0;
     marked_ = false;
     return std::exchange(joiner_, nullptr);
 }
@@ -68,6 +73,11 @@ void VQHeldAudio::cancelStream(VQAudioDestination::CancelHandler completionHandl
 std::uint64_t VQHeldAudio::position() const {
     std::lock_guard lock(mutex_);
     return position_;
+}
+
+std::uint64_t VQHeldAudio::samplesReceived() const {
+    std::lock_guard lock(mutex_);
+    return received_;
 }
 
 void VQHeldAudio::markPhraseEnd(std::uint64_t position) {
@@ -98,6 +108,7 @@ void VQHeldAudio::join(std::shared_ptr<VQAudioDestination> destination) {
     joiner_ = std::move(destination);
     auto pieces = std::move(pieces_);
     pieces_.clear();
+    heldSamples_ = 0;
     const bool marked = std::exchange(marked_, false);
     if (!began_) return;
     if (joiner_->implementsSetInputSampleRate()) joiner_->audioSourceSetInputSampleRate(this, sampleRate_);
@@ -107,8 +118,9 @@ void VQHeldAudio::join(std::shared_ptr<VQAudioDestination> destination) {
         // The joiner may give up while it is being caught up.
         if (!joiner_) return;
         const std::uint64_t samples = piece.data->size() / 2;
-        if (piece.start + samples <= mark_) continue;
-        if (piece.start >= mark_) {
+        // Audio the detector did not queue came after the phrase, while it idled.
+        if (piece.queued && piece.start + samples <= mark_) continue;
+        if (!piece.queued || piece.start >= mark_) {
             joiner_->audioSourceAvailableData(this, piece.data);
             continue;
         }

@@ -13,8 +13,9 @@
 // queues for itself (on the source's thread) and marks where a phrase ended (on its queue); the
 // query's encoder joins here instead of at the fan-out and gets the audio from the mark on, then
 // the live stream, with nothing lost or repeated between the two. The phrase's own audio is not
-// sent. Positions count samples since the stream began. At most kMaxSeconds are kept: a query
-// later than that gets the newest of it. Any thread: every call holds the object's lock.
+// sent. Positions count the samples the detector queued for itself since the stream began (the
+// spotter's own count); audio it did not queue has no position. At most kMaxSeconds are kept: a
+// query later than that gets the newest of it. Any thread: every call holds the object's lock.
 class VQ_EXPORT VQHeldAudio : public VQAudioSource {
 public:
     static constexpr double kMaxSeconds = 30;
@@ -24,10 +25,13 @@ public:
     // The stream's side, as a fan-out calls its destinations. A joiner hears them too.
     void setSampleRate(std::uint32_t sampleRate);
     void beginStream();
-    void append(const VQAudioData& data);
+    // queued: the detector queued the same audio for itself, so it counts in the positions.
+    void append(const VQAudioData& data, bool queued);
     void finishStream(VQAudioDestination::FinishHandler completionHandler);
     void cancelStream(VQAudioDestination::CancelHandler completionHandler);
     std::uint64_t position() const;
+    // Every sample appended since the stream began, queued or not.
+    std::uint64_t samplesReceived() const;
 
     // Audio from this position on is for the query the phrase starts.
     void markPhraseEnd(std::uint64_t position);
@@ -49,8 +53,9 @@ public:
 
 private:
     struct Piece {
-        std::uint64_t start; // position of its first sample
+        std::uint64_t start; // position of its first sample, when queued
         VQAudioData data;
+        bool queued;
     };
     void trim();
     // The stream is over: nothing is held and the joiner, returned, is let go.
@@ -60,7 +65,9 @@ private:
     mutable std::recursive_mutex mutex_;
     std::uint32_t sampleRate_;
     bool began_ = false;
-    std::uint64_t position_ = 0; // samples appended since the stream began
+    std::uint64_t position_ = 0; // queued samples appended since the stream began
+    std::uint64_t received_ = 0;
+    std::uint64_t heldSamples_ = 0; // in pieces_
     std::deque<Piece> pieces_;
     bool marked_ = false;
     std::uint64_t mark_ = 0;

@@ -16,11 +16,12 @@ namespace {
 // Samples that tell their own position, sent in pieces of the given size.
 struct Stream {
     std::int16_t next = 0;
-    void send(VQHeldAudio& held, std::size_t samples) {
+    // queued: as the detector queued it for itself, so it counts in the positions.
+    void send(VQHeldAudio& held, std::size_t samples, bool queued = true) {
         std::vector<std::int16_t> piece(samples);
         for (auto& s : piece) s = next++;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
-        held.append(std::make_shared<const platform::Data>(bytes, bytes + samples * 2));
+        held.append(std::make_shared<const platform::Data>(bytes, bytes + samples * 2), queued);
     }
 };
 
@@ -105,6 +106,21 @@ TEST(HeldAudio, LeavingGivingUpAndJoiningEarly) {
     held.leave(refusing, [&](bool found) { wasJoiner = found; });
     env.drain();
     EXPECT_FALSE(wasJoiner);
+
+    // Live audio the detector did not queue has no position: the next phrase's mark, in the
+    // spotter's count, still lands where that phrase ended; unqueued audio after the mark is
+    // all sent.
+    auto live = std::make_shared<SdkAudioRecorder>();
+    held.join(live);
+    stream.send(held, 100, false);
+    held.leave(live, nullptr);
+    const auto before = static_cast<std::int16_t>(stream.next);
+    stream.send(held, 100);
+    held.markPhraseEnd(held.position() - 40);
+    stream.send(held, 30, false);
+    auto next = std::make_shared<SdkAudioRecorder>();
+    held.join(next);
+    EXPECT_TRUE(counts(samples(*next), static_cast<std::int16_t>(before + 60), stream.next));
 
     VQHeldAudio early(8000);
     auto waiting = std::make_shared<SdkAudioRecorder>();

@@ -352,7 +352,7 @@ TEST(VoiceSearch, ASearchStartedLateAfterTheWakePhraseHearsTheQuestion) {
         QuilloVoiceSearch::instance()->writeRawAudioData(pcmData(recording, at, run.rate / 10));
     ASSERT_TRUE(run.env.runUntil([&] { return announced > 0; }, 20));
     const auto held = VQCoreVoiceSearchManager::instance()->detector()->heldAudio();
-    ASSERT_TRUE(run.env.runUntil([&] { return held->position() >= recording.size(); }, 20));
+    ASSERT_TRUE(run.env.runUntil([&] { return held->samplesReceived() >= recording.size(); }, 20));
 
     run.search(run.endpoint(), false);
     ASSERT_TRUE(run.env.runUntil([&] { return QuilloVoiceSearch::instance()->state() == QuilloVoiceSearchStateRecording; }));
