@@ -145,7 +145,7 @@ void QuilloVoiceSearchQuery::startWithEndPointURL(
         VQLog(VQLogTypeInfo, "voice search : began");
         self->state_ = Streaming;
         transport->startStreamingToURL(endPointURL, requestHeaders, clientID, clientKey, options->retry, false,
-                                       options->sendRequestInfoInHeaders ? std::nullopt : jsonHeaderData);
+                                       options->sendRequestInfoInHeaders ? std::nullopt : jsonHeaderData, options->heldAudio);
     });
 }
 

@@ -378,7 +378,13 @@ void VQCoreVoiceSearchManager::launch(const std::shared_ptr<VQVoiceSearchLaunch>
             });
         return;
     }
-    const auto& options = request->options;
+    auto options = request->options;
+    // The search a wake phrase started hears the audio after the phrase, however long the way
+    // from the phrase to here took.
+    if (auto detector = this->detector(); detector && !options->retry && detector->heldAudio()->hasMark()) {
+        options = std::make_shared<VQCoreVoiceSearchSearchOptions>(*options);
+        options->heldAudio = detector->heldAudio();
+    }
     std::shared_ptr<QuilloVoiceSearchQuery> query;
     {
         std::lock_guard lock(mutex_);

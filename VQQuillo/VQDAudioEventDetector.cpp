@@ -27,6 +27,8 @@ VQDAudioEventDetector::VQDAudioEventDetector(unsigned long frameLength, unsigned
     setEndFrameDelay(endFrameDelay);
     setInputSampleRate(inputSampleRate);
     remainderArray_ = std::make_unique<VQLocklessBlockList>(blockBytes(), 0);
+    heldAudio_ = std::make_shared<VQHeldAudio>(
+        inputSampleRate > 0 && inputSampleRate < 1e7 ? static_cast<std::uint32_t>(inputSampleRate) : 0);
 }
 
 VQDAudioEventDetector::~VQDAudioEventDetector() = default;
@@ -78,6 +80,8 @@ void VQDAudioEventDetector::startDetectingHotPhrase() {
     onQueue([this] {
         queueChecker_.checkCalledOnValidSequence();
         trace("QLSDK: startDetectingHotPhrase");
+        // Spotting again: no query is coming for the phrase before.
+        heldAudio_->clearMark();
         setMode(VQDAudioEventDetectorModeAwaitHotPhrase);
         restartSpotter();
         --startsQueued_;
@@ -144,6 +148,8 @@ void VQDAudioEventDetector::runPhraseSpotting() {
         }
         spotter_->processShort(converted_.data(), static_cast<unsigned>(converted_.size()));
         if (spotter_->phraseSpotted()) {
+            // Marked before the detector goes idle, so the audio after the phrase keeps coming.
+            heldAudio_->markPhraseEnd(static_cast<std::uint64_t>(samplesConsumed_));
             setMode(VQDAudioEventDetectorModeIdle);
             deliver(VQDAudioEventHotPhrase);
             return;
@@ -208,13 +214,17 @@ void VQDAudioEventDetector::audioSourceWillBeginSending(VQAudioSource* source) {
         remainderArray_->resetWithBlockSize(blockBytes(), kSpareBlocks);
         samplesConsumed_ = 0;
         vadStartSample_ = 0;
+        heldAudio_->beginStream();
     });
 }
 
 void VQDAudioEventDetector::audioSourceAvailableData(VQAudioSource* source, VQAudioData data) {
     const bool listening = mode() != VQDAudioEventDetectorModeIdle || startsQueued_ > 0;
-    if (listening && data && !data->empty()) {
-        remainderArray_->appendBytes(data->data(), static_cast<std::uint32_t>(data->size()));
+    if (data && !data->empty()) {
+        if (listening) remainderArray_->appendBytes(data->data(), static_cast<std::uint32_t>(data->size()));
+        // The same audio, so that its positions are the spotter's; and after a phrase also
+        // while idle, for the query the phrase starts.
+        if (listening || heldAudio_->wantsAudio()) heldAudio_->append(data, listening);
     }
     onQueue([this] {
         switch (mode()) {
@@ -226,7 +236,13 @@ void VQDAudioEventDetector::audioSourceAvailableData(VQAudioSource* source, VQAu
     });
 }
 
+void VQDAudioEventDetector::audioSourceSetInputSampleRate(VQAudioSource* source, std::uint32_t sampleRate) {
+    heldAudio_->setSampleRate(sampleRate);
+}
+
 void VQDAudioEventDetector::audioSourceDidFinishSending(VQAudioSource* source, FinishHandler completionHandler) {
+    // A query fed from the held audio ends with the stream, as one fed by the capture does.
+    heldAudio_->finishStream(nullptr);
     if (!completionHandler) return;
     onQueue([completionHandler = std::move(completionHandler)]() mutable {
         dispatch_main_queue([completionHandler = std::move(completionHandler)] { completionHandler(true); });
@@ -234,6 +250,7 @@ void VQDAudioEventDetector::audioSourceDidFinishSending(VQAudioSource* source, F
 }
 
 void VQDAudioEventDetector::audioSourceDidCancel(VQAudioSource* source, CancelHandler completionHandler) {
+    heldAudio_->cancelStream(nullptr);
     if (completionHandler)
         onQueue(
             [completionHandler = std::move(completionHandler)]() mutable { dispatch_main_queue(std::move(completionHandler)); });

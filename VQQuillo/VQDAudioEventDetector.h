@@ -3,6 +3,7 @@
 #include "VQQuillo/SpeexDspConverter.h"
 #include "VQQuillo/VQAudioDestination.h"
 #include "VQQuillo/VQDAudioEventDetectorDelegate.h"
+#include "VQQuillo/VQHeldAudio.h"
 #include "VQQuillo/VQLocklessBlockList.h"
 #include "VQQuillo/VQMainQueue.h"
 #include "library/PhraseSpotter/WakeupPhraseSpotter.h"
@@ -29,7 +30,9 @@ enum VQDAudioEventDetectorMode : unsigned long {
 // voice-activity detector (modes 2 and 3, at the input rate). A pass ends at the phrase and at
 // the end of speech (the detector is then idle) and goes on after voice starts; each start runs
 // a pass over the audio already queued. Events reach the delegate asynchronously on the main
-// queue, in order. Make it with make_shared: queued work keeps it alive until it has run.
+// queue, in order. What it queues also goes to its held audio, which marks where a spotted phrase
+// ended and keeps the audio after it, with the detector idle, until the query the phrase starts
+// takes it. Make it with make_shared: queued work keeps it alive until it has run.
 class VQ_EXPORT VQDAudioEventDetector : public VQAudioDestination, public std::enable_shared_from_this<VQDAudioEventDetector> {
 public:
     // frameLength: non-voice frames (10 ms) that end speech; endFrameDelay: frames kept after the
@@ -54,6 +57,8 @@ public:
     void setInputSampleRate(double rate) { inputSampleRate_ = rate; }
     // Bytes of 125 ms of audio at the input rate.
     std::uint32_t blockBytes() const;
+    // The audio after the last spotted phrase, for the query it starts.
+    const std::shared_ptr<VQHeldAudio>& heldAudio() const { return heldAudio_; }
 
     // Each returns at once and takes effect on the queue after the work already queued.
     void startDetectingHotPhrase();
@@ -74,7 +79,7 @@ public:
     void audioSourceDidCancel(VQAudioSource* source, CancelHandler completionHandler) override;
     void audioSourceRunBlockWhenCaughtUp(VQAudioSource* source, Block block) override;
     bool implementsSetInputSampleRate() const override { return true; }
-    void audioSourceSetInputSampleRate(VQAudioSource* source, std::uint32_t sampleRate) override {}
+    void audioSourceSetInputSampleRate(VQAudioSource* source, std::uint32_t sampleRate) override;
 
 private:
     void onQueue(std::function<void()> work);
@@ -84,6 +89,7 @@ private:
 
     std::shared_ptr<platform::DispatchQueue> detectorQueue_;
     std::unique_ptr<VQLocklessBlockList> remainderArray_;
+    std::shared_ptr<VQHeldAudio> heldAudio_;
     std::atomic<unsigned long> mode_{VQDAudioEventDetectorModeIdle};
     // Starts called but not yet run on the queue: audio sent after a start is kept meanwhile.
     std::atomic<int> startsQueued_{0};

@@ -7,6 +7,7 @@
 #include "VQQuillo/VQAudioRecordingManager.h"
 #include "VQQuillo/VQErrors.h"
 #include "VQQuillo/VQHTTPSocketFileStreamer.h"
+#include "VQQuillo/VQHeldAudio.h"
 #include "VQQuillo/VQWebSocketFileStreamer.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLError.h"
@@ -51,7 +52,7 @@ std::shared_ptr<VQStreamingAudioManager> VQStreamingAudioManager::init() {
 
 VQStreamingAudioManager::~VQStreamingAudioManager() {
     platform::NotificationCenter::defaultCenter().removeObserver(renderFailure_);
-    if (encoder_) VQAudioManager::instance()->removeAudioDestination(encoder_);
+    removeEncoder();
     if (fileStreamer_) fileStreamer_->setDelegate({});
 }
 
@@ -72,9 +73,11 @@ bool VQStreamingAudioManager::isCurrent(VQFileStreamer* streamer) const {
 
 void VQStreamingAudioManager::startStreamingToURL(std::string url, VQFileStreamer::Headers headers, std::string clientID,
                                                   std::string clientKey, bool retry, bool,
-                                                  std::optional<platform::Data> leadingData) {
+                                                  std::optional<platform::Data> leadingData,
+                                                  std::shared_ptr<VQHeldAudio> heldAudio) {
     queue_->async([self = shared_from_this(), url = std::move(url), headers = std::move(headers), clientID = std::move(clientID),
-                   clientKey = std::move(clientKey), retry, leading = leadingData.value_or(platform::Data())] {
+                   clientKey = std::move(clientKey), retry, leading = leadingData.value_or(platform::Data()),
+                   heldAudio = std::move(heldAudio)] {
         self->didSendResponse_ = false;
         VQAudioArchiveManager::instance()->beginAudioArchive();
         std::shared_ptr<VQFileStreamer> streamer;
@@ -97,7 +100,8 @@ void VQStreamingAudioManager::startStreamingToURL(std::string url, VQFileStreame
             streamer->cancel();
         }
         // An earlier query that was never stopped would keep feeding its cancelled streamer.
-        if (self->encoder_) VQAudioManager::instance()->removeAudioDestination(std::exchange(self->encoder_, nullptr));
+        self->removeEncoder();
+        self->heldAudio_ = heldAudio;
         self->begin(url, headers, clientID, clientKey, leading);
     });
 }
@@ -136,7 +140,19 @@ void VQStreamingAudioManager::begin(const std::string& url, const VQFileStreamer
     streamer->start();
     leadingByteCount_ = leadingData.size();
     streamer->appendBytes(leadingData.data(), leadingData.size());
-    VQAudioManager::instance()->addAudioDestination(encoder_);
+    if (heldAudio_)
+        heldAudio_->join(encoder_);
+    else
+        VQAudioManager::instance()->addAudioDestination(encoder_);
+}
+
+void VQStreamingAudioManager::removeEncoder() {
+    auto encoder = std::exchange(encoder_, nullptr);
+    if (!encoder) return;
+    if (heldAudio_)
+        heldAudio_->leave(encoder, nullptr);
+    else
+        VQAudioManager::instance()->removeAudioDestination(encoder);
 }
 
 void VQStreamingAudioManager::stopStreaming() {
@@ -153,7 +169,7 @@ void VQStreamingAudioManager::stop() {
     // capture, on its stop or on this removal: its last frames go out and its finish closes the
     // streamer. Closing here would cut those frames off. One never fed is closed for now.
     const bool fed = encoder_ && encoder_->sampleRate() != 0;
-    if (encoder_) VQAudioManager::instance()->removeAudioDestination(std::exchange(encoder_, nullptr));
+    removeEncoder();
     if (streamer && !fed) streamer->close();
 }
 

@@ -12,6 +12,7 @@ namespace platform {
 class DispatchQueue;
 }
 class VQAudioEncoderBase;
+class VQHeldAudio;
 class VQStreamingAudioManager;
 
 // Hears one query at a time, always on the manager's queue: one ready per start, before any
@@ -41,9 +42,11 @@ public:
     VQStreamingAudioManager(const VQStreamingAudioManager&) = delete;
     VQStreamingAudioManager& operator=(const VQStreamingAudioManager&) = delete;
 
-    // raw has no effect; retry sends the previous query again (HTTP only).
+    // raw has no effect; retry sends the previous query again (HTTP only). With held audio the
+    // encoder is fed from it (what was held, then live) instead of joining the capture now.
     void startStreamingToURL(std::string url, VQFileStreamer::Headers headers, std::string clientID, std::string clientKey,
-                             bool retry, bool raw, std::optional<platform::Data> leadingData);
+                             bool retry, bool raw, std::optional<platform::Data> leadingData,
+                             std::shared_ptr<VQHeldAudio> heldAudio = nullptr);
     void stopStreaming();
     void cancelStreaming();
 
@@ -64,6 +67,8 @@ private:
     void begin(const std::string& url, const VQFileStreamer::Headers& headers, const std::string& clientID,
                const std::string& clientKey, const platform::Data& leadingData);
     void stop();
+    // The encoder leaves what feeds it and is dropped.
+    void removeEncoder();
     void handleResponse(const std::optional<platform::Error>& error);
     void takeTransferCount(VQFileStreamer* streamer);
     bool isCurrent(VQFileStreamer* streamer) const;
@@ -79,6 +84,7 @@ private:
     // Queue only.
     bool didSendResponse_ = false;
     std::shared_ptr<VQAudioEncoderBase> encoder_;
+    std::shared_ptr<VQHeldAudio> heldAudio_; // what feeds the encoder when not the capture
     std::uint64_t leadingByteCount_ = 0;
     VQResponseFormat format_ = 0;
     std::uint64_t totalAudioDataSent_ = 0;

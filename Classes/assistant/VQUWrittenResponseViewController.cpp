@@ -23,6 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
@@ -82,6 +83,9 @@ void VQUWrittenResponseViewController::showWrittenResponse(const std::optional<s
     window->setHidden(false);
     controller->view()->setFrame(platform::Screen::bounds());
     overlay().shown = true;
+    // The overlay is named by the answer it shows.
+    controller->setTitle(writtenResponse.value_or(""));
+    platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Presented, *controller);
 }
 
 void VQUWrittenResponseViewController::updateWrittenResponse(const std::optional<std::string>& text) {

@@ -53,13 +53,14 @@ contains "wrong key: the service's text" "Client authentication failed" "$err"
 case "$err" in *d3Jvbmcta2V5*) echo "FAIL: wrong key: the key was printed"; failures=$((failures + 1)) ;; esac
 
 # Through the application's facade (--xml, --screen) the query carries the application's context,
-# and the local service answers it as the application asks: the JSON answer, then the XML one.
+# and the local service answers it as the application asks: the JSON answer, then the XML page
+# document whose commands show the written answer.
 screens=$VARNELLO_HOME/screens
 for mode in --xml --screen; do
   extra=(); [ "$mode" = --screen ] && extra=("$screens")
   out=$("$ask" --ws "$mode" "${extra[@]}" --speech-wav "$VARNELLO_HOME/facade.wav" 2>/dev/null); code=$?
   check "facade $mode: exit code" 0 "$code"
-  contains "facade $mode: the XML answer" '<WrittenResponse>Sunny, 21 degrees</WrittenResponse>' "$out"
+  contains "facade $mode: the XML answer" '<arg name="text_now" value="Sunny, 21 degrees"/>' "$out"
 done
 ls "$screens" 2>/dev/null | grep -q -- '-answer\.png$' || { echo "FAIL: facade --screen: no answer frame"; failures=$((failures + 1)); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The wake phrase in a window: with a recording of "OK Quillo" and a question as its microphone,
 # the application, untouched, shows the listening screen of a spoken query, sends the question to
-# the local service and shows what it heard. Skipped without Xvfb.
+# the local service, shows what it heard and then the answer. Skipped without Xvfb.
 # wake_phrase_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -32,13 +32,15 @@ check "window: opened" 0 $?
 window_wait_for 'screen presented: QuilloListeningViewController' "$within" ||
   { echo "FAIL: the wake phrase showed no listening screen within $within s; the program said:"; cat "$window_log"
     failures=$((failures + 1)); }
-# Known fault, not checked under ThreadSanitizer until it is mended: the query records only from
-# its own start, so a start as late as that build's misses the question and nothing ends it.
-if [ -z "${TSAN_OPTIONS:-}" ]; then
-  window_wait_for 'voice query heard: "what is the weather in lisbon"' "$within" ||
-    { echo "FAIL: the question got no answer within $within s; the program said:"; cat "$window_log"
-      failures=$((failures + 1)); }
-fi
+# However late the query starts (a sanitized build is slow to get there), it hears the question
+# asked after the phrase.
+window_wait_for 'voice query heard: "what is the weather in lisbon"' "$within" ||
+  { echo "FAIL: the question got no answer within $within s; the program said:"; cat "$window_log"
+    failures=$((failures + 1)); }
+# The answer's page runs its commands: the written answer shows over the screen.
+window_wait_for 'screen presented: VQUWrittenResponseViewController "Sunny, 21 degrees"' "$within" ||
+  { echo "FAIL: the answer was not shown within $within s; the program said:"; cat "$window_log"
+    failures=$((failures + 1)); }
 
 window_close
 check "close: exit code" 0 "$window_exit"

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "sdk/PhraseSpotter/SpotterTestModels.h"
+#include "sdk/SdkAudioRecorder.h"
 #include "sdk/vad/VadTestAudio.h"
 
 #include <gtest/gtest.h>
@@ -376,4 +377,59 @@ TEST(AudioEventDetector, ListensThroughTheAudioManager) {
     ASSERT_TRUE(env.runUntil([&] { return stopped; }));
     manager->removeAudioDestination(detector);
     env.drain();
+}
+
+// After the phrase the detector idles but its held audio goes on: a query that joins late gets
+// every sample from the end of the block the phrase was spotted in, then the live stream; spotting
+// again drops the mark, so a later joiner gets the live stream only.
+TEST(AudioEventDetector, HoldsTheAudioAfterThePhraseForTheQuery) {
+    TestEnvironment env;
+    auto model = scriptedPhraseModel();
+    DetectorRig rig(16000, &model);
+    rig.detector->startDetectingHotPhrase();
+    rig.settle(env);
+    // Each sample tells its own position.
+    std::vector<std::int16_t> stream(16000 * 4);
+    for (std::size_t i = 0; i < stream.size(); ++i) stream[i] = static_cast<std::int16_t>(i % 30000);
+    const std::vector<std::int16_t> spoken(stream.begin(), stream.begin() + 16000 * 2);
+    const std::vector<std::int16_t> idle(stream.begin() + 16000 * 2, stream.begin() + 16000 * 3);
+    const std::vector<std::int16_t> live(stream.begin() + 16000 * 3, stream.end());
+    rig.send(spoken);
+    rig.settle(env);
+    ASSERT_EQ(rig.delegate->events, std::vector<unsigned long>{VQDAudioEventHotPhrase});
+    EXPECT_TRUE(rig.detector->heldAudio()->hasMark());
+    const auto mark = static_cast<std::size_t>(rig.delegate->timings[0].decidedAt * 16000 + 0.5);
+    rig.send(idle);
+    rig.settle(env);
+
+    auto query = std::make_shared<SdkAudioRecorder>();
+    rig.detector->heldAudio()->join(query);
+    rig.send(live);
+    rig.settle(env);
+    EXPECT_EQ(query->controlEvents(), (std::vector<std::string>{"rate 16000", "begin"}));
+    const auto heard = query->bytes();
+    const auto* expected = reinterpret_cast<const std::uint8_t*>(stream.data() + mark);
+    ASSERT_EQ(heard.size(), (stream.size() - mark) * 2);
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), expected));
+    EXPECT_FALSE(rig.detector->heldAudio()->hasMark());
+
+    // The stream's finish finishes the query too.
+    rig.detector->audioSourceDidFinishSending(nullptr, nullptr);
+    EXPECT_EQ(query->controlEvents().back(), "finish");
+
+    // A phrase no query came for is dropped when spotting starts again.
+    auto again = scriptedPhraseModel();
+    DetectorRig next(16000, &again);
+    next.detector->startDetectingHotPhrase();
+    next.send(spoken);
+    next.settle(env);
+    ASSERT_TRUE(next.detector->heldAudio()->hasMark());
+    next.detector->startDetectingHotPhrase();
+    next.settle(env);
+    EXPECT_FALSE(next.detector->heldAudio()->hasMark());
+    auto late = std::make_shared<SdkAudioRecorder>();
+    next.detector->heldAudio()->join(late);
+    next.send(idle);
+    next.settle(env);
+    EXPECT_EQ(late->bytes().size(), idle.size() * 2);
 }

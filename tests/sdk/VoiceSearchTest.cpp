@@ -335,6 +335,41 @@ TEST(VoiceSearch, TheWakePhraseInTheAudioIsAnnounced) {
     }
 }
 
+// The search the wake phrase starts hears the question even when it starts after the whole
+// recording has gone by: its audio begins right after the phrase, so the service hears the
+// question and then the quiet that lets it end the query.
+TEST(VoiceSearch, ASearchStartedLateAfterTheWakePhraseHearsTheQuestion) {
+    VoiceSearchRun run;
+    const auto recording = testsupport::audioFixture("wake-question.flac", run.rate);
+    Quillo::setClientID(kTestClient);
+    Quillo::setClientKey(kTestClientKey);
+    run.listen();
+    int announced = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ScopedObserver observer(center, center.addObserver(QuilloVoiceSearchHotPhraseNotification, nullptr,
+                                                                       [&](const platform::Notification&) { ++announced; }));
+    for (std::size_t at = 0; at < recording.size(); at += run.rate / 10)
+        QuilloVoiceSearch::instance()->writeRawAudioData(pcmData(recording, at, run.rate / 10));
+    ASSERT_TRUE(run.env.runUntil([&] { return announced > 0; }, 20));
+    const auto held = VQCoreVoiceSearchManager::instance()->detector()->heldAudio();
+    ASSERT_TRUE(run.env.runUntil([&] { return held->samplesReceived() >= recording.size(); }, 20));
+
+    run.search(run.endpoint(), false);
+    ASSERT_TRUE(run.env.runUntil([&] { return QuilloVoiceSearch::instance()->state() == QuilloVoiceSearchStateRecording; }));
+    // From here on the capture hears only quiet.
+    const std::vector<std::int16_t> quiet(run.rate * 3, 0);
+    for (std::size_t at = 0; at < quiet.size(); at += run.rate / 10)
+        QuilloVoiceSearch::instance()->writeRawAudioData(pcmData(quiet, at, run.rate / 10));
+    ASSERT_TRUE(run.env.runUntil([&] { return run.finalReport(); }, 20));
+    run.env.drain();
+    const Report& last = run.reports.back();
+    EXPECT_FALSE(last.error) << last.error->debugDescription();
+    EXPECT_EQ(last.type, QuilloVoiceSearchResponseTypeQuilloServer);
+    auto metrics = QuilloVoiceSearch::instance()->lastSearchMetrics();
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->searchSubmitMethod, "autoTimeout");
+}
+
 TEST(VoiceSearch, APendingSpeechLockExpiresAfterASecondAndReleasesOnce) {
     TestEnvironment env;
     int released = 0;

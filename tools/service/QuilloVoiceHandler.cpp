@@ -250,11 +250,12 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
     }
     if (!session.sendText(partial(audio, true))) return;
     // The application asks through its facade, which takes the JSON answer and then the XML one;
-    // its queries carry its page context.
-    const bool xml = options.answer == "xml" || (options.answer == "json" && info->contains("StoredGlobalPagesToMatch"));
-    const bool sent = xml && !noFrames
-                          ? session.sendText(fixture("voice/answer.json")) && session.sendText(fixture("quillo/voice-answer.xml"))
-                          : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
+    // its queries carry its page context and get a page document, whose commands show the answer.
+    const bool page = options.answer == "json" && info->contains("StoredGlobalPagesToMatch");
+    const bool xml = options.answer == "xml" || page;
+    const std::string document = fixture(page ? "quillo/voice-page-answer.xml" : "quillo/voice-answer.xml");
+    const bool sent = xml && !noFrames ? session.sendText(fixture("voice/answer.json")) && session.sendText(document)
+                                       : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
     if (sent) (void)session.close(1000, "");
 }
 
