@@ -249,9 +249,11 @@ void playerControlsFixturePlayback() {
     platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
 }
 
+// The waves and the blurred artwork behind them, which comes from another thread: without it the
+// strip is a bare black box.
 bool miniPlayerShowsWaves(const VQDPlayerUIFloatyPlayer& floaty) {
     auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty.currentControlsView());
-    return generic && generic->visualizerWrapper();
+    return generic && generic->visualizerWrapper() && generic->blurImageView()->image();
 }
 
 // The floating player over the home screen playing the fixture queue, once its controls view has
