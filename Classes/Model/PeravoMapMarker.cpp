@@ -16,6 +16,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -131,6 +133,16 @@ PeravoMapMarker::ImagePtr PeravoMapMarker::annotationImageNoBorder() {
     if (!imageUrlStr_) return platform::Image::imageNamed(pinImageName());
     if (auto composite = compositedImageNoBorder()) return composite;
     return placeholderImage();
+}
+
+platform::Size PeravoMapMarker::largestAnnotationImageSize() const {
+    platform::Size largest;
+    const auto names = imageUrlStr_ ? std::array<const char*, 2>{"map-pin-art-border", "ios7_map-art-border"}
+                                    : std::array<const char*, 2>{"vq-map-pin", "vq-map-dot"};
+    for (const char* name : names)
+        if (auto image = platform::Image::imageNamed(name))
+            largest = {std::max(largest.width, image->size().width), std::max(largest.height, image->size().height)};
+    return largest;
 }
 
 std::string PeravoMapMarker::annotationReuseIdentifier() const { return imageUrlStr_ ? *imageUrlStr_ : pinImageName(); }

@@ -71,6 +71,8 @@ public:
     // With art: the composite, else the placeholder; without: the pin or dot by showExact.
     ImagePtr annotationImage();
     ImagePtr annotationImageNoBorder();
+    // The largest size the annotation image may take, exact or not, before its view is made.
+    platform::Size largestAnnotationImageSize() const;
     // Markers with the same art share views.
     std::string annotationReuseIdentifier() const;
     // Where the art sits in the frame, by the device's idiom (empty on others).

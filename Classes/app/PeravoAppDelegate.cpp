@@ -61,6 +61,7 @@
 #include "platform/system/CredentialStore.h"
 #include "platform/system/Geocoder.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -268,8 +269,10 @@ void PeravoAppDelegate::setApplicationUserAgentInfo() {
 void PeravoAppDelegate::makeWindow() {
     window_ = std::make_shared<platform::Window>(platform::Screen::bounds());
     VQUIAppearanceFactory::initialize();
-    // The dark theme under every page and the app's tint in every control and window.
+    // The dark theme under every page and on every navigation bar (the account flow's and the
+    // other presented ones start from the prototype), and the app's tint in every control and window.
     window_->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
+    VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*platform::NavigationBar::appearance());
     platform::Appearance::setTintColor(VQUIAppearanceFactory::globalTintColor());
     window_->makeKeyAndVisible();
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -34,6 +35,14 @@ std::string liveMarkersSixDecimals(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", value);
     return text;
+}
+
+// The size of an annotation's pin: its view's, or for a marker not on the map yet the largest its
+// view may take.
+platform::Size liveMarkersPinSize(const platform::MapView& map, const std::shared_ptr<platform::MapAnnotation>& annotation) {
+    if (auto view = map.viewForAnnotation(annotation)) return view->bounds().size;
+    auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(annotation);
+    return marker ? marker->largestAnnotationImageSize() : platform::Size{};
 }
 
 } // namespace
@@ -226,7 +235,15 @@ void VQUMapLiveMarkers::adjustMapZoomToContainAnnotations(
     platform::MapRect all = platform::mapRectUnion(pointRect(*annotations[0]), pointRect(*annotations[1]));
     for (std::size_t i = 2; i < annotations.size(); ++i) all = platform::mapRectUnion(all, pointRect(*annotations[i]));
     if (platform::mapRectSpans180thMeridian(all)) return;
-    map_->setRegion(platform::coordinateRegionForMapRect(all), animated);
+    // A pin is centred on its point: the union alone would leave the outermost pins half cut off
+    // at the edges, so the view keeps half the largest pin and a margin free on every side.
+    platform::Size pin;
+    for (const auto& annotation : annotations) {
+        const platform::Size size = liveMarkersPinSize(*map_, annotation);
+        pin = {std::max(pin.width, size.width), std::max(pin.height, size.height)};
+    }
+    const double across = pin.width / 2 + kFitMargin, down = pin.height / 2 + kFitMargin;
+    map_->setVisibleMapRect(all, {down, across, down, across}, animated);
 }
 
 void VQUMapLiveMarkers::showDefaultNetworkErrorAlert() {

@@ -37,6 +37,8 @@ public:
     static constexpr double kMovementPoints = 100;
     static constexpr double kAlertDismissDelay = 0.8;
     static constexpr double kDefaultSpanMetres = 50000;
+    // Screen points kept free between the outermost pins of a fit and the view's edges.
+    static constexpr double kFitMargin = 8;
     static constexpr const char* kCalloutTapsKey = "VQUMapLiveMarkers.calloutTaps";
     static constexpr const char* kPlayButtonKey = "VQUMapLiveMarkers.playButton";
 

@@ -6,6 +6,7 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
@@ -249,12 +250,14 @@ void playerControlsFixturePlayback() {
     platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
 }
 
+// The waves and the blurred artwork behind them, which comes from another thread: without it the
+// strip is a bare black box.
 bool miniPlayerShowsWaves(const VQDPlayerUIFloatyPlayer& floaty) {
     auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty.currentControlsView());
-    return generic && generic->visualizerWrapper();
+    return generic && generic->visualizerWrapper() && generic->blurImageView()->image();
 }
 
-// The floating player over the home screen playing the fixture queue, once its controls view has
+// The floating player over the settled home screen playing the fixture queue, once its controls view has
 // its waves; with its introduction when asked, once the introduction's texts have faded in.
 // Whether the introduction was shown goes into the registered defaults only, so the user's own
 // record stays as it is.
@@ -264,6 +267,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(bool tutorial) {
         const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
         if (!*started) {
             if (!floaty->superview() || !floaty->superview()->window()) return false;
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             auto& defaults = platform::UserDefaults::standardUserDefaults();
             // The tutorial shows once per home: once shown, it never comes again.
             if (tutorial && defaults.boolForKey(VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey)) {
@@ -437,6 +441,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openTrackVideoCallout(const VQUScr
             auto navigation = VarnelloController::sharedInstance()->navigationController();
             auto page = navigation ? navigation->visibleViewController() : nullptr;
             if (!page || navigation->presentedViewController() || !page->view()->window()) return false;
+            // Over the home page once its cards are in: a page still loading is drawn blank.
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             auto video = PeravoVideo::initWithAttributes(
                 {{"title", platform::Value("Golden Hour (Official Video)")}, {"duration", platform::Value("245")}}, nullptr);
             auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),

@@ -13,6 +13,7 @@
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/social/CustomShareSheetShareHeaderInfoCell.h"
 #include "Classes/social/CustomShareSheetViewController.h"
 #include "Classes/social/PreferencesAutoShareSettingsViewController.h"
 #include "Classes/social/VQSocialCopyURLManager.h"
@@ -91,12 +92,18 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSocialShareSheet(const VQUScre
         PeravoTrack::initWithTrackId(value("id", "200001"), value("title", "Harbour Lights"), value("artist", "The Lanterns"),
                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     share->shareObject = VQSocialShareManager::localShareObjectForText("Listen to this on Varnello");
+    // The server's share objects name the item's picture, which the sheet's header shows.
+    const auto local = VQServerHosts::serviceOverride();
+    if (local) share->shareObject->sections["global"]["image"] = platform::Value("http://" + *local + "/images/album_sea.png");
     auto shown = std::make_shared<std::shared_ptr<CustomShareSheetViewController>>();
-    return VQUScreenCatalogue::ReadyCheck([share, shown] {
+    return VQUScreenCatalogue::ReadyCheck([share, shown, pictured = local.has_value()] {
         auto navigation = VarnelloController::sharedInstance()->navigationController();
         if (!navigation || !navigation->view()->window()) return false;
         if (!*shown) *shown = presentSocialShareSheet(share);
-        return *shown && (*shown)->isViewLoaded() && (*shown)->view()->window();
+        if (!*shown || !(*shown)->isViewLoaded() || !(*shown)->view()->window()) return false;
+        auto header = std::dynamic_pointer_cast<CustomShareSheetShareHeaderInfoCell>(
+            (*shown)->customShareSheetTableView()->cellForRowAtIndexPath({0, 0}));
+        return !pictured || (header && header->itemImageView->image());
     });
 }
 

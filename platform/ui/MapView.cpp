@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 // The closest zoom: one map point per screen point.
 constexpr double kMapMinPointsPerScreenPoint = 1.0;
+// Screen points kept between a selected pin's callout and the view's edges.
+constexpr double kMapRevealMargin = 8;
 
 bool mapRegionIsFinite(const CoordinateRegion& r) {
     return std::isfinite(r.center.latitude) && std::isfinite(r.center.longitude) && std::isfinite(r.span.latitudeDelta) &&
@@ -86,6 +88,32 @@ void MapView::setRegion(const CoordinateRegion& region, bool animated) {
     const MapRect rect = mapRectForCoordinateRegion(fitted);
     const MapPoint centre = mapPointForCoordinate(region.center);
     visible_ = {{centre.x - rect.size.width / 2, centre.y - rect.size.height / 2}, rect.size};
+    setNeedsLayout();
+    layoutSubviews();
+    didChange(animated);
+}
+
+void MapView::setVisibleMapRect(const MapRect& rect, EdgeInsets padding, bool animated) {
+    const Size view = bounds().size;
+    const double innerWidth = view.width - padding.left - padding.right;
+    const double innerHeight = view.height - padding.top - padding.bottom;
+    if (!(innerWidth > 0 && innerHeight > 0)) {
+        setRegion(coordinateRegionForMapRect(rect), animated);
+        return;
+    }
+    // Map points per screen point: the rectangle fills the inner area in one direction.
+    const double scale = std::max({rect.size.width / innerWidth, rect.size.height / innerHeight, kMapMinPointsPerScreenPoint});
+    const MapRect shown{
+        {rect.midX() - (padding.left + innerWidth / 2) * scale, rect.midY() - (padding.top + innerHeight / 2) * scale},
+        {view.width * scale, view.height * scale}};
+    if (shown.size.width > kMapSizeWorld) {
+        setRegion(coordinateRegionForMapRect(rect), animated);
+        return;
+    }
+    // Set as it is: a tall view may show sea beyond the poles, where a region would be cut to the
+    // world's height and the padding lost at the sides.
+    willChange(animated);
+    visible_ = shown;
     setNeedsLayout();
     layoutSubviews();
     didChange(animated);
@@ -226,7 +254,30 @@ void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation,
     if (selected_) deselectAnnotation(selected_, animated);
     selected_ = annotation;
     view->setSelected(true);
+    revealSelected(*view);
     if (auto delegate = delegate_.lock()) delegate->didSelectAnnotationView(*this, view);
+}
+
+void MapView::revealSelected(const MapAnnotationView& view) {
+    Rect shown = view.frame();
+    if (const auto& callout = view.calloutView()) shown = shown.unionWith(callout->convertRectToView(callout->bounds(), this));
+    // The least movement that brings the whole inside the margin (its left and top edges first
+    // when it is wider or higher than the room).
+    auto shift = [](double low, double high, double limit) {
+        if (low < kMapRevealMargin) return low - kMapRevealMargin;
+        if (high > limit - kMapRevealMargin) return std::min(high - (limit - kMapRevealMargin), low - kMapRevealMargin);
+        return 0.0;
+    };
+    const double dx = shift(shown.minX(), shown.maxX(), bounds().width());
+    const double dy = shift(shown.minY(), shown.maxY(), bounds().height());
+    if (dx == 0 && dy == 0) return;
+    willChange(false);
+    const double sx = visible_.size.width / std::max(bounds().width(), 1.0);
+    const double sy = visible_.size.height / std::max(bounds().height(), 1.0);
+    visible_.origin.x += dx * sx;
+    visible_.origin.y += dy * sy;
+    layoutSubviews();
+    didChange(false);
 }
 
 void MapView::deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool) {

@@ -64,6 +64,10 @@ public:
     // Ignores a region that is not finite or whose centre is not a valid coordinate.
     void setRegion(const CoordinateRegion& region, bool animated);
     void setCenterCoordinate(LocationCoordinate2D centre, bool animated);
+    // Shows the rectangle whole inside the view less the padding (in screen points), centred in
+    // what is left, beyond the world's height if need be; without room left, or when that needs
+    // more than the world's width, it is shown as setRegion shows its region.
+    void setVisibleMapRect(const MapRect& rect, EdgeInsets padding, bool animated);
     // The region grown to the view's aspect, its spans kept within the closest zoom and the world.
     CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
     LocationCoordinate2D centerCoordinate() const;
@@ -89,6 +93,7 @@ public:
     std::shared_ptr<MapAnnotationView> viewForAnnotation(const std::shared_ptr<MapAnnotation>& annotation) const;
     std::shared_ptr<MapAnnotationView> dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
 
+    // Shows the view's callout, moving the map when the view or its callout would be cut off.
     void selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     void deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     std::vector<std::shared_ptr<MapAnnotation>> selectedAnnotations() const;
@@ -127,6 +132,8 @@ private:
     // A driven movement ends (the delegate hears it) after the seconds given.
     void endMovementAfter(double seconds);
     void placeView(MapAnnotationView& view) const;
+    // A selected pin and its callout are moved wholly into view, as the platform's map does.
+    void revealSelected(const MapAnnotationView& view);
 
     std::weak_ptr<MapViewDelegate> delegate_;
     MapRect visible_;

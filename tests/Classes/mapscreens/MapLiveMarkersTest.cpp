@@ -243,6 +243,25 @@ TEST_F(MapLiveMarkersTest, ZoomToFitKeepsACloserZoomAndLeavesTheMeridianAlone) {
     EXPECT_EQ(map->region(), before);
 }
 
+TEST_F(MapLiveMarkersTest, AFitKeepsEveryPinWhollyInsideWithAMargin) {
+    // Pins, dots and art frames as far apart as the world map's answer: Madrid at the west edge,
+    // Fiji at the east, Tokyo and London between.
+    host->screenRegion.span = {0, 0};
+    answerWith(markerXml({{"madrid", 40.4168, -3.7038, "exact='1'"},
+                          {"london", 51.5072, -0.1276, "image='http://127.0.0.1/art.jpg'"},
+                          {"tokyo", 35.6762, 139.6503, ""},
+                          {"fiji", -16.5, 179.5, "image='http://127.0.0.1/art.jpg' exact='1'"}}));
+    loadAndAnswer();
+    ASSERT_EQ(shownIds().size(), 4u);
+    const double margin = VQUMapLiveMarkers::kFitMargin - 1e-6;
+    const platform::Rect room = map->bounds().insetBy(margin, margin);
+    for (const auto& annotation : map->annotations()) {
+        const platform::Rect pin = map->viewForAnnotation(annotation)->frame();
+        EXPECT_TRUE(room.contains(pin.origin) && room.contains({pin.maxX(), pin.maxY()}))
+            << annotation->title().value_or("-") << " at " << pin.minX() << "," << pin.minY() << " size " << pin.width();
+    }
+}
+
 TEST_F(MapLiveMarkersTest, CalloutsOfferPreviewAndDrillDownAndOpenTheMarker) {
     auto play = std::make_shared<FakePlayButton>();
     VQDPlayerPlayPauseButtonInterface::installMaker([play](long) { return play; });

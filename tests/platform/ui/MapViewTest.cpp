@@ -45,6 +45,68 @@ TEST(MapViewTest, AFixedMapIgnoresGesturesAndALateDelegateMakesThePins) {
     EXPECT_EQ(map->region(), before);
 }
 
+TEST(MapViewTest, AVisibleRectangleFillsTheViewLessItsPadding) {
+    TestEnvironment env;
+    const MapRect rect = mapRectForCoordinateRegion({{20, 60}, {40, 100}});
+    struct Case {
+        Size view;
+        EdgeInsets padding;
+    };
+    for (const Case& c : {Case{{375, 667}, {}}, Case{{375, 667}, {40, 40, 40, 40}}, Case{{375, 667}, {10, 60, 30, 20}},
+                          Case{{600, 200}, {20, 50, 20, 50}}, Case{{120, 667}, {40, 40, 40, 40}}}) {
+        MapView map(Rect{{0, 0}, c.view});
+        map.setVisibleMapRect(rect, c.padding, false);
+        const Point nw = map.convertCoordinateToPoint(coordinateForMapPoint(rect.origin));
+        const Point se = map.convertCoordinateToPoint(coordinateForMapPoint({rect.maxX(), rect.maxY()}));
+        const double left = nw.x - c.padding.left, right = c.view.width - c.padding.right - se.x;
+        const double top = nw.y - c.padding.top, bottom = c.view.height - c.padding.bottom - se.y;
+        SCOPED_TRACE(testing::Message() << c.view.width << "x" << c.view.height << " padding " << c.padding.left);
+        // Inside the padding, centred in what is left, touching it on one axis.
+        EXPECT_GE(std::min({left, right, top, bottom}), -1e-6);
+        EXPECT_NEAR(left, right, 1e-6);
+        EXPECT_NEAR(top, bottom, 1e-6);
+        EXPECT_NEAR(std::min(left, top), 0, 1e-6);
+    }
+}
+
+TEST(MapViewTest, SelectingMovesAPinAndItsCalloutWhollyIntoView) {
+    TestEnvironment env;
+    struct CalloutPin : PinMaker {
+        std::shared_ptr<MapAnnotationView> viewForAnnotation(MapView& map, const std::shared_ptr<MapAnnotation>& a) override {
+            auto view = PinMaker::viewForAnnotation(map, a);
+            view->setBounds({0, 0, 20, 30});
+            view->setCanShowCallout(true);
+            return view;
+        }
+    };
+    struct At : MapAnnotation {
+        explicit At(LocationCoordinate2D c) : where(c) {}
+        LocationCoordinate2D coordinate() const override { return where; }
+        LocationCoordinate2D where;
+    };
+    auto map = std::make_shared<MapView>(Rect{0, 0, 320, 480});
+    auto maker = std::make_shared<CalloutPin>();
+    map->setDelegate(maker);
+    map->setRegion({{0, 0}, {20, 20}}, false);
+    // Near each edge, and one in the middle, which leaves the map where it is.
+    for (Point point : {Point{2, 240}, Point{318, 240}, Point{160, 5}, Point{160, 478}, Point{160, 240}}) {
+        auto pin = std::make_shared<At>(map->convertPointToCoordinate(point));
+        map->addAnnotation(pin);
+        const CoordinateRegion before = map->region();
+        map->selectAnnotation(pin, false);
+        const auto& view = map->viewForAnnotation(pin);
+        ASSERT_TRUE(view->calloutView());
+        const Rect shown =
+            view->frame().unionWith(view->calloutView()->convertRectToView(view->calloutView()->bounds(), map.get()));
+        SCOPED_TRACE(testing::Message() << "pin at " << point.x << "," << point.y);
+        EXPECT_TRUE(map->bounds().insetBy(8 - 1e-6, 8 - 1e-6).contains(shown.origin) &&
+                    map->bounds().insetBy(8 - 1e-6, 8 - 1e-6).contains({shown.maxX(), shown.maxY()}));
+        if (point.x == 160 && point.y == 240) EXPECT_EQ(map->region(), before);
+        map->removeAnnotation(pin);
+        map->setRegion({{0, 0}, {20, 20}}, false);
+    }
+}
+
 TEST(MapLandTest, OutlinesAreTheBlankSeparatedRunsOfAtLeastThreePoints) {
     TestEnvironment env;
     const auto file = std::filesystem::temp_directory_path() / ("land-" + std::to_string(::getpid()) + ".dat");
