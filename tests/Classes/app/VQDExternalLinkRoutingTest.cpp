@@ -315,6 +315,20 @@ TEST_F(LinkRoutingTest, AnAutoplayLinkOpensItsPageToPlay) {
         navigation->popToRootViewControllerAnimated(false);
         env_.drain();
     }
+    // A page of the page map, opened as a card page, gets the flag the same way.
+    for (bool autoplay : {true, false}) {
+        std::optional<PeravoLinkOpener::Opened> opened;
+        PeravoLinkOpener::open(std::string("varnello://open?page=list_cards_page") + (autoplay ? "&autoplay=1" : ""),
+                               [&opened](const PeravoLinkOpener::Opened& o) { opened = o; });
+        env_.drain();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->outcome, "opened the page \"list_cards_page\"");
+        auto page = navigation->topViewController();
+        ASSERT_TRUE(page && page != navigation->viewControllers().front());
+        EXPECT_EQ(autoPlayPlaylist(*page), autoplay);
+        navigation->popToRootViewControllerAnimated(false);
+        env_.drain();
+    }
 }
 
 TEST_F(LinkRoutingTest, AMailLinkThatCannotBeSentIsDeclined) {
