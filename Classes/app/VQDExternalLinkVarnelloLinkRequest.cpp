@@ -40,6 +40,11 @@ std::string VQDExternalLinkVarnelloLinkRequest::pageQueryString() const {
     return query;
 }
 
+bool VQDExternalLinkVarnelloLinkRequest::asksForAutoplay() const {
+    auto autoplay = url() ? url()->parameter("autoplay") : std::nullopt;
+    return autoplay && platform::stringBoolValue(*autoplay);
+}
+
 void VQDExternalLinkVarnelloLinkRequest::doRequest() {
     // The floating player opens the full-screen player once the link's playback shows in it.
     if (auto full = url() ? url()->parameter("show_full_player") : std::nullopt)

@@ -32,6 +32,8 @@ public:
     std::string routeName() const;
     // The link's parameters but "page", form-encoded, for routes that put them into addresses.
     std::string pageQueryString() const;
+    // The page it opens plays its list by itself once loaded: "autoplay" read as a Boolean.
+    bool asksForAutoplay() const;
 
 protected:
     void doRequest() override;

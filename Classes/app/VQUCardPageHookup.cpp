@@ -9,6 +9,7 @@
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool pushPageMapPage(const VQDExternalLinkVarnelloLinkRequest& own, const std::m
     if (!page || !navigation) return false;
     if (auto cardPage = std::dynamic_pointer_cast<VQUPageViewController>(page))
         for (const auto& [key, object] : carried) cardPage->setPageData(object, key);
+    setAutoPlayPlaylist(*page, own.asksForAutoplay());
     navigation->pushViewController(page, true);
     return true;
 }

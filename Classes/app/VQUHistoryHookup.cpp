@@ -2,6 +2,7 @@
 
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -10,6 +11,7 @@
 #include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/pages/PeravoListController.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAlertView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -24,10 +26,12 @@ std::shared_ptr<platform::NavigationController> historyNavigationController() {
 
 } // namespace
 
-bool VQUHistoryHookup::pushHistoryPage(bool favorites) {
+bool VQUHistoryHookup::pushHistoryPage(bool favorites, bool autoplay) {
     auto navigation = historyNavigationController();
     if (!navigation) return false;
-    navigation->pushViewController(ProfileViewControllerNew::initShowFavorites(favorites), true);
+    auto page = ProfileViewControllerNew::initShowFavorites(favorites);
+    setAutoPlayPlaylist(*page, autoplay);
+    navigation->pushViewController(page, true);
     return true;
 }
 
@@ -62,8 +66,11 @@ void VQUHistoryHookup::install() {
     };
     VQUHistoryHooks::install(std::move(hooks));
     for (const auto& [name, favorites] : {std::pair<const char*, bool>{"profile_page", false}, {"favorites_page", true}})
-        VQDExternalLinkRoutes::setRoute(name, [favorites = favorites](VQDExternalLinkRequest&) -> std::optional<std::string> {
-            if (!pushHistoryPage(favorites)) return std::nullopt;
-            return std::string(favorites ? "opened the favourites" : "opened the history");
-        });
+        VQDExternalLinkRoutes::setRoute(
+            name, [favorites = favorites](VQDExternalLinkRequest& request) -> std::optional<std::string> {
+                auto* own = dynamic_cast<VQDExternalLinkVarnelloLinkRequest*>(&request);
+                const bool autoplay = own && own->asksForAutoplay();
+                if (!pushHistoryPage(favorites, autoplay)) return std::nullopt;
+                return std::string(favorites ? "opened the favourites" : "opened the history") + (autoplay ? " to play" : "");
+            });
 }

@@ -6,8 +6,9 @@ class VQUHistoryHookup {
 public:
     static void install();
     // The history page pushed on the central navigation controller (on the favourites tab when
-    // asked); false when there is no navigation controller yet.
-    static bool pushHistoryPage(bool favorites);
+    // asked), playing that tab's tracks once loaded when `autoplay`; false when there is no
+    // navigation controller yet.
+    static bool pushHistoryPage(bool favorites, bool autoplay = false);
 };
 
 class VQUScreenCatalogue;

@@ -7,6 +7,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/ads/VQLAdView.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/PeravoBookmark.h"
@@ -28,6 +29,7 @@
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUAdHost.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUTableSectionHeaderView.h"
@@ -93,6 +95,10 @@ ProfileViewControllerNew::ProfileViewControllerNew(bool showFavorites, std::opti
     syncStatus_ = defaultSyncStatus();
 }
 
+ProfileViewControllerNew::~ProfileViewControllerNew() {
+    if (bannerAdSource_) bannerAdSource_->setDown();
+}
+
 std::shared_ptr<ProfileViewControllerNew> ProfileViewControllerNew::initShowFavorites(bool showFavorites) {
     return std::make_shared<ProfileViewControllerNew>(showFavorites);
 }
@@ -131,6 +137,17 @@ void ProfileViewControllerNew::viewDidLoad() {
     VQViewController::viewDidLoad();
     auto self = std::static_pointer_cast<ProfileViewControllerNew>(shared_from_this());
     std::weak_ptr<ProfileViewControllerNew> weak = self;
+    // The slot is the free edition's; the banner comes when the server's switch allows the zone.
+    const VQUAdHooks ads = VQUAdHooks::current();
+    if (showPUSView_ && ads.adsAreEnabledForZone && ads.adsAreEnabledForZone(*adZone())) {
+        bannerAdSource_ = VQLAdSource::initWithOwningViewController(weak_from_this());
+        bannerAdSource_->setZone(adZone());
+        bannerAdView_ = bannerAdSource_->adViewForType(0, {320, 50});
+        bannerAdSource_->setDelegate(std::static_pointer_cast<VQLAdSourceDelegate>(self));
+        bannerAdSource_->setUp();
+        setAdSource(bannerAdSource_); // the base tells it when the page shows and hides
+        if (bannerAdView_) headerViewManager_->view()->pusContainerView()->addSubview(bannerAdView_);
+    }
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     historyPageVisitedOnce_ = defaults.boolForKey("history_page_visited_once");
     defaults.setBool(true, "history_page_visited_once");

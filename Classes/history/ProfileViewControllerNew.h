@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/account/VQAccountControllerDelegate.h"
+#include "Classes/ads/VQLAdSource.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/cards/VQUTableViewCellProviderDelegate.h"
 #include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
@@ -44,7 +45,8 @@ class ProfileViewControllerNew : public VQViewController,
                                  public VQUPullToRefreshHeaderViewDelegate,
                                  public VQVarnelloAccountControllerDelegate,
                                  public VQDPlayerPlayPauseButtonPlaylistDataSource,
-                                 public VQUQuilloCommandHandling {
+                                 public VQUQuilloCommandHandling,
+                                 public VQLAdSourceDelegate {
 public:
     // Makes the list sources (tests record what is asked for).
     using SourceFactory = std::function<std::shared_ptr<VQUPUSAsyncCoreDataDataSource>(std::uint64_t type, std::int64_t limit)>;
@@ -68,6 +70,7 @@ public:
     static constexpr double kFooterHeight = 7;
 
     explicit ProfileViewControllerNew(bool showFavorites = false, std::optional<bool> showPUSView = std::nullopt);
+    ~ProfileViewControllerNew() override;
     static std::shared_ptr<ProfileViewControllerNew> initShowFavorites(bool showFavorites);
     std::string className() const override { return "ProfileViewControllerNew"; }
 
@@ -77,6 +80,15 @@ public:
     // Views and state, for the shell and tests.
     bool showPUSView() const { return showPUSView_; }
     double heightOfAdView() const { return showPUSView_ ? 50 : 0; }
+    // The banner of the zone "history" in the header's slot; made when the view loads, when the
+    // page has the slot and the zone's ads are switched on.
+    std::optional<std::string> adZone() const override { return std::string("history"); }
+    unsigned adOptions() const override { return AdOptionBottom; }
+    const std::shared_ptr<VQLAdSource>& bannerAdSource() const { return bannerAdSource_; }
+    const std::shared_ptr<VQLAdView>& bannerAdView() const { return bannerAdView_; }
+    // VQLAdSourceDelegate: the banner's slot keeps its place; nothing to switch off.
+    void adSourceNeedsNavigationDisabled(VQLAdSource&) override {}
+    void adSourceNavigationCanBeReenabled(VQLAdSource&) override {}
     double headerHeight() const { return headerHeight_; }
     const platform::EdgeInsets& tableViewInsets() const { return tableViewInsets_; }
     const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
@@ -199,6 +211,8 @@ private:
 
     bool showsFavoritesFirst_;
     bool showPUSView_;
+    std::shared_ptr<VQLAdSource> bannerAdSource_;
+    std::shared_ptr<VQLAdView> bannerAdView_;
     platform::EdgeInsets tableViewInsets_;
     bool isFirstTimeAppearance_ = true;
     bool historyPageVisitedOnce_ = false;

@@ -189,8 +189,12 @@ void VQFImageManager::removeDownload(const DownloadPtr& download) {
     tableSequence_.checkCalledOnValidSequence();
     download->closeFile();
     if (download->task()) std::erase(activeTasks_, download->task());
-    std::erase(pendingURLs_, download->URL());
-    downloads_.erase(download->URL());
+    // A download cancelled while its body was being filed is removed a second time when the
+    // filing ends; by then a new request may have made a new download of the URL, which stays.
+    if (auto found = downloads_.find(download->URL()); found != downloads_.end() && found->second == download) {
+        std::erase(pendingURLs_, download->URL());
+        downloads_.erase(found);
+    }
     removeHandlers(download->handlers());
 }
 

@@ -186,18 +186,20 @@ void VQBaseVC::presentBannerAdAnimated(bool, bool, double) {
         }
         target = {(Wv - w) / 2, Hv - h - T};
     } else {
-        bannerView_->setFrame(Rect(0, -h, w, h));
+        // A view laid out under the navigation bar has its banner, and its content, below the bar.
+        const double top = topLayoutGuideLength();
+        bannerView_->setFrame(Rect(0, top - h, w, h));
         bannerView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleBottomMargin);
         if (!overlay) {
-            R.origin.y = bounds.y() + cs + co;
-            R.size.height = Hv - cs - co;
+            R.origin.y = bounds.y() + top + cs + co;
+            R.size.height = Hv - top - cs - co;
         }
         if (includeShadows_ && shadowContainerView_) {
             strip = std::make_shared<ImageView>(Image::imageNamed("content-gradient-top"));
             strip->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleBottomMargin);
-            strip->setFrame(Rect(0, cs + co, stripWidth, 5));
+            strip->setFrame(Rect(0, top + cs + co, stripWidth, 5));
         }
-        target = {0, 0};
+        target = {0, top};
     }
     if (strip) {
         strip->setContentMode(ContentMode::ScaleToFill);
@@ -229,11 +231,12 @@ void VQBaseVC::dismissBanner(bool, bool fadeOut, bool resizeContent, double) {
         S.origin.y += h;
         if (!overlay) Q.size.height += h - co;
     } else {
-        targetY = -h;
+        const double top = topLayoutGuideLength(); // as when it was presented
+        targetY = top - h;
         S.origin.y -= h;
         if (!overlay) {
-            Q.size.height += cs + co;
-            Q.origin.y -= cs + co;
+            Q.size.height += top + cs + co;
+            Q.origin.y -= top + cs + co;
         }
     }
     bannerView_->setFrame(Rect(0, targetY, w, h));

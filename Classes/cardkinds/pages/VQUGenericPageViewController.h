@@ -27,6 +27,8 @@ public:
     const std::optional<std::string>& fetchURL() const { return fetchURL_; }
     bool shouldDoServerUpdate() const { return shouldDoServerUpdate_; }
     bool showBannerAd() const { return showBannerAd_; }
+    // The page map's "show_banner_ad": the page carries its zone's banner.
+    bool adEnabled() const override { return showBannerAd_; }
     // True once a fetch has failed and the user was told.
     bool didShowNetworkError() const { return didShowNetworkError_; }
 

@@ -9,7 +9,9 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQDTwitterAPIClient.h"
 #include "Classes/app/VQUListenRoute.h"
+#include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/NavigationController.h"
@@ -283,6 +285,50 @@ TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralControlle
     EXPECT_FALSE(opened["http://example.org"].byCentralController);
     EXPECT_FALSE(opened["nothing://x"].taken);
     EXPECT_EQ(PeravoLinkOpener::describe("nothing://x", opened["nothing://x"]), "Nothing opens nothing://x");
+}
+
+// A link's "autoplay" asks the page it opens to play its list by itself once loaded.
+TEST_F(LinkRoutingTest, AnAutoplayLinkOpensItsPageToPlay) {
+    launch();
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    ASSERT_TRUE(navigation);
+    const struct {
+        const char* url;
+        const char* outcome;
+        bool autoplay;
+    } cases[] = {
+        {"varnello://open?page=profile_page&autoplay=1", "opened the history to play", true},
+        {"varnello://open?page=favorites_page&autoplay=true", "opened the favourites to play", true},
+        {"varnello://open?page=profile_page", "opened the history", false},
+        {"varnello://open?page=favorites_page&autoplay=no", "opened the favourites", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::optional<PeravoLinkOpener::Opened> opened;
+        PeravoLinkOpener::open(c.url, [&opened](const PeravoLinkOpener::Opened& o) { opened = o; });
+        env_.drain();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->outcome, c.outcome);
+        auto page = std::dynamic_pointer_cast<ProfileViewControllerNew>(navigation->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(autoPlayPlaylist(*page), c.autoplay);
+        navigation->popToRootViewControllerAnimated(false);
+        env_.drain();
+    }
+    // A page of the page map, opened as a card page, gets the flag the same way.
+    for (bool autoplay : {true, false}) {
+        std::optional<PeravoLinkOpener::Opened> opened;
+        PeravoLinkOpener::open(std::string("varnello://open?page=list_cards_page") + (autoplay ? "&autoplay=1" : ""),
+                               [&opened](const PeravoLinkOpener::Opened& o) { opened = o; });
+        env_.drain();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->outcome, "opened the page \"list_cards_page\"");
+        auto page = navigation->topViewController();
+        ASSERT_TRUE(page && page != navigation->viewControllers().front());
+        EXPECT_EQ(autoPlayPlaylist(*page), autoplay);
+        navigation->popToRootViewControllerAnimated(false);
+        env_.drain();
+    }
 }
 
 TEST_F(LinkRoutingTest, AMailLinkThatCannotBeSentIsDeclined) {

@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/VQFQuilloCommand.h"
+#include "Classes/ads/VQLAdView.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/ProfileHeaderView.h"
 #include "Classes/history/ProfileHeaderViewManager.h"
@@ -11,17 +12,20 @@
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/PRVQueryTableCell.h"
 #include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUAdHost.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/TimeZone.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/LoopbackServer.h"
 #include "support/PlayerFakes.h"
 
 #include <gtest/gtest.h>
@@ -501,4 +505,49 @@ TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsInto
     EXPECT_EQ(page->tableView()->contentOffset().y, -page->tableView()->contentInset().top);
     page->tableView()->setContentOffset({0, 200});
     EXPECT_FALSE(page->headersStuck());
+}
+
+// The free edition's header slot holds the zone "history"'s banner, asked of the server once the
+// view loads; without the slot, or with the zone switched off, nothing is asked.
+TEST_F(ProfileViewControllerNewTest, TheHeaderSlotShowsTheHistoryZonesBanner) {
+    testsupport::LoopbackServer server;
+    server.handle("/v2/", [](const testsupport::LoopbackServer::Request&) {
+        testsupport::LoopbackServer::Response r;
+        r.body = "<corvane></corvane>";
+        r.contentType = "text/xml";
+        return r;
+    });
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value(server.url("/v2/")),
+                                                             VQServerHosts::kSecureAPIBaseURLKey);
+    const struct {
+        const char* name;
+        bool slot, adsOn, banner;
+    } cases[] = {
+        {"free edition, ads on", true, true, true},
+        {"free edition, ads off", true, false, false},
+        {"paid edition", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VQUAdHooks ads;
+        ads.adsAreEnabledForZone = [on = c.adsOn](const std::string& zone) { return on && zone == "history"; };
+        VQUAdHooks::install(ads);
+        const std::size_t asked = server.requestCount("/v2/");
+        show(false, true, c.slot);
+        ASSERT_EQ(page->bannerAdSource() != nullptr, c.banner);
+        if (c.banner) {
+            EXPECT_EQ(page->bannerAdSource()->zone(), std::optional<std::string>("history"));
+            ASSERT_TRUE(page->bannerAdView());
+            EXPECT_EQ(page->bannerAdView()->superview(), page->headerViewManager()->view()->pusContainerView());
+            ASSERT_TRUE(server.waitForRequests(asked + 1, "/v2/"));
+            EXPECT_NE(server.requests().back().query.find("zone=history"), std::string::npos);
+        } else {
+            EXPECT_EQ(server.requestCount("/v2/"), asked);
+        }
+        window->setRootViewController(nullptr);
+        page.reset();
+        ASSERT_TRUE(env.drain());
+    }
+    VQUAdHooks::install({});
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(VQServerHosts::kSecureAPIBaseURLKey);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -474,4 +475,77 @@ TEST_F(VQFImageManagerTest, ARequestIsUnansweredFromItsMakingToItsDelivery) {
     settle();
     EXPECT_EQ(manager()->unansweredRequestCount(), 0u);
     EXPECT_TRUE(leaver->answers.empty());
+}
+
+// Holds the data cache's queue from inside one of its own blocks until released.
+class CacheQueueHold {
+public:
+    explicit CacheQueueHold(const std::string& name) {
+        VQDataCache::instance()->loadDataForURL("http://127.0.0.1:1/" + name, [this](std::optional<Data>) {
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        });
+    }
+    ~CacheQueueHold() { release(); }
+    void waitHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
+
+// A download cancelled once its body arrived is removed again when the body has been filed; a
+// new download of the same URL, made in between for another requester, must outlive that.
+TEST_F(VQFImageManagerTest, ADownloadCancelledWhileFilingLeavesTheNextDownloadOfItsURL) {
+    const Data body = imageFixture("red-4x3.png");
+    std::atomic<int> served{0};
+    server.handle("/x.png", [&, body](const LoopbackServer::Request&) {
+        gates.wait("/x.png#" + std::to_string(++served));
+        LoopbackServer::Response r;
+        r.body = imageBodyText(body);
+        r.contentType = "image/png";
+        return r;
+    });
+    const std::string url = server.url("/x.png");
+    auto leaver = std::make_shared<Viewer>();
+    auto stayer = std::make_shared<Viewer>();
+    manager()->addRequestForURL(url, leaver);
+    ASSERT_TRUE(server.waitForRequests(1));
+
+    // The cache's queue, in order: the stayer's look-up, then the filing of the first body.
+    CacheQueueHold beforeLookup("hold-1");
+    beforeLookup.waitHeld();
+    manager()->addRequestForURL(url, stayer);
+    CacheQueueHold beforeFiling("hold-2");
+    gates.open("/x.png#1");
+    ASSERT_TRUE(env.runUntil([&] { return manager()->activeTaskCount() == 0; }));
+    manager()->removeRequestsForTarget(leaver, std::nullopt, true);
+    EXPECT_EQ(manager()->downloadCount(), 0u);
+
+    beforeLookup.release(); // the look-up misses: a second download starts
+    ASSERT_TRUE(server.waitForRequests(2));
+    beforeFiling.release(); // the first download's filing ends and removes it once more
+    ASSERT_TRUE(env.runUntil([&] { return VQDataCache::instance()->dataForURL(url).has_value(); }));
+    std::atomic<bool> removed{false};
+    manager()->synchronisationQueue()->async([&removed] { removed = true; }); // after that removal
+    ASSERT_TRUE(env.runUntil([&] { return removed.load(); }));
+    EXPECT_EQ(manager()->downloadCount(), 1u);
+    gates.open("/x.png#2");
+    ASSERT_TRUE(env.runUntil([&] { return stayer->answers.size() == 1; }));
+    EXPECT_TRUE(stayer->answers[0].image);
+    settle();
+    EXPECT_TRUE(leaver->answers.empty());
+    EXPECT_EQ(manager()->unansweredRequestCount(), 0u);
 }

@@ -2,6 +2,8 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,32 @@ TEST(VQBaseVCTest, BannerAndContentFramesForEachPlacement) {
     top->loadBannerIfNeeded();
     EXPECT_EQ(top->contentView()->frame(), Rect(0, 50, 320, 386 - T));
     EXPECT_EQ(rig.host->bannerAsks, 1);
+}
+
+// A view laid out under the navigation bar: the top banner lies just below the bar, the
+// content below the banner, and both return where they were once it goes.
+TEST(VQBaseVCTest, ATopBannerLiesBelowTheNavigationBarOverTheView) {
+    platform::TestEnvironment env;
+    BannerRig rig;
+    auto s = rig.screen(0);
+    auto window = std::make_shared<platform::Window>(Rect{0, 0, 320, 568});
+    auto navigation = platform::NavigationController::withRootViewController(s);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(env.drain());
+    ASSERT_TRUE(s->bannerView()); // shown as the screen appeared
+    s->dismissBannerAdAnimated(false, false, 0);
+    s->view()->setFrame(window->bounds()); // under the bar, as a map or a page drawn to the top
+    const double top = s->topLayoutGuideLength();
+    ASSERT_GT(top, 0);
+    const Rect before = s->contentView()->frame();
+    s->loadBannerIfNeeded();
+    EXPECT_EQ(s->bannerView()->frame(), Rect(0, top, 320, 50));
+    EXPECT_EQ(s->contentView()->frame().y(), top + 50);
+    EXPECT_EQ(s->contentView()->frame().maxY(), before.maxY());
+    s->dismissBannerAdAnimated(false, false, 0);
+    EXPECT_EQ(s->contentView()->frame(), before);
+    EXPECT_LE(s->bannerView()->frame().maxY(), top);
 }
 
 TEST(VQBaseVCTest, SourceOnlyForAnAllowedZoneSetUpOnceAndTargets) {
