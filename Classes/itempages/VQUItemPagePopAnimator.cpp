@@ -62,6 +62,7 @@ void VQUItemPagePopAnimator::animateTransition(platform::ViewControllerContextTr
     container->insertSubview(toView, 0);
     auto transition = context.shared_from_this();
     auto finish = [transition, toView, fromView, final](bool completed) {
+        if (transition->isCompleted()) return; // the navigation ended it already
         if (!completed) {
             fromView->setFrame(final);
             toView->removeFromSuperview();
@@ -70,7 +71,10 @@ void VQUItemPagePopAnimator::animateTransition(platform::ViewControllerContextTr
     };
     const double width = container->bounds().width();
     // The page below slides in from 200 points to the left as the page leaves off the right edge.
-    auto place = [toView, fromView, final, width](double share) {
+    std::weak_ptr<platform::ViewControllerContextTransitioning> running = transition;
+    auto place = [running, toView, fromView, final, width](double share) {
+        // Nothing moves once the navigation has ended the transition.
+        if (auto context = running.lock(); !context || context->isCompleted()) return;
         toView->setFrame({final.x() - 200 * (1 - share), final.y(), final.width(), final.height()});
         fromView->setCenter({final.midX() + (width * 1.5 - final.midX()) * share, fromView->center().y});
     };

@@ -89,7 +89,8 @@ void NavigationController::replaceTopView(const ViewControllerPtr& hidden, const
 }
 
 void NavigationController::pushViewController(const ViewControllerPtr& controller, bool animated) {
-    if (!controller || controller->parentViewController() || controller.get() == this || popTransition_) return;
+    if (!controller || controller->parentViewController() || controller.get() == this) return;
+    settlePopTransition();
     ViewControllerPtr previous = topViewController();
     addChildViewController(controller);
     replaceTopView(previous, controller, animated);
@@ -98,14 +99,15 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
 }
 
 ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {
-    if (viewControllers().size() < 2 || popTransition_) return nullptr;
+    settlePopTransition();
+    if (viewControllers().size() < 2) return nullptr;
     ViewControllerPtr top = topViewController();
     popToViewController(viewControllers()[viewControllers().size() - 2], animated);
     return top;
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewControllerPtr& controller, bool animated) {
-    if (popTransition_) return {};
+    settlePopTransition();
     const auto& stack = viewControllers();
     auto it = std::find(stack.begin(), stack.end(), controller);
     if (it == stack.end() || it + 1 == stack.end()) return {};
@@ -121,11 +123,16 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(const V
     // The new top is shown before the popped controllers leave the stack, so the bar still
     // knows them during the transition.
     replaceTopView(top, controller, animated);
-    finishPop(controller, popped);
+    finishPop(popped);
     return popped;
 }
 
-void NavigationController::finishPop(const ViewControllerPtr&, const std::vector<ViewControllerPtr>& popped) {
+void NavigationController::settlePopTransition() {
+    // A change of the stack does not wait: the pop under way ends as completed, at once.
+    if (auto running = popTransition_) running->completeTransition(true);
+}
+
+void NavigationController::finishPop(const std::vector<ViewControllerPtr>& popped) {
     for (const ViewControllerPtr& c : popped) c->removeFromParentViewController();
     refreshNavigationBar();
     didPopViewControllers(popped);
@@ -183,7 +190,7 @@ void NavigationController::runCustomPop(const ViewControllerPtr& from, const Vie
             toView->setFrame(final);
             endAppearance(*from);
             endAppearance(*to);
-            self->finishPop(to, popped);
+            self->finishPop(popped);
             if (delegate) delegate->didShowViewController(*self, to, true);
         });
     context->setAnimator(animator);
@@ -206,6 +213,7 @@ std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnim
 }
 
 void NavigationController::setViewControllers(const std::vector<ViewControllerPtr>& controllers, bool animated) {
+    settlePopTransition();
     ViewControllerPtr oldTop = topViewController();
     const std::vector<ViewControllerPtr> old = viewControllers();
     auto contains = [](const std::vector<ViewControllerPtr>& list, const ViewControllerPtr& c) {

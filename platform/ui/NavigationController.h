@@ -22,6 +22,7 @@ public:
 // child controllers, bottom first; only the top controller's view is in the view tree, but for
 // the length of a custom pop (animationControllerForPop), which shows both, keeps the popped
 // controllers on the stack until it completes, and leaves everything as it was when cancelled.
+// Any other change of the stack meanwhile first completes that pop at once.
 class NavigationController : public ViewController {
 public:
     NavigationController() = default;
@@ -51,7 +52,7 @@ public:
     // Shows the current titles and items of the stack in the bar.
     void refreshNavigationBar();
 
-    // A custom pop under way (pops and pushes wait for its end and are refused meanwhile).
+    // A custom pop under way.
     bool isPopTransitionRunning() const { return popTransition_ != nullptr; }
 
     void loadView() override;
@@ -69,7 +70,8 @@ protected:
 private:
     void runCustomPop(const ViewControllerPtr& from, const ViewControllerPtr& to, std::vector<ViewControllerPtr> popped,
                       std::shared_ptr<ViewControllerAnimatedTransitioning> animator);
-    void finishPop(const ViewControllerPtr& to, const std::vector<ViewControllerPtr>& popped);
+    void finishPop(const std::vector<ViewControllerPtr>& popped);
+    void settlePopTransition();
 
     // Puts `shown` in place of `hidden` in the view tree, with appearance calls.
     void replaceTopView(const ViewControllerPtr& hidden, const ViewControllerPtr& shown, bool animated);

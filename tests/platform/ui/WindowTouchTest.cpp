@@ -319,7 +319,9 @@ public:
 
 TEST(NavigationCustomPop, BothPagesShowWhileItRunsThenThePopCompletesOrEverythingStaysAsItWas) {
     TestEnvironment env;
-    for (const bool completes : {true, false}) {
+    // How the pop ends: its animator completes it, cancels it, or a push comes first.
+    enum class End { Completes, Cancels, PushedOver };
+    for (const End end : {End::Completes, End::Cancels, End::PushedOver}) {
         auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
         auto root = std::make_shared<Counted>();
         auto navigation = std::make_shared<AnimatedPops>();
@@ -338,9 +340,20 @@ TEST(NavigationCustomPop, BothPagesShowWhileItRunsThenThePopCompletesOrEverythin
         EXPECT_EQ(root->view()->superview(), navigation->view());
         EXPECT_EQ(root->appearanceState(), ViewController::AppearanceState::Appearing) << "it shows under the leaving one";
         EXPECT_EQ(top->appearanceState(), ViewController::AppearanceState::Disappearing);
-        EXPECT_EQ(navigation->popViewControllerAnimated(true), nullptr) << "no second pop while one runs";
         EXPECT_TRUE(navigation->pops.empty());
 
+        auto next = std::make_shared<Counted>();
+        if (end == End::PushedOver) {
+            navigation->pushViewController(next, false);
+            EXPECT_TRUE(navigation->animator->running->isCompleted()) << "the stack changes on a completed pop";
+            EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{root, next}));
+            EXPECT_EQ(navigation->pops.size(), 1u);
+            EXPECT_FALSE(top->view()->superview());
+            EXPECT_EQ(next->view()->superview(), navigation->view());
+            EXPECT_FALSE(navigation->isPopTransitionRunning());
+            continue;
+        }
+        const bool completes = end == End::Completes;
         navigation->animator->running->completeTransition(completes);
         EXPECT_FALSE(navigation->isPopTransitionRunning());
         if (completes) {
