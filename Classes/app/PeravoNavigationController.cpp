@@ -98,21 +98,16 @@ void PeravoNavigationController::didShow() {
     if (auto shown = topViewController(); hook && shown) hook(*this, shown);
 }
 
-ViewControllerPtr PeravoNavigationController::popViewControllerAnimated(bool animated) {
-    auto popped = NavigationController::popViewControllerAnimated(animated);
-    if (popped) {
-        sendSetDown({popped});
-        didShow();
-    }
-    return popped;
+std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+PeravoNavigationController::animationControllerForPop(const ViewControllerPtr& from, const ViewControllerPtr&) {
+    auto own = std::dynamic_pointer_cast<PeravoNavigationPopAnimated>(from);
+    return own ? own->popAnimationController() : nullptr;
 }
 
-std::vector<ViewControllerPtr> PeravoNavigationController::popToViewController(const ViewControllerPtr& controller,
-                                                                               bool animated) {
-    auto popped = NavigationController::popToViewController(controller, animated);
+void PeravoNavigationController::didPopViewControllers(const std::vector<ViewControllerPtr>& popped) {
+    if (popped.empty()) return;
     sendSetDown(popped);
-    if (!popped.empty()) didShow();
-    return popped;
+    didShow();
 }
 
 void PeravoNavigationController::setBlockUI(bool block) {

@@ -19,6 +19,14 @@ public:
     virtual void setDown() {}
 };
 
+// A controller that pops with a transition of its own: the root navigation runs its animator
+// for an animated pop from it (the animator may follow a gesture while it runs).
+class PeravoNavigationPopAnimated {
+public:
+    virtual ~PeravoNavigationPopAnimated() = default;
+    virtual std::shared_ptr<platform::ViewControllerAnimatedTransitioning> popAnimationController() = 0;
+};
+
 // The root navigation controller (it also wraps modal pages): tells pushed and popped
 // controllers, and can block the whole screen while the application works. Main thread.
 class PeravoNavigationController : public platform::NavigationController, public VQDPlayerUIFloatyPlayerConfigurationDelegate {
@@ -36,9 +44,6 @@ public:
     static void setFullScreenPlayerMaker(VQDPlayerUIFloatyPlayer::FullScreenMaker maker);
 
     void pushViewController(const platform::ViewControllerPtr& controller, bool animated) override;
-    platform::ViewControllerPtr popViewControllerAnimated(bool animated) override;
-    std::vector<platform::ViewControllerPtr> popToViewController(const platform::ViewControllerPtr& controller,
-                                                                 bool animated) override;
 
     // YES shows one full-screen view that takes every touch (a second YES changes nothing); NO
     // removes it.
@@ -53,6 +58,11 @@ public:
     VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfiguration(VQDPlayerUIFloatyPlayer&) override;
     bool shouldShowCalloutTutorial() override { return true; }
     platform::ViewControllerPtr vq_visibleViewController() const { return visibleViewController(); }
+
+protected:
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForPop(const platform::ViewControllerPtr& from, const platform::ViewControllerPtr& to) override;
+    void didPopViewControllers(const std::vector<platform::ViewControllerPtr>& popped) override;
 
 private:
     void didShow();

@@ -294,20 +294,32 @@ void ItemPagesInstaller::install() {
                 return !page.webView()->isHidden() || page.failureView() != nullptr;
             };
         });
-    VQUScreenCatalogue::sharedInstance().describeParameters("video", "video_id=ID, optionally provider=NAME");
+    // With "presentation=silent" the video plays with no page to see, over the page on top.
+    VQUScreenCatalogue::sharedInstance().describeParameters("video",
+                                                            "video_id=ID, optionally provider=NAME, presentation=page|silent");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "video", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = parameters.find("video_id");
             if (id == parameters.end() || id->second.empty()) return std::nullopt;
             const auto provider = parameters.count("provider") ? parameters.at("provider") : std::string("videoSite");
+            const auto presentation = parameters.count("presentation") ? parameters.at("presentation") : std::string("page");
+            if (presentation != "page" && presentation != "silent") return std::nullopt;
             auto page = std::make_shared<std::shared_ptr<VQFullVideoViewController>>();
             const std::string videoId = id->second;
-            return [page, videoId, provider] {
+            const bool silent = presentation == "silent";
+            return [page, videoId, provider, silent] {
                 if (!*page) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
-                    if (!navigation || navigation->presentedViewController()) return false;
+                    if (!navigation || navigation->presentedViewController() || !navigation->topViewController()) return false;
                     *page = VQFullVideoViewController::initWithVideoIdAndProvider(videoId, provider);
-                    navigation->pushViewController(*page, false);
+                    if (silent) {
+                        if (!(*page)->presentSilently()) {
+                            page->reset();
+                            return false;
+                        }
+                    } else {
+                        navigation->pushViewController(*page, false);
+                    }
                 }
                 auto& shown = **page;
                 return shown.isViewLoaded() && shown.view()->window() && shown.playerView() && shown.playerView()->isReady();

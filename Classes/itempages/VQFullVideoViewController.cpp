@@ -2,6 +2,7 @@
 
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQDLogHelper.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/ui/VQULocalizedString.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -73,8 +74,38 @@ void VQFullVideoViewController::viewDidLoad() {
     view()->addSubview(playerView_);
 }
 
+bool VQFullVideoViewController::presentSilently() {
+    didStopVideo_ = false;
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    auto host = navigation ? navigation->topViewController() : nullptr;
+    if (!host || host.get() == this) return false;
+    if (parentViewController().get() != host.get()) {
+        if (parentViewController()) return false; // shown elsewhere already
+        host->addChildViewController(shared_from_this());
+        const platform::Rect bounds = host->view()->bounds();
+        if (isPad()) {
+            view()->setFrame({});
+        } else {
+            view()->setFrame({bounds.midX() - 1, bounds.midY() - 1, 2, 2});
+            view()->setAlpha(0);
+        }
+        // On screen, the page's view appears with it and loads the video.
+        host->view()->addSubview(view());
+        didMoveToParentViewController(host.get());
+    }
+    loadVideoOnce();
+    if (appearanceState() != AppearanceState::Appeared) viewDidAppear(false);
+    // A player that is ready already was stopped: it plays again.
+    if (playerView_ && playerView_->isReady()) playerView_->playVideo();
+    return true;
+}
+
 void VQFullVideoViewController::viewWillAppear(bool animated) {
     VQViewController::viewWillAppear(animated);
+    loadVideoOnce();
+}
+
+void VQFullVideoViewController::loadVideoOnce() {
     if (htmlLoaded_) return;
     htmlLoaded_ = true;
     playerView_->loadWithVideoId(videoId_, Dictionary{{"controls", Value(isPad() ? 1 : 0)},

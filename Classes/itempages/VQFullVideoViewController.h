@@ -40,6 +40,10 @@ public:
     bool didStopVideo() const { return didStopVideo_; }
 
     void handleVideoShouldStop();
+    // Plays the video with no page to see, even after a stop: its view, tiny and clear (none on a
+    // tablet), goes into the page on top of the root navigation stack, which keeps this
+    // controller as its child for as long as it lives. False when there is no such page.
+    bool presentSilently();
     unsigned supportedInterfaceOrientations() const override;
     void didRotateFromInterfaceOrientation(long fromOrientation) override;
 
@@ -53,6 +57,7 @@ public:
 
 private:
     void logVideoAction(const std::string& action);
+    void loadVideoOnce();
 
     bool loggedEnterPage_ = false;
     bool loggedVideoStarted_ = false;

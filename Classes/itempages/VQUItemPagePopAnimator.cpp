@@ -24,11 +24,13 @@ void VQUItemPagePopAnimator::gestureHandler(platform::GestureRecognizer& recogni
     case platform::GestureState::Began:
         interactive_ = true;
         if (auto delegate = delegate_.lock()) delegate->transitionControllerInteractionDidStart(*this);
-        break;
+        // The pages already follow the distance the pan had to go to begin.
+        [[fallthrough]];
     case platform::GestureState::Changed: {
         const auto view = recognizer.view();
         const double width = view ? view->bounds().width() : 0;
         if (width > 0) updateInteractiveTransition(recognizer.translationInView().x / width);
+        if (isRunning() && placeViews_) placeViews_(percentComplete());
         break;
     }
     case platform::GestureState::Ended:
@@ -60,6 +62,7 @@ void VQUItemPagePopAnimator::animateTransition(platform::ViewControllerContextTr
     container->insertSubview(toView, 0);
     auto transition = context.shared_from_this();
     auto finish = [transition, toView, fromView, final](bool completed) {
+        if (transition->isCompleted()) return; // the navigation ended it already
         if (!completed) {
             fromView->setFrame(final);
             toView->removeFromSuperview();
@@ -67,17 +70,29 @@ void VQUItemPagePopAnimator::animateTransition(platform::ViewControllerContextTr
         transition->completeTransition(completed);
     };
     const double width = container->bounds().width();
-    auto move = [toView, fromView, final, width] {
-        toView->setFrame(final);
-        fromView->setCenter({width * 1.5, fromView->center().y});
+    // The page below slides in from 200 points to the left as the page leaves off the right edge.
+    std::weak_ptr<platform::ViewControllerContextTransitioning> running = transition;
+    auto place = [running, toView, fromView, final, width](double share) {
+        // Nothing moves once the navigation has ended the transition.
+        if (auto context = running.lock(); !context || context->isCompleted()) return;
+        toView->setFrame({final.x() - 200 * (1 - share), final.y(), final.width(), final.height()});
+        fromView->setCenter({final.midX() + (width * 1.5 - final.midX()) * share, fromView->center().y});
     };
     if (interactive_) {
-        // The gesture decides: the views land where it leaves them, on its outcome.
-        startInteraction([move, finish](bool completed) {
-            if (completed) platform::View::animateWithDuration(0.35 * 0.5, 0, kPopAnimatorLinearCurve, move);
-            finish(completed);
+        // The pan moves the pages; its outcome takes them the rest of the way, or back.
+        placeViews_ = place;
+        std::weak_ptr<VQUItemPagePopAnimator> weakSelf = weak_from_this();
+        startInteraction([weakSelf, place, finish](bool completed) {
+            auto self = weakSelf.lock();
+            const double share = self ? self->percentComplete() : (completed ? 1 : 0);
+            if (self) self->placeViews_ = nullptr;
+            const double rest = completed ? 1 - share : share;
+            platform::View::animateWithDuration(
+                0.35 * rest, 0, kPopAnimatorLinearCurve, [place, completed] { place(completed ? 1 : 0); },
+                [finish, completed](bool) { finish(completed); });
         });
         return;
     }
-    platform::View::animateWithDuration(transitionDuration(&context), 0, 0, move, [finish](bool) { finish(true); });
+    platform::View::animateWithDuration(
+        transitionDuration(&context), 0, 0, [place] { place(1); }, [finish](bool) { finish(true); });
 }

@@ -171,7 +171,7 @@ void VQUItemPageViewController::viewDidLoad() {
     transitionToNavigationBarState(0, false);
 
     if (popAnimator_) {
-        popAnimator_->popGesture().setView(view());
+        view()->addGestureRecognizer(popAnimator_->popGestureRecognizer());
         popAnimator_->setDelegate(std::static_pointer_cast<VQUTransitionControllerDelegate>(page));
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/itempages/VQUItemPagePopAnimator.h"
 #include "Classes/itempages/VQUItemPageSecondaryContentView.h"
@@ -38,7 +39,8 @@ class VQUItemPageViewController : public VQUPageViewController,
                                   public platform::GestureRecognizerDelegate,
                                   public VQUItemPageSecondaryContentViewDelegate,
                                   public VQUImageGalleryViewControllerDelegate,
-                                  public VQUTransitionControllerDelegate {
+                                  public VQUTransitionControllerDelegate,
+                                  public PeravoNavigationPopAnimated {
 public:
     explicit VQUItemPageViewController(std::shared_ptr<PeravoItem> item);
     ~VQUItemPageViewController() override;
@@ -120,6 +122,8 @@ public:
         return transitionState_ == 2;
     }
     void transitionControllerInteractionDidStart(VQUItemPagePopAnimator&) override;
+    // The pop animator (none for a page decoded from an archive: the plain pop).
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning> popAnimationController() override { return popAnimator_; }
 
     // Voice commands on the item: show the gallery, buy, add to or remove from the favourites,
     // share; a command that cannot be carried out speaks its failure text and changes nothing.

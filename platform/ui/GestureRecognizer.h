@@ -36,7 +36,7 @@ public:
 };
 
 // A gesture on a view, of one kind. There is no touch tracking: whoever drives the touches (the
-// scroll view's drag, a test) moves the state; the action hears every change of a recognized
+// scroll view's drag, the window's left-edge pan, a test) moves the state; the action hears every change of a recognized
 // gesture. Switching it off cancels a gesture in progress. Main thread only.
 class GestureRecognizer {
 public:

@@ -90,6 +90,7 @@ void NavigationController::replaceTopView(const ViewControllerPtr& hidden, const
 
 void NavigationController::pushViewController(const ViewControllerPtr& controller, bool animated) {
     if (!controller || controller->parentViewController() || controller.get() == this) return;
+    settlePopTransition();
     ViewControllerPtr previous = topViewController();
     addChildViewController(controller);
     replaceTopView(previous, controller, animated);
@@ -98,6 +99,7 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
 }
 
 ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {
+    settlePopTransition();
     if (viewControllers().size() < 2) return nullptr;
     ViewControllerPtr top = topViewController();
     popToViewController(viewControllers()[viewControllers().size() - 2], animated);
@@ -105,18 +107,104 @@ ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated)
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewControllerPtr& controller, bool animated) {
+    settlePopTransition();
     const auto& stack = viewControllers();
     auto it = std::find(stack.begin(), stack.end(), controller);
     if (it == stack.end() || it + 1 == stack.end()) return {};
     std::vector<ViewControllerPtr> popped(it + 1, stack.end());
     ViewControllerPtr top = topViewController();
+    if (animated && isViewLoaded() && view()->window() && top->isViewLoaded() && top->view()->superview() == view()) {
+        if (auto animator = animationControllerForPop(top, controller)) {
+            runCustomPop(top, controller, popped, std::move(animator));
+            return popped;
+        }
+    }
     for (const ViewControllerPtr& c : popped) c->willMoveToParentViewController(nullptr);
     // The new top is shown before the popped controllers leave the stack, so the bar still
     // knows them during the transition.
     replaceTopView(top, controller, animated);
+    finishPop(popped);
+    return popped;
+}
+
+void NavigationController::settlePopTransition() {
+    // A change of the stack does not wait: the pop under way ends as completed, at once.
+    if (auto running = popTransition_) running->completeTransition(true);
+}
+
+void NavigationController::finishPop(const std::vector<ViewControllerPtr>& popped) {
     for (const ViewControllerPtr& c : popped) c->removeFromParentViewController();
     refreshNavigationBar();
-    return popped;
+    didPopViewControllers(popped);
+}
+
+namespace {
+
+// The appearance calls of a controller and of its loaded children, for a pop that shows both
+// pages until it ends.
+void beginAppearance(ViewController& controller, bool appearing) {
+    controller.beginAppearanceTransition(appearing, true);
+    for (const ViewControllerPtr& child : controller.childViewControllers())
+        if (child->isViewLoaded()) beginAppearance(*child, appearing);
+}
+
+void endAppearance(ViewController& controller) {
+    controller.endAppearanceTransition();
+    for (const ViewControllerPtr& child : controller.childViewControllers())
+        if (child->isViewLoaded()) endAppearance(*child);
+}
+
+} // namespace
+
+void NavigationController::runCustomPop(const ViewControllerPtr& from, const ViewControllerPtr& to,
+                                        std::vector<ViewControllerPtr> popped,
+                                        std::shared_ptr<ViewControllerAnimatedTransitioning> animator) {
+    ViewPtr container = view();
+    ViewPtr fromView = from->view();
+    ViewPtr toView = to->view();
+    const Rect final = contentFrame();
+    toView->setFrame(final);
+    std::weak_ptr<NavigationController> weakSelf = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto context = std::make_shared<ViewControllerContextTransitioning>(
+        container, from, to, final, true,
+        [weakSelf, from, to, fromView, toView, final, popped = std::move(popped)](bool didComplete) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->popTransition_.reset();
+            if (!didComplete) {
+                // The page below leaves again; the popped one stays where it was, and shows again.
+                toView->removeFromSuperview();
+                fromView->setFrame(final);
+                beginAppearance(*to, false);
+                endAppearance(*to);
+                beginAppearance(*from, true);
+                endAppearance(*from);
+                self->refreshNavigationBar();
+                return;
+            }
+            for (const ViewControllerPtr& c : popped) c->willMoveToParentViewController(nullptr);
+            auto delegate = self->delegate();
+            if (delegate) delegate->willShowViewController(*self, to, true);
+            fromView->removeFromSuperview();
+            fromView->setFrame(final);
+            toView->setFrame(final);
+            endAppearance(*from);
+            endAppearance(*to);
+            self->finishPop(popped);
+            if (delegate) delegate->didShowViewController(*self, to, true);
+        });
+    context->setAnimator(animator);
+    popTransition_ = context;
+    // Both pages show while it runs: the bar already names the page below.
+    std::vector<NavigationItem> items;
+    for (const ViewControllerPtr& controller : viewControllers()) {
+        items.push_back(controller->navigationItem());
+        if (controller == to) break;
+    }
+    navigationBar()->setItems(std::move(items));
+    beginAppearance(*from, false);
+    beginAppearance(*to, true);
+    animator->animateTransition(*context);
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnimated(bool animated) {
@@ -125,6 +213,7 @@ std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnim
 }
 
 void NavigationController::setViewControllers(const std::vector<ViewControllerPtr>& controllers, bool animated) {
+    settlePopTransition();
     ViewControllerPtr oldTop = topViewController();
     const std::vector<ViewControllerPtr> old = viewControllers();
     auto contains = [](const std::vector<ViewControllerPtr>& list, const ViewControllerPtr& c) {

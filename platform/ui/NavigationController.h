@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioning.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,10 @@ public:
 };
 
 // A stack of controllers, the top one shown under a navigation bar. The stack is the list of
-// child controllers, bottom first; only the top controller's view is in the view tree.
+// child controllers, bottom first; only the top controller's view is in the view tree, but for
+// the length of a custom pop (animationControllerForPop), which shows both, keeps the popped
+// controllers on the stack until it completes, and leaves everything as it was when cancelled.
+// Any other change of the stack meanwhile first completes that pop at once.
 class NavigationController : public ViewController {
 public:
     NavigationController() = default;
@@ -48,10 +52,27 @@ public:
     // Shows the current titles and items of the stack in the bar.
     void refreshNavigationBar();
 
+    // A custom pop under way.
+    bool isPopTransitionRunning() const { return popTransition_ != nullptr; }
+
     void loadView() override;
     void viewWillLayoutSubviews() override;
 
+protected:
+    // The animator of an animated pop from `from` down to `to`; none: the plain pop.
+    virtual std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForPop(const ViewControllerPtr& from,
+                                                                                           const ViewControllerPtr& to) {
+        return nullptr;
+    }
+    // The popped controllers have left the stack (at once, or when a custom pop completes).
+    virtual void didPopViewControllers(const std::vector<ViewControllerPtr>& popped) {}
+
 private:
+    void runCustomPop(const ViewControllerPtr& from, const ViewControllerPtr& to, std::vector<ViewControllerPtr> popped,
+                      std::shared_ptr<ViewControllerAnimatedTransitioning> animator);
+    void finishPop(const std::vector<ViewControllerPtr>& popped);
+    void settlePopTransition();
+
     // Puts `shown` in place of `hidden` in the view tree, with appearance calls.
     void replaceTopView(const ViewControllerPtr& hidden, const ViewControllerPtr& shown, bool animated);
     Rect contentFrame() const;
@@ -59,6 +80,7 @@ private:
     std::shared_ptr<NavigationBar> navigationBar_;
     bool navigationBarHidden_ = false;
     std::weak_ptr<NavigationControllerDelegate> delegate_;
+    std::shared_ptr<ViewControllerContextTransitioning> popTransition_;
 };
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/BackKeyDismissal.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/NavigationController.h"
@@ -127,19 +129,74 @@ void Window::setHidden(bool hidden) {
     ViewController::transitionForVisibility(*this, !hidden, [&] { View::setHidden(hidden); });
 }
 
+namespace {
+
+// The left screen-edge pan of the view or of its nearest ancestor that has one.
+std::shared_ptr<GestureRecognizer> leftEdgePanFor(View* view) {
+    for (; view; view = view->superview().get())
+        for (const auto& recognizer : view->gestureRecognizers())
+            if (recognizer->kind() == GestureKind::Pan && (recognizer->edges() & RectEdgeLeft) && recognizer->isEnabled())
+                return recognizer;
+    return nullptr;
+}
+
+} // namespace
+
 ViewPtr Window::touchDown(Point location) {
     layoutIfNeeded();
     ViewPtr hit = hitTest(location);
     touchView_ = hit;
     touchStart_ = touchLast_ = location;
     touchScroll_.reset();
+    touchEdgePan_.reset();
+    edgePanDriven_ = false;
+    touchLastTime_ = Clock::current()->uptime();
+    touchVelocity_ = {};
+    if (hit && location.x <= kEdgePanMargin) touchEdgePan_ = leftEdgePanFor(hit.get());
     if (hit) hit->touchesBegan({Touch{location}});
     return hit;
 }
 
+void Window::moveEdgePan(Point location) {
+    auto pan = touchEdgePan_.lock();
+    if (!pan) return;
+    const double now = Clock::current()->uptime();
+    const double elapsed = now - touchLastTime_;
+    if (elapsed > 0) touchVelocity_ = {(location.x - touchLast_.x) / elapsed, (location.y - touchLast_.y) / elapsed};
+    touchLast_ = location;
+    touchLastTime_ = now;
+    const auto view = pan->view();
+    pan->setLocation(view ? view->convertPointFromView(location, this) : location);
+    pan->setTranslation({location.x - touchStart_.x, location.y - touchStart_.y});
+    pan->setVelocity(touchVelocity_);
+    pan->setState(pan->isInProgress() ? GestureState::Changed : GestureState::Began);
+}
+
+void Window::endEdgePan(Point location, bool cancelled) {
+    auto pan = touchEdgePan_.lock();
+    touchEdgePan_.reset();
+    edgePanDriven_ = false;
+    if (!pan || !pan->isInProgress()) return;
+    if (!cancelled && location.x != touchLast_.x) moveEdgePan(location);
+    pan->setState(cancelled ? GestureState::Cancelled : GestureState::Ended);
+    pan->setState(GestureState::Possible);
+}
+
 void Window::touchMove(Point location) {
+    if (edgePanDriven_) return moveEdgePan(location);
     ViewPtr view = touchView_.lock();
     if (!view) return;
+    if (!touchEdgePan_.expired()) {
+        const Point travel{location.x - touchStart_.x, location.y - touchStart_.y};
+        if (travel.x > kTouchSlop && travel.x > std::abs(travel.y)) {
+            edgePanDriven_ = true;
+            view->touchesCancelled({Touch{location}});
+            moveEdgePan(location);
+            // A pan that would not begin leaves the touch with no one.
+            if (auto pan = touchEdgePan_.lock(); !pan || !pan->isInProgress()) touchEdgePan_.reset();
+            return;
+        }
+    }
     const Point step{touchLast_.x - location.x, touchLast_.y - location.y};
     if (auto scroll = touchScroll_.lock()) {
         touchLast_ = location;
@@ -164,6 +221,11 @@ void Window::touchMove(Point location) {
 }
 
 void Window::touchUp(Point location) {
+    if (edgePanDriven_) {
+        touchView_.reset();
+        return endEdgePan(location, false);
+    }
+    touchEdgePan_.reset();
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     const bool dragged = !touchScroll_.expired();
@@ -172,6 +234,11 @@ void Window::touchUp(Point location) {
 }
 
 void Window::touchCancel() {
+    if (edgePanDriven_) {
+        touchView_.reset();
+        return endEdgePan({}, true);
+    }
+    touchEdgePan_.reset();
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     const bool dragged = !touchScroll_.expired();

@@ -62,6 +62,11 @@ public:
     // the content view's touch is cancelled (unless it is a control) and the content follows
     // the finger until the touch ends.
     static constexpr double kTouchSlop = 10;
+    // A touch that starts within kEdgePanMargin of the left edge, under a view (or one of its
+    // ancestors) with a left screen-edge pan, and wanders past kTouchSlop rightwards drives that
+    // pan instead: the view's touch is cancelled and the pan begins, changes with each move and
+    // ends (with the speed of the last move) when the touch ends.
+    static constexpr double kEdgePanMargin = 20;
     ViewPtr touchDown(Point locationInWindow);
     void touchMove(Point locationInWindow);
     void touchUp(Point locationInWindow);
@@ -95,7 +100,14 @@ private:
     std::weak_ptr<View> touchView_;
     Point touchStart_;
     Point touchLast_;
-    std::weak_ptr<ScrollView> touchScroll_; // the scroll view the touch drags, once it does
+    std::weak_ptr<ScrollView> touchScroll_;         // the scroll view the touch drags, once it does
+    std::weak_ptr<GestureRecognizer> touchEdgePan_; // the edge pan the touch may drive
+    bool edgePanDriven_ = false;                    // it drives it: it began
+    double touchLastTime_ = 0;
+    Point touchVelocity_;
+
+    void moveEdgePan(Point location);
+    void endEdgePan(Point location, bool cancelled);
     EdgeInsets safeAreaInsets_;
     std::weak_ptr<View> firstResponder_;
     std::shared_ptr<View> keyboardView_;

@@ -176,6 +176,14 @@ check "video default offer: exit code" 0 "$code"
 contains "video default offer: the application's screen" "VarnelloPlayerFullScreenViewController" "$out"
 contains "video default offer: the toast" "NotificationToastView" "$out"
 
+# The service's video with no page to see: it plays in a clear 2 x 2 view in the middle of the
+# page on top, which stays the home page.
+out=$("$source/scripts/with-service" "$service" -- "$varnello" screen video video_id=V1 presentation=silent --text 2>/dev/null)
+code=$?
+check "silent video: exit code" 0 "$code"
+contains "silent video: hidden in the page on top" "<VQFullVideoViewController> frame={{186.5, 332.5}, {2, 2}} alpha=0" "$out"
+contains "silent video: the home page stays" "VQUHomePageViewController" "$out"
+
 # A search without result: the server's top message over no empty-list row, its buttons below.
 cat > "$VARNELLO_HOME/none.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?><corvane><tracks name="Songs"></tracks></corvane>

@@ -66,12 +66,12 @@ void VQDPlayerUIGenericControlsViewAnimator::present(platform::ViewControllerCon
         wrapper->setBackgroundColor(platform::Color::clearColor());
         wrapper->setAlpha(1);
         const auto& artwork = controls->artworkImgView();
-        std::weak_ptr<VQDPlayerUIGenericControlsView> weakControls = controls;
+        // The iris opens the waves themselves: their controls view may be let go before it ends.
+        std::weak_ptr<VQPlayerWaveViewWrapperView> weakWaves = wrapper;
         animateCircularReveal(
             *wrapper, false,
-            [weakControls] {
-                auto view = weakControls.lock();
-                if (view && view->visualizerWrapper()) view->visualizerWrapper()->setMaskLayer(nullptr);
+            [weakWaves] {
+                if (auto waves = weakWaves.lock()) waves->setMaskLayer(nullptr);
             },
             artwork->center(), artwork->bounds().width() / 2, kIrisDuration);
     }

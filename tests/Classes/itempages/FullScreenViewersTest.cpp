@@ -3,6 +3,7 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "Classes/ui/VQULandscapeNC.h"
 
@@ -93,6 +94,40 @@ TEST(VQFullVideoViewControllerTest, EndInsideANavigationControllerPopsThePage) {
     page->playerView()->reportState(EmbeddedVideoPlayerState::Ended);
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+// With no page to see: the video's view hides, tiny and clear, in the page on top of the root
+// stack, which keeps the controller alive; it plays even after a stop, and the page stays on top.
+TEST(VQFullVideoViewControllerTest, PresentedSilentlyItPlaysInsideThePageOnTopEvenAfterAStop) {
+    TestEnvironment env;
+    testsupport::LoggedEvents logged;
+    EXPECT_FALSE(VQFullVideoViewController::initWithVideoIdAndProvider("v0", "videoSite")->presentSilently())
+        << "no root stack, no page to go into";
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 568});
+    auto top = std::make_shared<ViewController>();
+    auto navigation = NavigationController::withRootViewController(top);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    VarnelloController::sharedInstance()->setNavigationController(navigation);
+    std::weak_ptr<VQFullVideoViewController> weak;
+    {
+        auto page = VQFullVideoViewController::initWithVideoIdAndProvider("v4", "videoSite");
+        NotificationCenter::defaultCenter().post(VQUVideoShouldStopNotification);
+        ASSERT_TRUE(page->didStopVideo());
+        ASSERT_TRUE(page->presentSilently());
+        EXPECT_FALSE(page->didStopVideo());
+        weak = page;
+    }
+    auto page = weak.lock();
+    ASSERT_TRUE(page) << "the page on top keeps it";
+    EXPECT_EQ(page->view()->superview(), top->view());
+    EXPECT_EQ(page->view()->frame(), (Rect{159, 283, 2, 2}));
+    EXPECT_EQ(page->view()->alpha(), 0);
+    EXPECT_EQ(navigation->topViewController(), top);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(page->playerView()->playerState(), EmbeddedVideoPlayerState::Playing);
+    EXPECT_EQ(logged.named("uiEvent").size(), 1u) << "its start is logged once";
+    VarnelloController::sharedInstance()->setNavigationController(nullptr);
 }
 
 TEST(FullScreenLyricsControllerTest, ArtistLine) {

@@ -10,6 +10,7 @@
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/ads/VQLAdViewCustom.h"
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/feed/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
@@ -136,7 +137,9 @@ protected:
     void show(const std::shared_ptr<VQUItemPageViewController>& page) {
         ASSERT_TRUE(page);
         page_ = page;
-        navigation_ = NavigationController::withRootViewController(std::make_shared<ViewController>());
+        auto below = std::make_shared<ViewController>();
+        navigation_ = rootNavigation_ ? PeravoNavigationController::initWithRootViewController(below)
+                                      : NavigationController::withRootViewController(below);
         window_ = std::make_shared<Window>(Rect{0, 0, 320, 568});
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
@@ -160,6 +163,7 @@ protected:
     std::shared_ptr<ItemPageAlertWindow> alerts_ = std::make_shared<ItemPageAlertWindow>();
     std::shared_ptr<VQUItemPageViewController> page_;
     std::shared_ptr<NavigationController> navigation_;
+    bool rootNavigation_ = false; // show() uses the application's own navigation controller
     std::shared_ptr<Window> window_;
     std::vector<std::string> events_;
 };
@@ -408,6 +412,47 @@ TEST_F(ItemPagesTest, ScrollingFadesTheBarAndAPullPastTheThresholdHandsOverToThe
     EXPECT_EQ(page->transitionState(), 0);
     EXPECT_FALSE(page->isGalleryModeEngaged());
     EXPECT_EQ(page->cardTableView()->alpha(), 1);
+}
+
+// The application's navigation pops an item page with its own transition, which a drag from the
+// screen's left edge drives: the page follows the finger off to the right over the page below,
+// which comes in from 200 points to the left; let go slowly short of 40 % both go back, past it
+// the page is popped.
+TEST_F(ItemPagesTest, ADragFromTheLeftEdgeTakesThePageOffOverThePageBelowOrLetsItBack) {
+    struct Case {
+        double releasedAt; // points dragged; the window is 320 wide
+        bool pops;
+    };
+    for (const Case c : {Case{110, false}, Case{140, true}}) {
+        rootNavigation_ = true;
+        auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+        ASSERT_TRUE(page);
+        const auto below = navigation_->viewControllers().front();
+        View::setAnimationsRunOnClock(true);
+        window_->touchDown({4, 300});
+        env_.advance(0.2);
+        window_->touchMove({4 + c.releasedAt / 2, 300});
+        ASSERT_TRUE(navigation_->isPopTransitionRunning()) << c.releasedAt;
+        EXPECT_EQ(below->view()->superview(), navigation_->view()) << "the page below shows under it";
+        EXPECT_DOUBLE_EQ(page->view()->frame().x(), c.releasedAt / 2);
+        EXPECT_DOUBLE_EQ(below->view()->frame().x(), -200 * (1 - c.releasedAt / 2 / 320));
+        env_.advance(0.2); // slower than 500 points a second: the distance decides
+        window_->touchMove({4 + c.releasedAt, 300});
+        window_->touchUp({4 + c.releasedAt, 300});
+        env_.advance(0.35);
+        View::setAnimationsRunOnClock(false);
+        EXPECT_FALSE(navigation_->isPopTransitionRunning()) << c.releasedAt;
+        if (c.pops) {
+            EXPECT_EQ(navigation_->topViewController(), below) << c.releasedAt;
+            EXPECT_FALSE(page->view()->superview());
+            EXPECT_EQ(below->view()->frame().x(), 0);
+        } else {
+            EXPECT_EQ(navigation_->topViewController(), page) << c.releasedAt;
+            EXPECT_EQ(page->view()->frame().x(), 0);
+            EXPECT_FALSE(below->view()->superview());
+            EXPECT_TRUE(navigation_->isNavigationBarHidden()) << "the page shows its own bar again, not the one below's";
+        }
+    }
 }
 
 TEST_F(ItemPagesTest, TheHeaderTapActsOnlyAtRestAboveTheFirstCard) {

@@ -213,3 +213,166 @@ TEST(WindowTouch, GoingBackDismissesWhatIsPresentedThenPopsTheNavigationStack) {
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_FALSE(Window::goBack());
 }
+
+namespace {
+
+// Notes every state a pan went through, with its translation and speed at that moment.
+struct PanLog {
+    std::vector<GestureState> states;
+    std::vector<double> translations;
+    double lastVelocity = 0;
+};
+
+} // namespace
+
+TEST(WindowTouch, ADragFromTheLeftEdgeDrivesTheEdgePanUpTheTreeInsteadOfTheTouchedView) {
+    TestEnvironment env;
+    const struct {
+        const char* what;
+        Point from, to;
+        bool drives;
+    } cases[] = {
+        {"from the edge, rightwards", {5, 200}, {125, 210}, true},
+        {"from the middle", {60, 200}, {180, 200}, false},
+        {"from the edge, but downwards", {5, 200}, {15, 320}, false},
+    };
+    for (const auto& c : cases) {
+        auto window = std::make_shared<Window>(Rect{0, 0, 300, 400});
+        window->makeKeyAndVisible();
+        auto page = std::make_shared<View>(Rect{0, 0, 300, 400});
+        auto content = std::make_shared<Finger>(Rect{0, 0, 300, 400});
+        content->setUserInteractionEnabled(true);
+        window->addSubview(page);
+        page->addSubview(content);
+        auto pan = std::make_shared<GestureRecognizer>(GestureKind::Pan);
+        pan->setEdges(RectEdgeLeft);
+        PanLog log;
+        pan->setAction([&log](GestureRecognizer& r) {
+            log.states.push_back(r.state());
+            log.translations.push_back(r.translationInView().x);
+            log.lastVelocity = r.velocityInView().x;
+        });
+        page->addGestureRecognizer(pan);
+
+        window->touchDown(c.from);
+        env.advance(0.05);
+        window->touchMove({(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2});
+        env.advance(0.05);
+        window->touchMove(c.to);
+        window->touchUp(c.to);
+        if (!c.drives) {
+            EXPECT_TRUE(log.states.empty()) << c.what;
+            EXPECT_EQ(content->ended, 1) << c.what;
+            continue;
+        }
+        ASSERT_EQ(log.states, (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}))
+            << c.what;
+        EXPECT_EQ(log.translations.back(), c.to.x - c.from.x) << "measured on the screen, not in the page that moves";
+        EXPECT_NEAR(log.lastVelocity, (c.to.x - c.from.x) / 2 / 0.05, 1e-6) << "the speed of the last move";
+        EXPECT_EQ(content->cancelled, 1) << "the touched view lets go of the touch";
+        EXPECT_EQ(content->ended, 0);
+        EXPECT_EQ(pan->state(), GestureState::Possible) << "ready for the next pan";
+    }
+}
+
+namespace {
+
+// A navigation stack whose pops run through one animator that the test finishes by hand.
+class HeldPop : public ViewControllerAnimatedTransitioning {
+public:
+    double transitionDuration(const ViewControllerContextTransitioning*) const override { return 0.35; }
+    void animateTransition(ViewControllerContextTransitioning& context) override {
+        context.containerView()->insertSubview(context.toViewController()->view(), 0);
+        running = context.shared_from_this();
+    }
+    std::shared_ptr<ViewControllerContextTransitioning> running;
+};
+
+class AnimatedPops : public NavigationController {
+public:
+    std::shared_ptr<HeldPop> animator = std::make_shared<HeldPop>();
+    std::vector<std::vector<ViewControllerPtr>> pops;
+
+protected:
+    std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForPop(const ViewControllerPtr&,
+                                                                                   const ViewControllerPtr&) override {
+        return animator;
+    }
+    void didPopViewControllers(const std::vector<ViewControllerPtr>& popped) override { pops.push_back(popped); }
+};
+
+// Counts its appearance calls.
+class Counted : public ViewController {
+public:
+    int appeared = 0, disappeared = 0;
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        ++appeared;
+    }
+    void viewDidDisappear(bool animated) override {
+        ViewController::viewDidDisappear(animated);
+        ++disappeared;
+    }
+};
+
+} // namespace
+
+TEST(NavigationCustomPop, BothPagesShowWhileItRunsThenThePopCompletesOrEverythingStaysAsItWas) {
+    TestEnvironment env;
+    // How the pop ends: its animator completes it, cancels it, or a push comes first.
+    enum class End { Completes, Cancels, PushedOver };
+    for (const End end : {End::Completes, End::Cancels, End::PushedOver}) {
+        auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+        auto root = std::make_shared<Counted>();
+        auto navigation = std::make_shared<AnimatedPops>();
+        navigation->setViewControllers({root}, false);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        auto top = std::make_shared<Counted>();
+        navigation->pushViewController(top, false);
+        ASSERT_EQ(root->disappeared, 1);
+
+        EXPECT_EQ(navigation->popViewControllerAnimated(true), top);
+        ASSERT_TRUE(navigation->animator->running);
+        EXPECT_TRUE(navigation->isPopTransitionRunning());
+        EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the popped page stays until the end";
+        EXPECT_EQ(top->view()->superview(), navigation->view());
+        EXPECT_EQ(root->view()->superview(), navigation->view());
+        EXPECT_EQ(root->appearanceState(), ViewController::AppearanceState::Appearing) << "it shows under the leaving one";
+        EXPECT_EQ(top->appearanceState(), ViewController::AppearanceState::Disappearing);
+        EXPECT_TRUE(navigation->pops.empty());
+
+        auto next = std::make_shared<Counted>();
+        if (end == End::PushedOver) {
+            navigation->pushViewController(next, false);
+            EXPECT_TRUE(navigation->animator->running->isCompleted()) << "the stack changes on a completed pop";
+            EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{root, next}));
+            EXPECT_EQ(navigation->pops.size(), 1u);
+            EXPECT_FALSE(top->view()->superview());
+            EXPECT_EQ(next->view()->superview(), navigation->view());
+            EXPECT_FALSE(navigation->isPopTransitionRunning());
+            continue;
+        }
+        const bool completes = end == End::Completes;
+        navigation->animator->running->completeTransition(completes);
+        EXPECT_FALSE(navigation->isPopTransitionRunning());
+        if (completes) {
+            EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{root}));
+            ASSERT_EQ(navigation->pops.size(), 1u);
+            EXPECT_EQ(navigation->pops[0], (std::vector<ViewControllerPtr>{top}));
+            EXPECT_FALSE(top->view()->superview());
+            EXPECT_EQ(top->disappeared, 1);
+            EXPECT_EQ(root->appeared, 2);
+            EXPECT_FALSE(top->parentViewController());
+        } else {
+            EXPECT_EQ(navigation->topViewController(), top);
+            EXPECT_TRUE(navigation->pops.empty());
+            EXPECT_EQ(top->view()->superview(), navigation->view());
+            EXPECT_EQ(top->view()->frame().x(), 0);
+            EXPECT_FALSE(root->view()->superview()) << "the page below leaves again";
+            EXPECT_EQ(root->disappeared, 2);
+            EXPECT_EQ(top->disappeared, 0);
+            EXPECT_EQ(top->appeared, 2) << "the page that stays shows again, its own bar with it";
+        }
+    }
+}

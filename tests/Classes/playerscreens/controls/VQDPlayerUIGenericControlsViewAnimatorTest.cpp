@@ -196,6 +196,8 @@ TEST_F(ControlsViewAnimatorTest, WavesOfAControlsViewReleasedDuringThePresentati
     ASSERT_TRUE(waves.lock());
     EXPECT_EQ(waves.lock()->superview(), fullScreen->playerView());
     EXPECT_EQ(fullScreen->visualizerWrapper(), waves.lock());
+    // Let go before the iris had opened, they still open whole rather than stay cut to its circle.
+    EXPECT_FALSE(waves.lock()->maskLayer());
 }
 
 TEST_F(ControlsViewAnimatorTest, WithoutWavesOrControlsViewTheFullScreenPlayerStillFadesInAndOut) {
