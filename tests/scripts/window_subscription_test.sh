@@ -30,7 +30,8 @@ road() {
   [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
 }
 step() { window_mark; window_click "$1" "$2"; }
-# Each screen takes clicks once it has come in: the offer's Connect button and the sheet's
+# Points of the 375 x 667 screen, signed in: Settings on the home page, the subscription service's
+# Connect in the settings. Each screen takes clicks once it has come in: the offer's Connect button and the sheet's
 # Subscribe button in the service's pink, the connected prompt's button too.
 pink_at() { [ "$(window_colour_at "$1" "$2")" = "FA2D55" ]; }
 wait_pink() {
@@ -38,7 +39,7 @@ wait_pink() {
 }
 # The offer, then its Connect: the sheet.
 open_sheet() {
-  step 327 437
+  step 327 396
   road "$1: the offer" 'screen presented: VQUStreamingServiceConnectViewController'
   wait_pink "$1: the offer" 100 407
   step 187 407
@@ -50,7 +51,9 @@ window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-scre
 check "window: opened" 0 $?
 window_pass_permissions "$within"
 road "home" 'screen updated: VQUHomePageViewController'
-step 150 515
+# The home page of a signed-in user takes clicks once its last card has come in.
+window_wait_for 'screen updated: VQUNonUIPageViewController' "$within"
+step 150 440
 road "settings" 'screen pushed: PreferencesSettingsViewController'
 
 open_sheet "not now"
