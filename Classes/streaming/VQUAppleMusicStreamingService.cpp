@@ -595,12 +595,12 @@ void VQUAppleMusicStreamingService::addToApplicationPlaylist(const std::string& 
         library->addItemWithProductID(playlist->persistentID, productID, added);
         return;
     }
-    library->getPlaylistWithUUID(kPlaylistUUID, {applicationPlaylistName(), kPlaylistAuthor, applicationPlaylistDescription()},
-                                 [weak, library, productID, completion, added](
-                                     std::shared_ptr<const platform::MediaPlaylist> playlist, std::optional<platform::Error>) {
-                                     if (playlist) return library->addItemWithProductID(playlist->persistentID, productID, added);
-                                     added(platform::Error(platform::MediaLibrary::kErrorDomain, 0, "No playlist"));
-                                 });
+    library->getPlaylistWithUUID(
+        kPlaylistUUID, {applicationPlaylistName(), kPlaylistAuthor, applicationPlaylistDescription()},
+        [library, productID, added](std::shared_ptr<const platform::MediaPlaylist> playlist, std::optional<platform::Error>) {
+            if (playlist) return library->addItemWithProductID(playlist->persistentID, productID, added);
+            added(platform::Error(platform::MediaLibrary::kErrorDomain, 0, "No playlist"));
+        });
 }
 
 void VQUAppleMusicStreamingService::finishAdd(bool added, Completion completion) {

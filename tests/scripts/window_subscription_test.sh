@@ -17,19 +17,8 @@ printf 'listen-closely\n' | v account login alice@example.com --password-stdin >
 check "sign-in of a fixture user" 0 "$?"
 export VARNELLO_SUBSCRIPTION=eligible
 
-shot=$VARNELLO_HOME/window.png
-# road NAME PATTERN: the step's screen is traced after the mark and the window shows it drawn.
-road() {
-  if ! window_wait_next "$2" "$within"; then
-    echo "FAIL: $1: not reached ($2); the program said:"; tail -n 20 "$window_log"
-    failures=$((failures + 1))
-    return 1
-  fi
-  window_screenshot "$shot"
-  local colours; colours=$(window_colours "$shot")
-  [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
-}
-step() { window_mark; window_click "$1" "$2"; }
+road() { window_road "$@"; }
+step() { window_step "$@"; }
 # Points of the 375 x 667 screen, signed in: Settings on the home page, the subscription service's
 # Connect in the settings. Each screen takes clicks once it has come in: the offer's Connect button and the sheet's
 # Subscribe button in the service's pink, the connected prompt's button too.
@@ -57,7 +46,6 @@ step 150 440
 road "settings" 'screen pushed: PreferencesSettingsViewController'
 
 open_sheet "not now"
-[ -n "${WINDOW_SHOTS:-}" ] && cp "$shot" "$WINDOW_SHOTS/subscription-sheet.png"
 # gone NAME X Y: the pink at X,Y has gone from the window.
 gone() { window_until "$within" eval "! pink_at $2 $3" || { echo "FAIL: $1: still shown"; failures=$((failures + 1)); }; }
 step 187 585
@@ -67,7 +55,6 @@ open_sheet "subscribe"
 step 187 522
 road "subscribe: the connected prompt" 'screen presented: VQUStreamingServiceConnectViewController'
 wait_pink "subscribe: the connected prompt" 100 407
-[ -n "${WINDOW_SHOTS:-}" ] && cp "$shot" "$WINDOW_SHOTS/connected-prompt.png"
 step 187 407
 gone "subscribe: the connected prompt" 100 407
 
