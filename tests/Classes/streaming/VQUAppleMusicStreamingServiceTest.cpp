@@ -81,6 +81,8 @@ TEST_F(AppleMusicConnectTest, EveryRefusalEndsTheConnectionWithFalse) {
         relaunch();
         // The account stays signed in across the runs.
         if (c.signedIn && !controller_->isLoggedIn()) ASSERT_TRUE(signIn());
+        // The system keeps the user's answer across runs: each case asks afresh.
+        CloudService::setAuthorizationStatus(CloudService::AuthorizationStatus::NotDetermined);
         CloudService::setAuthorizationRequestAnswer(c.grant);
         CloudService::setCapabilities(c.capabilities);
         EXPECT_EQ(connect(c.options), std::optional<bool>(false));
