@@ -37,8 +37,8 @@ void CloudServiceSetupViewController::loadWithOptions(const Dictionary& options,
     sequence_.checkCalledOnValidSequence();
     options_ = options;
     auto action = options.find(CloudServiceSetupOptionsActionKey);
-    const bool subscribe = action != options.end() && action->second.isString() &&
-                           action->second.stringValue() == CloudServiceSetupActionSubscribe;
+    const bool subscribe =
+        action != options.end() && action->second.isString() && action->second.stringValue() == CloudServiceSetupActionSubscribe;
     std::optional<Error> error;
     if (!subscribe)
         error = Error("SKErrorDomain", 0, "The sheet offers only a subscription");
@@ -60,9 +60,10 @@ void CloudServiceSetupViewController::loadView() {
     badge->setBackgroundColor(sheetPink());
     badge->setCornerRadius(22);
     view->addSubview(badge);
-    view->addSubview(sheetLabel({(width - 96) / 2, 140, 96, 56}, "\u266A", Font::boldSystemFontOfSize(44), Color::whiteColor(), 1));
-    view->addSubview(sheetLabel({side, 244, inner, 72}, "Subscribe to Apple Music", Font::boldSystemFontOfSize(26),
-                                Color::whiteColor(), 2));
+    view->addSubview(
+        sheetLabel({(width - 96) / 2, 140, 96, 56}, "\u266A", Font::boldSystemFontOfSize(44), Color::whiteColor(), 1));
+    view->addSubview(
+        sheetLabel({side, 244, inner, 72}, "Subscribe to Apple Music", Font::boldSystemFontOfSize(26), Color::whiteColor(), 2));
     view->addSubview(sheetLabel({side, 324, inner, 66},
                                 "Play every song of the catalogue in full and keep the ones you like in your library.",
                                 Font::systemFontOfSize(16), Color::colorWithWhite(0.72, 1), 3));

@@ -55,8 +55,10 @@ TEST_F(CloudServiceSetupViewControllerTest, LoadsOnlyASubscriptionTheAccountIsOf
         {"eligible", Cloud::CapabilityMusicCatalogSubscriptionEligible, subscribeOptions(), true},
         {"not eligible", Cloud::CapabilityMusicCatalogPlayback, subscribeOptions(), false},
         {"no action", Cloud::CapabilityMusicCatalogSubscriptionEligible, {}, false},
-        {"another action", Cloud::CapabilityMusicCatalogSubscriptionEligible,
-         {{CloudServiceSetupOptionsActionKey, Value("browse")}}, false},
+        {"another action",
+         Cloud::CapabilityMusicCatalogSubscriptionEligible,
+         {{CloudServiceSetupOptionsActionKey, Value("browse")}},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +71,8 @@ TEST_F(CloudServiceSetupViewControllerTest, LoadsOnlyASubscriptionTheAccountIsOf
 
 // Each button answers once, after the sheet has gone; only Subscribe changes the account.
 TEST_F(CloudServiceSetupViewControllerTest, ItsButtonsDismissItAndSubscribeOnlyWhenAsked) {
-    for (const long tag : {CloudServiceSetupViewController::kNotNowButtonTag, CloudServiceSetupViewController::kSubscribeButtonTag}) {
+    for (const long tag :
+         {CloudServiceSetupViewController::kNotNowButtonTag, CloudServiceSetupViewController::kSubscribeButtonTag}) {
         const bool subscribes = tag == CloudServiceSetupViewController::kSubscribeButtonTag;
         SCOPED_TRACE(subscribes ? "subscribe" : "not now");
         Cloud::setCapabilities(Cloud::CapabilityMusicCatalogSubscriptionEligible);
