@@ -143,20 +143,25 @@ class MediaLibraryPlaylistWriteTest : public MediaLibraryTest {
 protected:
     static constexpr const char* kUUID = "4DB6EBE0-E9B2-11E6-BF0E-FE55135034F3";
     std::shared_ptr<const MediaPlaylist> getOrMake(MediaLibrary& library, MediaLibrary::PlaylistCreationMetadata metadata) {
+        // The handler runs on another thread: the flag publishes the answer.
         std::shared_ptr<const MediaPlaylist> got;
-        bool answered = false;
+        std::atomic<bool> answered{false};
         library.getPlaylistWithUUID(kUUID, metadata, [&](std::shared_ptr<const MediaPlaylist> playlist, std::optional<Error>) {
             got = std::move(playlist);
             answered = true;
         });
-        EXPECT_TRUE(env.runUntil([&] { return answered; }));
+        EXPECT_TRUE(env.runUntil([&] { return answered.load(); }));
         return got;
     }
     std::optional<Error> add(MediaLibrary& library, MediaItem::PersistentID playlist, const std::string& id) {
-        std::optional<std::optional<Error>> result;
-        library.addItemWithProductID(playlist, id, [&](std::optional<Error> error) { result = std::move(error); });
-        EXPECT_TRUE(env.runUntil([&] { return result.has_value(); }));
-        return result.value_or(Error("test", 0));
+        std::optional<Error> result;
+        std::atomic<bool> answered{false};
+        library.addItemWithProductID(playlist, id, [&](std::optional<Error> error) {
+            result = std::move(error);
+            answered = true;
+        });
+        EXPECT_TRUE(env.runUntil([&] { return answered.load(); }));
+        return answered ? result : Error("test", 0);
     }
     static std::string text(const std::filesystem::path& file) {
         std::ifstream in(file);
