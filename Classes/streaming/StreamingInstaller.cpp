@@ -40,11 +40,15 @@
 #include "platform/media/MusicPlayerController.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/system/CloudServiceController.h"
+#include "platform/ui/CloudServiceSetupViewController.h"
 #include "platform/ui/NavigationController.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
+
+constexpr const char* kSubscriptionEnvironmentKey = "VARNELLO_SUBSCRIPTION";
 
 [[maybe_unused]] const bool registeredStreamingInstaller = platform::ResetRegistry::add(&StreamingInstaller::resetForTesting);
 
@@ -88,12 +92,18 @@ void installSystemMusicPlayers() {
         return "http://" + *local + "/catalogue/" + stringByURLEncoding(storeID) + ".wav";
     });
     // Against the local service the system's subscription account is its stand-in's: it plays
-    // that catalogue and keeps a cloud library, and the system grants the application its use
+    // that catalogue and keeps a cloud library (VARNELLO_SUBSCRIPTION=eligible: it may subscribe
+    // in the system's sheet; none: it may not), and the system grants the application its use
     // when asked (as it grants the microphone), so the subscription service can connect.
     if (VQServerHosts::serviceOverride()) {
-        platform::CloudServiceController::setCapabilities(platform::CloudServiceController::CapabilityMusicCatalogPlayback |
-                                                          platform::CloudServiceController::CapabilityAddToCloudMusicLibrary);
-        platform::CloudServiceController::setAuthorizationRequestAnswer(true);
+        using Cloud = platform::CloudServiceController;
+        const char* chosen = std::getenv(kSubscriptionEnvironmentKey);
+        const std::string account = chosen ? chosen : "";
+        Cloud::setCapabilities(account == "eligible" ? Cloud::CapabilityMusicCatalogSubscriptionEligible
+                               : account == "none"
+                                   ? 0
+                                   : Cloud::CapabilityMusicCatalogPlayback | Cloud::CapabilityAddToCloudMusicLibrary);
+        Cloud::setAuthorizationRequestAnswer(true);
     }
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
@@ -304,6 +314,29 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openConnectPopup(const VQUScreenCa
     });
 }
 
+// The system's subscription sheet as the subscription service's connection shows it to an
+// account that may subscribe.
+std::optional<VQUScreenCatalogue::ReadyCheck> openSubscriptionSheet(const VQUScreenCatalogue::Parameters&) {
+    auto asked = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([asked] {
+        auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+        if (!navigation) return false;
+        // The sheet covers the page, whose view then leaves the window.
+        if (auto sheet =
+                std::dynamic_pointer_cast<platform::CloudServiceSetupViewController>(navigation->presentedViewController()))
+            return sheet->isViewLoaded() && sheet->view()->window() != nullptr;
+        if (*asked || navigation->presentedViewController() || !navigation->view()->window()) return false;
+        *asked = true;
+        platform::CloudServiceController::setAuthorizationStatus(
+            platform::CloudServiceController::AuthorizationStatus::Authorized);
+        platform::CloudServiceController::setCapabilities(
+            platform::CloudServiceController::CapabilityMusicCatalogSubscriptionEligible);
+        VQUAppleMusicStreamingService::sharedInstance()->connectWithOptions(
+            {{VQUStreamingService::skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}}, nullptr);
+        return false;
+    });
+}
+
 // The add-to-playlist buttons with the streaming service the local service offers; service=spotify
 // or service=applemusic connects that one. Both go into the registered defaults only: what the
 // user's session document and connection stored wins, and nothing is written.
@@ -340,6 +373,7 @@ void StreamingInstaller::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("add-to-playlist", openAddToPlaylistButtons);
     VQUScreenCatalogue::sharedInstance().registerScreen("music-requirements", openMusicRequirements);
     VQUScreenCatalogue::sharedInstance().registerScreen("connect-popup", openConnectPopup);
+    VQUScreenCatalogue::sharedInstance().registerScreen("subscription-sheet", openSubscriptionSheet);
     VQUScreenCatalogue::sharedInstance().describeParameters(
         "connect-popup", "service=spotify or service=applemusic, and for applemusic step=connect or step=link (signed out)");
 

@@ -11,8 +11,12 @@
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/media/MediaLibrary.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CloudServiceSetupViewController.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <optional>
@@ -28,11 +32,29 @@ void printStreamingStatus(VQCommandIO& io) {
     io.out << '\n' << "auto-add: " << (manager->autoAddToPlaylist() ? "on" : "off") << '\n';
 }
 
+// The music library's playlists that name the catalogue song, with their songs from the catalogue.
+void printPlaylistsNaming(VQCommandIO& io, const std::string& productID) {
+    for (const auto& playlist : platform::MediaLibrary::defaultMediaLibrary()->playlists()) {
+        const auto& ids = playlist->productIDs;
+        if (std::find(ids.begin(), ids.end(), productID) == ids.end()) continue;
+        io.out << "playlist: " << playlist->name << " (" << ids.size() << (ids.size() == 1 ? " song" : " songs")
+               << " from the catalogue)\n";
+    }
+}
+
 // The program stands in for the user on the connect popups (the offer, then "connected"): it
-// taps each one's first button once.
+// taps each one's first button once; in the system's subscription sheet it subscribes.
 class PopupAnswerer {
 public:
+    explicit PopupAnswerer(VQCommandIO& io) : io_(io) {}
     void answer() {
+        if (auto sheet = platform::CloudServiceSetupViewController::shownInKeyWindow();
+            sheet && sheet != answeredSheet_.lock() && sheet->isViewLoaded() && sheet->view()->window()) {
+            answeredSheet_ = sheet;
+            io_.out << "The subscription sheet offered a subscription; the program subscribed for you.\n";
+            sheet->subscribe();
+            return;
+        }
         auto window = VQUWindowViewController::appWideWindowViewController();
         auto popup = window
                          ? std::dynamic_pointer_cast<VQUStreamingServiceConnectViewController>(window->topAlertViewController())
@@ -45,7 +67,9 @@ public:
     }
 
 private:
+    VQCommandIO& io_;
     std::weak_ptr<VQUStreamingServiceConnectViewController> answered_;
+    std::weak_ptr<platform::CloudServiceSetupViewController> answeredSheet_;
 };
 
 // Runs a manager call that completes with a bool; exit 0 for true, 1 for false or no answer.
@@ -53,7 +77,7 @@ int awaitStreamingResult(VQCommandIO& io, const std::function<void(VQUStreamingS
                          const std::string& what) {
     auto result = std::make_shared<std::optional<bool>>();
     call([result](bool ok) { *result = ok; });
-    PopupAnswerer popups;
+    PopupAnswerer popups(io);
     if (!io.wait(
             [result, &popups] {
                 popups.answer();
@@ -74,8 +98,12 @@ int awaitStreamingResult(VQCommandIO& io, const std::function<void(VQUStreamingS
 
 int VQStreamingCommand::run(const Options& options, VQCommandIO& io) {
     const auto& action = options.action;
-    if (action != "status" && action != "connect" && action != "disconnect" && action != "auto-add") {
-        io.err << "varnello: streaming: ACTION must be status, connect, disconnect or auto-add\n";
+    if (action != "status" && action != "connect" && action != "disconnect" && action != "add" && action != "auto-add") {
+        io.err << "varnello: streaming: ACTION must be status, connect, disconnect, add or auto-add\n";
+        return 2;
+    }
+    if (action == "add" && options.argument.empty()) {
+        io.err << "varnello: streaming: add takes the track's catalogue ID\n";
         return 2;
     }
     if (action == "auto-add" && options.argument != "on" && options.argument != "off") {
@@ -146,6 +174,19 @@ int VQStreamingCommand::run(const Options& options, VQCommandIO& io) {
                 manager->disconnectActiveServiceWithReportToServer(true, std::move(done));
             },
             "disconnecting");
+    } else if (action == "add") {
+        auto active = manager->activeService();
+        if (!active) {
+            io.err << "varnello: streaming: no service is connected (varnello streaming connect NAME first)\n";
+            return 1;
+        }
+        status = awaitStreamingResult(
+            io,
+            [active, id = options.argument](VQUStreamingService::Completion done) {
+                active->addToPlaylistWithId(VQDPlayerItem(id), {}, std::move(done));
+            },
+            "adding " + options.argument);
+        if (status == 0) printPlaylistsNaming(io, options.argument);
     } else if (action == "auto-add") {
         manager->setAutoAddToPlaylist(options.argument == "on");
         // The account update goes out before the program ends.

@@ -1,5 +1,6 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
 
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
@@ -18,9 +19,11 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaLibrary.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/system/URLHandlers.h"
@@ -183,17 +186,82 @@ std::string VQUAppleMusicStreamingService::subscribePageURL() {
     return url + "&ct=" + token(kCampaignTokenDefaultsKey);
 }
 
-// The offer to subscribe. The in-app sheet is not here: only the store's page is opened.
-void VQUAppleMusicStreamingService::showAppleMusicSignupFlow(Completion next) {
-    if (option(dontShowSignupConnectOptionKey) || canShowSignupFlowInApp_) {
-        next(false);
-        return;
-    }
-    platform::URLHandlers::openURL(subscribePageURL(), nullptr);
+namespace {
+
+void logTrialPopup() {
     const platform::Dictionary extra{{"streamingService", platform::Value("applemusic")}};
     LOG_GAEvent_UiEvent::logPageName(platform::Value("appleMusicTrialPopup"), platform::Value("popup"),
                                      platform::Value("display"), platform::Value("none"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                                      {}, &extra);
+}
+
+std::shared_ptr<platform::NavigationController> centralNavigation() {
+    auto central = VQSession::sharedInstance()->vqController();
+    return central ? central->navigationController() : nullptr;
+}
+
+} // namespace
+
+// The offer to subscribe: the system's sheet when the account may subscribe there, else the
+// store's page outside the application. Either way this check ends without access.
+void VQUAppleMusicStreamingService::showAppleMusicSignupFlow(Completion next) {
+    if (option(dontShowSignupConnectOptionKey)) return next(false);
+    if (canShowSignupFlowInApp_) return showSubscriptionSheet(std::move(next));
+    platform::URLHandlers::openURL(subscribePageURL(), nullptr);
+    logTrialPopup();
+    next(false);
+}
+
+void VQUAppleMusicStreamingService::showSubscriptionSheet(Completion next) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    platform::Dictionary options{
+        {platform::CloudServiceSetupOptionsActionKey, platform::Value(platform::CloudServiceSetupActionSubscribe)},
+        {platform::StoreProductParameterAffiliateToken,
+         platform::Value(defaults.stringForKey(kAffiliateTokenDefaultsKey).value_or(""))}};
+    if (auto figaro = defaults.stringForKey(kFigaroTokenDefaultsKey)) options[vqFigaroToken] = platform::Value(*figaro);
+    options[platform::StoreProductParameterCampaignToken] =
+        platform::Value(defaults.stringForKey(kCampaignTokenDefaultsKey).value_or(""));
+    auto sheet = std::make_shared<platform::CloudServiceSetupViewController>();
+    sheet->setDelegate(std::dynamic_pointer_cast<platform::CloudServiceSetupViewControllerDelegate>(shared_from_this()));
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    sheet->loadWithOptions(options, [weak, sheet, next](bool loaded, std::optional<platform::Error> error) {
+        auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+        if (!self || !loaded || error) return next(false);
+        self->signupFlowCompletionHandler_ = [weak, next] {
+            if (auto again = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()))
+                again->connectAgainAfterSubscriptionSheet(next);
+            else
+                next(false);
+        };
+        logTrialPopup();
+        auto navigation = centralNavigation();
+        // A sheet nothing shows is never answered: the offer ends as one not taken.
+        if (!navigation || !navigation->presentViewController(sheet, true)) {
+            self->signupFlowCompletionHandler_ = nullptr;
+            next(false);
+        }
+    });
+}
+
+void VQUAppleMusicStreamingService::cloudServiceSetupViewControllerDidDismiss(platform::CloudServiceSetupViewController&) {
+    if (auto handler = std::exchange(signupFlowCompletionHandler_, nullptr)) handler();
+}
+
+// The pending end of the connection (none in an add) waits for a run that offers nothing more:
+// a user who subscribed goes on to the account step, one who did not fails.
+void VQUAppleMusicStreamingService::connectAgainAfterSubscriptionSheet(Completion next) {
+    auto pending = std::exchange(connectCompletionHandler_, nullptr);
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    connectCompletionHandler_ = [weak, pending](bool) {
+        auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+        if (!self) {
+            if (pending) pending(false);
+            return;
+        }
+        self->connectWithOptions({{dontShowSignupConnectOptionKey, platform::Value(true)},
+                                  {skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}},
+                                 pending);
+    };
     next(false);
 }
 
@@ -463,6 +531,81 @@ void VQUAppleMusicStreamingService::successSteps(platform::Dictionary options, C
         });
     });
     VQDGrabberOperation::operationQueue()->addOperation(operation);
+}
+
+// --- adding to the application's playlist
+
+std::optional<std::string> VQUAppleMusicStreamingService::catalogueIdentifier(const VQDPlayerItem& item) const {
+    if (const auto* text = std::get_if<std::string>(&item)) return *text;
+    auto track = VQDPlayerItemTrack(item);
+    if (!track) return std::nullopt;
+    auto id = track->attributeValueForPlaylistServiceType(static_cast<std::int64_t>(serviceType()), "id");
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+void VQUAppleMusicStreamingService::addToPlaylistWithId(const VQDPlayerItem& item, const platform::Dictionary&,
+                                                        Completion completion) {
+    const auto productID = catalogueIdentifier(item);
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    // The system is never asked here: an undecided permission fails the add.
+    requestCloudServiceAccess([weak, productID, completion](bool granted) {
+        auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+        if (!granted || !self) {
+            if (completion) completion(false);
+            return;
+        }
+        self->showAddToPlaylistTaskProgress(kAddToPlaylistTaskProgressType);
+        if (!productID) return self->finishAdd(false, completion);
+        self->addToApplicationPlaylist(*productID, completion);
+    });
+}
+
+namespace {
+
+// The playlist's texts, read once per process.
+const std::string& applicationPlaylistName() {
+    static const std::string name = VQULocalizedString::appleMusicPlaylistName();
+    return name;
+}
+
+const std::string& applicationPlaylistDescription() {
+    static const std::string description = VQULocalizedString::appleMusicPlaylistDescriptionText();
+    return description;
+}
+
+} // namespace
+
+// The first playlist whose name is the application's, ignoring case; else the one that carries
+// the application's UUID, made when there is none.
+void VQUAppleMusicStreamingService::addToApplicationPlaylist(const std::string& productID, Completion completion) {
+    auto library = platform::MediaLibrary::defaultMediaLibrary();
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    auto added = [weak, completion](std::optional<platform::Error> error) {
+        platform::DispatchQueue::main()->async([weak, completion, added = !error] {
+            if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()))
+                self->finishAdd(added, completion);
+            else if (completion)
+                completion(false);
+        });
+    };
+    const auto wanted = platform::MediaLibrary::foldedText(applicationPlaylistName());
+    for (const auto& playlist : library->playlists()) {
+        if (playlist->name.empty() || platform::MediaLibrary::foldedText(playlist->name) != wanted) continue;
+        library->addItemWithProductID(playlist->persistentID, productID, added);
+        return;
+    }
+    library->getPlaylistWithUUID(
+        kPlaylistUUID, {applicationPlaylistName(), kPlaylistAuthor, applicationPlaylistDescription()},
+        [library, productID, added](std::shared_ptr<const platform::MediaPlaylist> playlist, std::optional<platform::Error>) {
+            if (playlist) return library->addItemWithProductID(playlist->persistentID, productID, added);
+            added(platform::Error(platform::MediaLibrary::kErrorDomain, 0, "No playlist"));
+        });
+}
+
+void VQUAppleMusicStreamingService::finishAdd(bool added, Completion completion) {
+    finishAddToPlaylistTaskProgress(kAddToPlaylistTaskProgressType, added);
+    if (completion) completion(added);
 }
 
 std::string VQUAppleMusicStreamingService::trackNotAvailableMessage() const {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -119,6 +121,56 @@ const std::optional<std::string>& field(const MediaItem& item, MediaLibrary::Pro
     case MediaLibrary::Property::Composer: return item.composer;
     }
     return item.title;
+}
+
+constexpr const char* kUUIDDirective = "#X-PLAYLIST-UUID:";
+constexpr const char* kAuthorDirective = "#X-PLAYLIST-AUTHOR:";
+constexpr const char* kDescriptionDirective = "#X-PLAYLIST-DESCRIPTION:";
+
+std::optional<std::string> directive(const std::string& line, const char* name) {
+    if (line.rfind(name, 0) != 0) return std::nullopt;
+    return line.substr(std::strlen(name));
+}
+
+bool isProductID(const std::string& id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; });
+}
+
+bool isUUIDText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+// A directive's text on one line.
+std::string oneLine(std::string text) {
+    for (auto& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
+// A file name of the playlist's own name: no folder separators, control characters or leading
+// dot, and short enough for any file system; the name never leaves the library's folder.
+std::string playlistFileStem(const std::string& name) {
+    std::string stem;
+    for (unsigned char c : name) stem += (c < 0x20 || c == 0x7f || c == '/' || c == '\\') ? '_' : static_cast<char>(c);
+    while (!stem.empty() && (stem.front() == '.' || stem.front() == ' ')) stem.erase(0, 1);
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    constexpr std::size_t kMaximumBytes = 120;
+    if (stem.size() > kMaximumBytes) {
+        std::size_t cut = kMaximumBytes;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut; // whole characters only
+        stem.resize(cut);
+    }
+    return stem.empty() ? "Playlist" : stem;
+}
+
+Error mediaLibraryError(long code, std::string description) {
+    return Error(MediaLibrary::kErrorDomain, code, std::move(description));
 }
 
 } // namespace
@@ -293,12 +345,17 @@ std::shared_ptr<const MediaItem> MediaLibrary::itemWithPersistentID(MediaItem::P
     return found == byID_.end() ? nullptr : found->second;
 }
 
-std::vector<std::shared_ptr<const MediaPlaylist>> MediaLibrary::playlists() {
+std::vector<std::filesystem::path> MediaLibrary::playlistFiles() const {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
         if (it->is_regular_file() && kPlaylistExtensions.count(lowerExtension(it->path()))) files.push_back(it->path());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::shared_ptr<const MediaPlaylist>> MediaLibrary::playlists() {
+    const auto files = playlistFiles();
     std::lock_guard lock(mutex_);
     scannedLocked();
     std::vector<std::shared_ptr<const MediaPlaylist>> playlists;
@@ -320,7 +377,20 @@ std::shared_ptr<const MediaPlaylist> MediaLibrary::readPlaylistLocked(const std:
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (auto value = directive(line, kUUIDDirective)) {
+            std::string lower = *value;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            playlist->uuid = lower;
+        } else if (auto author = directive(line, kAuthorDirective)) {
+            playlist->authorDisplayName = *author;
+        } else if (auto description = directive(line, kDescriptionDirective)) {
+            playlist->descriptionText = *description;
+        }
         if (line.empty() || line.front() == '#') continue;
+        if (line.rfind(kCatalogueEntryPrefix, 0) == 0) {
+            if (auto id = line.substr(std::strlen(kCatalogueEntryPrefix)); isProductID(id)) playlist->productIDs.push_back(id);
+            continue;
+        }
         if (line.rfind("file://", 0) == 0) line.erase(0, 7);
         std::filesystem::path entry(line);
         if (entry.is_relative()) entry = file.parent_path() / entry;
@@ -342,6 +412,85 @@ std::shared_ptr<const MediaPlaylist> MediaLibrary::readPlaylistLocked(const std:
         }
     }
     return playlist;
+}
+
+void MediaLibrary::getPlaylistWithUUID(const std::string& uuid, const PlaylistCreationMetadata& metadata,
+                                       PlaylistHandler handler) {
+    std::weak_ptr<MediaLibrary> weak = weak_from_this();
+    DispatchQueue::global()->async([weak, uuid, metadata, handler = std::move(handler)] {
+        auto self = weak.lock();
+        if (!self) {
+            if (handler) handler(nullptr, mediaLibraryError(0, "The music library has gone"));
+            return;
+        }
+        std::unique_lock lock(self->mutex_);
+        auto found = self->playlistWithUUIDLocked(uuid, metadata);
+        lock.unlock();
+        if (!handler) return;
+        if (found)
+            handler(*found, std::nullopt);
+        else
+            handler(nullptr, found.error());
+    });
+}
+
+// Under the lock, so two calls for one UUID make one playlist.
+Result<std::shared_ptr<const MediaPlaylist>> MediaLibrary::playlistWithUUIDLocked(const std::string& uuid,
+                                                                                  const PlaylistCreationMetadata& metadata) {
+    if (authorizationStatus() != AuthorizationStatus::Authorized) return mediaLibraryError(5, "No access to the music library");
+    if (!isUUIDText(uuid)) return mediaLibraryError(1, "Not a playlist UUID");
+    std::string lower = uuid;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    scannedLocked();
+    for (const auto& file : playlistFiles())
+        if (auto playlist = readPlaylistLocked(file); playlist && playlist->uuid == lower) return playlist;
+    const auto stem = playlistFileStem(metadata.name);
+    std::filesystem::path file = folder_ / (stem + ".m3u8");
+    for (int n = 2; FileManager::fileExists(file); ++n) {
+        if (n > 100) return mediaLibraryError(2, "No free name for the playlist");
+        file = folder_ / (stem + " " + std::to_string(n) + ".m3u8");
+    }
+    const std::string text = "#EXTM3U\n" + std::string(kUUIDDirective) + lower + "\n" + kAuthorDirective +
+                             oneLine(metadata.authorDisplayName) + "\n" + kDescriptionDirective +
+                             oneLine(metadata.descriptionText) + "\n";
+    Status written = FileManager::createDirectory(folder_);
+    if (written) written = FileManager::writeAtomically(file, Data(text.begin(), text.end()));
+    if (!written) return written.error();
+    auto made = readPlaylistLocked(file);
+    if (!made) return mediaLibraryError(3, "The new playlist cannot be read");
+    return made;
+}
+
+void MediaLibrary::addItemWithProductID(MediaItem::PersistentID playlist, const std::string& productID, WriteHandler handler) {
+    std::weak_ptr<MediaLibrary> weak = weak_from_this();
+    DispatchQueue::global()->async([weak, playlist, productID, handler = std::move(handler)] {
+        auto self = weak.lock();
+        std::optional<Error> error = mediaLibraryError(0, "The music library has gone");
+        if (self) {
+            std::lock_guard lock(self->mutex_);
+            error = self->addItemLocked(playlist, productID);
+        }
+        if (handler) handler(error);
+    });
+}
+
+// The playlist's file as it is, with the song's line after its last; a line that does not end
+// is ended first, so the entry never joins the one before it.
+std::optional<Error> MediaLibrary::addItemLocked(MediaItem::PersistentID playlist, const std::string& productID) {
+    if (authorizationStatus() != AuthorizationStatus::Authorized) return mediaLibraryError(5, "No access to the music library");
+    if (!isProductID(productID)) return mediaLibraryError(1, "Not a catalogue product ID");
+    for (const auto& file : playlistFiles()) {
+        if (persistentIDForRelativePath(std::filesystem::relative(file, folder_).generic_string()) != playlist) continue;
+        auto bytes = FileManager::contentsOfFile(file);
+        if (!bytes) return bytes.error();
+        Data text = std::move(*bytes);
+        if (!text.empty() && text.back() != '\n') text.push_back('\n');
+        const std::string entry = std::string(kCatalogueEntryPrefix) + productID + "\n";
+        text.insert(text.end(), entry.begin(), entry.end());
+        if (auto written = FileManager::writeAtomically(file, text); !written) return written.error();
+        return std::nullopt;
+    }
+    return mediaLibraryError(4, "The playlist is not in the music library");
 }
 
 void MediaLibrary::invalidate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Result.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlaylist.h"
 
@@ -23,8 +25,11 @@ inline constexpr const char* MediaLibraryDidChangeNotification = "MediaLibraryDi
 // (TagLib, else libsndfile). Songs are read on first use and again after a change. A song's
 // persistent ID comes from its path inside the folder, so it stays the same across runs. Its
 // playlists are the .m3u/.m3u8 files there (name: the file's stem); an entry may name a video,
-// which is no song of the library. Access needs the user's authorisation, which a desktop grants
-// unless a test or the command line says otherwise. Safe to use from any thread.
+// which is no song of the library, or a catalogue song ("catalogue:ID"). An application's playlist
+// carries its UUID, author and description as "#X-PLAYLIST-..." lines. Applications add catalogue
+// songs to playlists and make their own; each write replaces the whole file at once. Access needs
+// the user's authorisation, which a desktop grants unless a test or the command line says
+// otherwise. Safe to use from any thread.
 class MediaLibrary : public std::enable_shared_from_this<MediaLibrary> {
 public:
     using Items = std::vector<std::shared_ptr<const MediaItem>>;
@@ -33,6 +38,15 @@ public:
 
     enum class AuthorizationStatus { NotDetermined, Denied, Restricted, Authorized };
     enum class Property { Title, Artist, AlbumArtist, AlbumTitle, Genre, Composer };
+    struct PlaylistCreationMetadata {
+        std::string name;
+        std::string authorDisplayName;
+        std::string descriptionText;
+    };
+    using PlaylistHandler = std::function<void(std::shared_ptr<const MediaPlaylist>, std::optional<Error>)>;
+    using WriteHandler = std::function<void(std::optional<Error>)>;
+    static constexpr const char* kErrorDomain = "MPErrorDomain";
+    static constexpr const char* kCatalogueEntryPrefix = "catalogue:";
     // "The property's text contains the value", ignoring case.
     struct ContainsPredicate {
         Property property;
@@ -66,6 +80,12 @@ public:
     // Every playlist, ordered by path; entries that name no readable file inside the folder are
     // left out.
     std::vector<std::shared_ptr<const MediaPlaylist>> playlists();
+    // The playlist that carries the UUID, whatever it is called now; else a new one with the
+    // metadata, in a file named after it inside the folder. The handler runs on another thread.
+    void getPlaylistWithUUID(const std::string& uuid, const PlaylistCreationMetadata& metadata, PlaylistHandler handler);
+    // Appends a catalogue song to the playlist. A product ID is letters, digits, '.', '_' or '-';
+    // any other, like a playlist that has gone, is an error. The handler runs on another thread.
+    void addItemWithProductID(MediaItem::PersistentID playlist, const std::string& productID, WriteHandler handler);
     // The next read scans the folder again.
     void invalidate();
 
@@ -83,6 +103,10 @@ public:
 private:
     const Items& scannedLocked();
     std::shared_ptr<const MediaPlaylist> readPlaylistLocked(const std::filesystem::path& file);
+    std::vector<std::filesystem::path> playlistFiles() const;
+    Result<std::shared_ptr<const MediaPlaylist>> playlistWithUUIDLocked(const std::string& uuid,
+                                                                        const PlaylistCreationMetadata& metadata);
+    std::optional<Error> addItemLocked(MediaItem::PersistentID playlist, const std::string& productID);
     void watch();
     void addWatch(const std::filesystem::path& folder);
     void stopWatching();

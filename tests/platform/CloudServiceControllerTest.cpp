@@ -8,7 +8,8 @@ namespace {
 using platform::CloudServiceController;
 using Status = CloudServiceController::AuthorizationStatus;
 
-// The permission is asked once and its answer kept; capabilities need the permission.
+// The permission is asked once and its answer kept, also for later runs; capabilities need the
+// permission.
 TEST(CloudServiceControllerTest, PermissionAndCapabilitiesComeOnTheMainQueue) {
     platform::TestEnvironment env;
     CloudServiceController::setAuthorizationRequestAnswer(false);
@@ -23,6 +24,10 @@ TEST(CloudServiceControllerTest, PermissionAndCapabilitiesComeOnTheMainQueue) {
     env.drain();
     EXPECT_EQ(answered, Status::Denied); // decided once
     EXPECT_EQ(CloudServiceController::authorizationRequestCount(), 2);
+    // A later run finds the answer given.
+    CloudServiceController::resetForTesting();
+    EXPECT_EQ(CloudServiceController::authorizationStatus(), Status::Denied);
+    CloudServiceController::setCapabilities(CloudServiceController::CapabilityMusicCatalogPlayback);
 
     CloudServiceController controller;
     std::optional<std::uint64_t> bits;

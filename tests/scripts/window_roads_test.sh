@@ -18,20 +18,8 @@ window_display
 
 window_service "$service"
 
-shot=$VARNELLO_HOME/window.png
-# road NAME PATTERN: the step's screen is traced after the mark and the window shows it drawn.
-road() {
-  if ! window_wait_next "$2" "$within"; then
-    echo "FAIL: $1: not reached ($2); the program said:"; tail -n 20 "$window_log"
-    failures=$((failures + 1))
-    return 1
-  fi
-  window_screenshot "$shot"
-  local colours; colours=$(window_colours "$shot")
-  [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
-}
-# step X Y: a click after the mark.
-step() { window_mark; window_click "$1" "$2"; }
+road() { window_road "$@"; }
+step() { window_step "$@"; }
 # close_coach_mark NAME SHOWN X Y GONE: once the coach mark is drawn (the command SHOWN says so),
 # its button at X,Y closes it, and it has faded out once the command GONE says so.
 close_coach_mark() {

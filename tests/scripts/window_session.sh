@@ -18,6 +18,10 @@
 #   window_colours FILE             how many colours an image has (1 for a blank one)
 #   window_close                    asks to close as a window manager does; $window_exit is the
 #                                   program's exit code once it has ended (124 if it did not)
+#   window_step X Y                 a click after the mark
+#   window_road NAME PATTERN        the step's screen is traced after the mark within $within s
+#                                   and the window then shows it drawn (not blank), else a failure
+#                                   is counted (checks.sh's failures); the picture is $window_shot
 # The display and a program still running are stopped when the script exits.
 window_scale=1
 window_pid=
@@ -140,4 +144,18 @@ window_close() {
     window_exit=124
   fi
   window_pid=
+}
+
+window_step() { window_mark; window_click "$1" "$2"; }
+
+window_shot=$window_folder/road.png
+window_road() {
+  if ! window_wait_next "$2" "$within"; then
+    echo "FAIL: $1: not reached ($2); the program said:"; tail -n 20 "$window_log"
+    failures=$((failures + 1))
+    return 1
+  fi
+  window_screenshot "$window_shot"
+  local colours; colours=$(window_colours "$window_shot")
+  [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
 }

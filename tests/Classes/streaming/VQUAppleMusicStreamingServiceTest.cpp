@@ -1,17 +1,25 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/account/AccountServiceFixture.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaLibrary.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CloudServiceSetupViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "support/LoggedEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -73,6 +81,8 @@ TEST_F(AppleMusicConnectTest, EveryRefusalEndsTheConnectionWithFalse) {
         relaunch();
         // The account stays signed in across the runs.
         if (c.signedIn && !controller_->isLoggedIn()) ASSERT_TRUE(signIn());
+        // The system keeps the user's answer across runs: each case asks afresh.
+        CloudService::setAuthorizationStatus(CloudService::AuthorizationStatus::NotDetermined);
         CloudService::setAuthorizationRequestAnswer(c.grant);
         CloudService::setCapabilities(c.capabilities);
         EXPECT_EQ(connect(c.options), std::optional<bool>(false));
@@ -268,6 +278,190 @@ TEST_F(AppleMusicPromptsTest, EachWayOutOfAPromptEndsTheConnectionAsThePromptSay
         EXPECT_EQ(events(c.page).back(), c.lastEvent);
         if (c.connected) VQUStreamingServiceManager::sharedInstance()->setActiveServiceType(VQUStreamingServiceType::none);
     }
+}
+
+// The system's subscription sheet, for an account that may subscribe.
+class AppleMusicSubscriptionSheetTest : public AppleMusicPromptsTest {
+protected:
+    void SetUp() override {
+        AppleMusicPromptsTest::SetUp();
+        // The central navigation on a screen of its own, for the sheet presented over it.
+        auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+        VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
+        centralWindow_->setRootViewController(navigation);
+        centralWindow_->makeKeyAndVisible();
+        ASSERT_TRUE(signIn());
+        CloudService::setCapabilities(CloudService::CapabilityMusicCatalogSubscriptionEligible);
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(platform::Value("aff"), Service::kAffiliateTokenDefaultsKey);
+        defaults.setObject(platform::Value("camp"), Service::kCampaignTokenDefaultsKey);
+    }
+    std::shared_ptr<platform::CloudServiceSetupViewController> awaitSheet() {
+        (void)testsupport::runUntilAdvancing(
+            env_,
+            [] {
+                auto sheet = platform::CloudServiceSetupViewController::shownInKeyWindow();
+                return sheet && sheet->isViewLoaded() && sheet->view()->window() && !sheet->isBeingPresented();
+            },
+            0.1);
+        return platform::CloudServiceSetupViewController::shownInKeyWindow();
+    }
+    std::shared_ptr<platform::Window> centralWindow_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+    static platform::Dictionary skipBothNoAutoAdd() {
+        auto options = skipBoth();
+        options[Service::autoAddToPlaylistAfterSuccessfulConnectionOptionKey] = platform::Value(false);
+        return options;
+    }
+};
+
+// Subscribing runs the connection again without offers: its own connected prompt, which the
+// first call skipped, then the success steps twice, the first call's options last.
+TEST_F(AppleMusicSubscriptionSheetTest, SubscribingConnectsThroughASecondRun) {
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value("fig"), Service::kFigaroTokenDefaultsKey);
+    start(skipBothNoAutoAdd());
+    auto sheet = awaitSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->options(), (platform::Dictionary{{"action", platform::Value("subscribe")},
+                                                      {"at", platform::Value("aff")},
+                                                      {"wiqyb", platform::Value("fig")},
+                                                      {"ct", platform::Value("camp")}}));
+    EXPECT_EQ(events("appleMusicTrialPopup"), std::vector<std::string>{"popup/display/streamingService:applemusic"});
+    EXPECT_TRUE(platform::URLHandlers::requestedURLs().empty());
+    sheet->subscribe();
+    auto connected = awaitPrompt(&Service::successfulConnectionViewController);
+    ASSERT_TRUE(connected);
+    EXPECT_FALSE(result_->has_value());
+    tap(connected, Service::kFirstButtonTag);
+    EXPECT_EQ(result(), std::optional<bool>(true));
+    EXPECT_TRUE(Service::sharedInstance()->isPaidUser());
+    EXPECT_EQ(service_->streaming().streamingServicesSet(), (std::vector<std::string>{"applemusic", "applemusic"}));
+    EXPECT_FALSE(VQUStreamingServiceManager::sharedInstance()->autoAddToPlaylist());
+    EXPECT_EQ(VQUStreamingServiceManager::sharedInstance()->activeServiceType(), VQUStreamingServiceType::appleMusic);
+    EXPECT_EQ(events("appleMusicTrialPopup").size(), 1u);
+}
+
+// Not subscribing: the second run offers nothing more and the connection fails once.
+TEST_F(AppleMusicSubscriptionSheetTest, NotSubscribingFailsTheConnectionWithoutASecondOffer) {
+    auto calls = std::make_shared<int>(0);
+    result_ = std::make_shared<std::optional<bool>>();
+    Service::sharedInstance()->connectWithOptions(skipBoth(), [calls, result = result_](bool ok) {
+        ++*calls;
+        *result = ok;
+    });
+    auto sheet = awaitSheet();
+    ASSERT_TRUE(sheet);
+    // Without a figaro token the sheet is not given its key.
+    EXPECT_EQ(sheet->options().count("wiqyb"), 0u);
+    sheet->notNow();
+    EXPECT_EQ(result(), std::optional<bool>(false));
+    EXPECT_EQ(*calls, 1);
+    EXPECT_FALSE(platform::CloudServiceSetupViewController::shownInKeyWindow());
+    EXPECT_EQ(events("appleMusicTrialPopup").size(), 1u);
+    EXPECT_TRUE(CloudService::isSubscriptionOffered());
+    EXPECT_EQ(VQUStreamingServiceManager::sharedInstance()->activeServiceType(), VQUStreamingServiceType::none);
+    EXPECT_TRUE(service_->streaming().streamingServicesSet().empty());
+}
+
+// Adding to the application's playlist in the music library.
+class AppleMusicAddToPlaylistTest : public AppleMusicConnectTest {
+protected:
+    void SetUp() override {
+        AppleMusicConnectTest::SetUp();
+        CloudService::setAuthorizationStatus(CloudService::AuthorizationStatus::Authorized);
+        CloudService::setCapabilities(CloudService::CapabilityMusicCatalogPlayback |
+                                      CloudService::CapabilityAddToCloudMusicLibrary);
+    }
+    std::filesystem::path music() const { return platform::MediaLibrary::defaultMediaLibrary()->folder(); }
+    std::optional<bool> add(const VQDPlayerItem& item) {
+        auto result = std::make_shared<std::optional<bool>>();
+        Service::sharedInstance()->addToPlaylistWithId(item, {}, [result](bool ok) { *result = ok; });
+        (void)testsupport::runUntilAdvancing(
+            env_, [&] { return result->has_value(); }, 0.1);
+        return *result;
+    }
+    // The catalogue songs of each playlist file, by file name.
+    std::map<std::string, std::vector<std::string>> playlists() const {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& playlist : platform::MediaLibrary::defaultMediaLibrary()->playlists())
+            out[playlist->name] = playlist->productIDs;
+        return out;
+    }
+    static VQDPlayerItem track(std::optional<std::string> catalogueID) {
+        auto track = PeravoTrack::initWithTrackId("300", std::string("Golden Hour"), std::string("The Lanterns"), std::nullopt,
+                                                  std::nullopt, std::nullopt, std::nullopt);
+        if (catalogueID)
+            track->setIds(
+                PeravoTrack::ServiceIds{{{"type", platform::Value("applemusic")}, {"id", platform::Value(*catalogueID)}}});
+        return VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track));
+    }
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+};
+
+TEST_F(AppleMusicAddToPlaylistTest, TheFirstAddMakesThePlaylistAndLaterOnesFindIt) {
+    EXPECT_EQ(add(track("1440857781")), std::optional<bool>(true));
+    EXPECT_EQ(add(std::string("200001")), std::optional<bool>(true));
+    EXPECT_EQ(playlists(), (std::map<std::string, std::vector<std::string>>{{"My Varnello Songs", {"1440857781", "200001"}}}));
+    const auto made = platform::MediaLibrary::defaultMediaLibrary()->playlists().at(0);
+    EXPECT_EQ(made->uuid, std::optional<std::string>(Service::kPlaylistUUID));
+    EXPECT_EQ(made->authorDisplayName, "Varnello");
+    EXPECT_EQ(made->descriptionText, "Songs you found with Varnello.");
+}
+
+// The playlist is found by name ignoring case (the first in the library's order), else by the
+// UUID whatever it is called now; no second one is made.
+TEST_F(AppleMusicAddToPlaylistTest, ThePlaylistIsFoundByNameThenByUUID) {
+    const std::string uuidLine = std::string("#X-PLAYLIST-UUID:") + Service::kPlaylistUUID + "\n";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::map<std::string, std::vector<std::string>> after;
+    } cases[] = {
+        {"a user's playlist of the name in other letters",
+         {{"a/my varnello songs.m3u", "#EXTM3U\n"}, {"b/MY VARNELLO SONGS.m3u", ""}, {"Renamed.m3u8", uuidLine}},
+         {{"my varnello songs", {"1"}}, {"MY VARNELLO SONGS", {}}, {"Renamed", {}}}},
+        {"the application's playlist renamed", {{"Renamed.m3u8", uuidLine}}, {{"Renamed", {"1"}}}},
+        {"an unrelated playlist", {{"Other.m3u", "song.wav\n"}}, {{"Other", {}}, {"My Varnello Songs", {"1"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(music());
+        for (const auto& [file, text] : c.files) write(music() / file, text);
+        EXPECT_EQ(add(std::string("1")), std::optional<bool>(true));
+        EXPECT_EQ(playlists(), c.after);
+    }
+}
+
+// Whatever stops an add ends it with false and leaves the library as it was.
+TEST_F(AppleMusicAddToPlaylistTest, AnAddThatCannotBeMadeEndsWithFalse) {
+    const struct {
+        const char* name;
+        CloudService::AuthorizationStatus status;
+        std::uint64_t capabilities;
+        VQDPlayerItem item;
+    } cases[] = {
+        {"permission not asked yet", CloudService::AuthorizationStatus::NotDetermined,
+         CloudService::CapabilityMusicCatalogPlayback | CloudService::CapabilityAddToCloudMusicLibrary, std::string("1")},
+        {"no catalogue playback, no offer", CloudService::AuthorizationStatus::Authorized, 0, std::string("1")},
+        {"a track without the service's id", CloudService::AuthorizationStatus::Authorized,
+         CloudService::CapabilityMusicCatalogPlayback | CloudService::CapabilityAddToCloudMusicLibrary, track(std::nullopt)},
+        {"an empty identifier", CloudService::AuthorizationStatus::Authorized,
+         CloudService::CapabilityMusicCatalogPlayback | CloudService::CapabilityAddToCloudMusicLibrary, std::string()},
+        {"an identifier that would add a line", CloudService::AuthorizationStatus::Authorized,
+         CloudService::CapabilityMusicCatalogPlayback | CloudService::CapabilityAddToCloudMusicLibrary,
+         std::string("1\ncatalogue:2")},
+    };
+    write(music() / "My Varnello Songs.m3u8", "#EXTM3U\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloudService::setAuthorizationStatus(c.status);
+        CloudService::setCapabilities(c.capabilities);
+        EXPECT_EQ(add(c.item), std::optional<bool>(false));
+        EXPECT_EQ(playlists(), (std::map<std::string, std::vector<std::string>>{{"My Varnello Songs", {}}}));
+    }
+    EXPECT_EQ(CloudService::authorizationRequestCount(), 0);
 }
 
 } // namespace

@@ -137,3 +137,109 @@ TEST_F(MediaLibraryTest, ExportsARangeAsQuietMonoPCM) {
 }
 
 } // namespace
+
+// The write side: an application's playlist made once by UUID, catalogue songs appended.
+class MediaLibraryPlaylistWriteTest : public MediaLibraryTest {
+protected:
+    static constexpr const char* kUUID = "4DB6EBE0-E9B2-11E6-BF0E-FE55135034F3";
+    std::shared_ptr<const MediaPlaylist> getOrMake(MediaLibrary& library, MediaLibrary::PlaylistCreationMetadata metadata) {
+        // The handler runs on another thread: the flag publishes the answer.
+        std::shared_ptr<const MediaPlaylist> got;
+        std::atomic<bool> answered{false};
+        library.getPlaylistWithUUID(kUUID, metadata, [&](std::shared_ptr<const MediaPlaylist> playlist, std::optional<Error>) {
+            got = std::move(playlist);
+            answered = true;
+        });
+        EXPECT_TRUE(env.runUntil([&] { return answered.load(); }));
+        return got;
+    }
+    std::optional<Error> add(MediaLibrary& library, MediaItem::PersistentID playlist, const std::string& id) {
+        std::optional<Error> result;
+        std::atomic<bool> answered{false};
+        library.addItemWithProductID(playlist, id, [&](std::optional<Error> error) {
+            result = std::move(error);
+            answered = true;
+        });
+        EXPECT_TRUE(env.runUntil([&] { return answered.load(); }));
+        return answered ? result : Error("test", 0);
+    }
+    static std::string text(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(MediaLibraryPlaylistWriteTest, MakesThePlaylistOnceAndFindsItByUUIDAfterARename) {
+    auto shared = std::make_shared<MediaLibrary>(folder()); // the folder does not exist yet
+    auto& library = *shared;
+    auto made = getOrMake(library, {"My Songs", "Varnello", "Songs you found.\nSecond line"});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, "My Songs");
+    EXPECT_EQ(made->uuid, "4db6ebe0-e9b2-11e6-bf0e-fe55135034f3");
+    EXPECT_EQ(made->authorDisplayName, "Varnello");
+    EXPECT_EQ(made->descriptionText, "Songs you found. Second line"); // one line: no entry slips in
+    ASSERT_TRUE(std::filesystem::exists(folder() / "My Songs.m3u8"));
+
+    ASSERT_FALSE(add(library, made->persistentID, "1440857781"));
+    ASSERT_FALSE(add(library, made->persistentID, "200"));
+    std::filesystem::rename(folder() / "My Songs.m3u8", folder() / "Renamed.m3u8");
+    auto again = getOrMake(library, {"My Songs", "Varnello", ""});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->name, "Renamed");
+    EXPECT_EQ(again->productIDs, (std::vector<std::string>{"1440857781", "200"}));
+    EXPECT_EQ(library.playlists().size(), 1u);
+    // Nothing half-written or hidden is left beside it.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder())) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+// A name never leaves the folder or replaces another playlist's file.
+TEST_F(MediaLibraryPlaylistWriteTest, NamesFromOutsideNeverSteerThePath) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"../../escape", "_.._escape.m3u8"},
+        {"/etc/passwd", "_etc_passwd.m3u8"},
+        {"..", "Playlist.m3u8"},
+        {"a\nb", "a_b.m3u8"},
+        {"Taken", "Taken 2.m3u8"},
+        {"", "Playlist.m3u8"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto library_folder = folder() / std::to_string(++n) / "Music";
+        std::filesystem::create_directories(library_folder);
+        std::ofstream(library_folder / "Taken.m3u8") << "#EXTM3U\nsong.wav\n";
+        auto shared = std::make_shared<MediaLibrary>(library_folder);
+        auto& library = *shared;
+        ASSERT_TRUE(getOrMake(library, {c.name, "", ""}));
+        EXPECT_TRUE(std::filesystem::exists(library_folder / c.file));
+        EXPECT_EQ(text(library_folder / "Taken.m3u8"), "#EXTM3U\nsong.wav\n");
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder() / std::to_string(n)), {}), 3);
+    }
+}
+
+// An ID that would add a line of its own, or a playlist that has gone, is refused and the file
+// kept as it was; a last line without its end is ended before the entry.
+TEST_F(MediaLibraryPlaylistWriteTest, AddsOnlyWholeEntriesToAPlaylistThatExists) {
+    std::filesystem::create_directories(folder());
+    std::ofstream(folder() / "Mine.m3u") << "#EXTM3U\nsong.wav";
+    auto shared = std::make_shared<MediaLibrary>(folder());
+    auto& library = *shared;
+    const auto id = library.playlists().at(0)->persistentID;
+    for (const char* bad : {"", "1\n../../etc/passwd", "catalogue:1", "a b"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(add(library, id, bad));
+    }
+    EXPECT_EQ(text(folder() / "Mine.m3u"), "#EXTM3U\nsong.wav");
+    EXPECT_TRUE(add(library, id + 1, "1440857781"));
+    EXPECT_FALSE(add(library, id, "1440857781"));
+    EXPECT_EQ(text(folder() / "Mine.m3u"), "#EXTM3U\nsong.wav\ncatalogue:1440857781\n");
+    MediaLibrary::setAuthorizationStatus(MediaLibrary::AuthorizationStatus::Denied);
+    EXPECT_TRUE(add(library, id, "200"));
+    EXPECT_FALSE(getOrMake(library, {"Other", "", ""}));
+    MediaLibrary::setAuthorizationStatus(MediaLibrary::AuthorizationStatus::Authorized);
+}
