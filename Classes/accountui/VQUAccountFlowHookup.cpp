@@ -38,7 +38,7 @@ VQUScreenCatalogue::ReadyCheck accountFlowReady(std::function<void()> open) {
         if (!top || !top->isViewLoaded() || !top->view()->window()) return false;
         for (const auto& subview : top->view()->subviews())
             if (auto background = std::dynamic_pointer_cast<VQUTransitionImageView>(subview))
-                if (background->imageURL() && !background->originalImage()) return false;
+                if (background->imageURL() && !background->originalImage() && !background->imageLoadFailed()) return false;
         return true;
     };
 }

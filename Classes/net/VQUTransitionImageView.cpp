@@ -105,6 +105,7 @@ void VQUTransitionImageView::imageManagerDidDownloadImage(VQFImageManager&, std:
 
 void VQUTransitionImageView::imageManagerDidFailToDownloadImageFromURL(VQFImageManager&, const std::string& url,
                                                                        const platform::Error& error) {
+    failedURL_ = url;
     setAndResizeAlignImageIfNeeded(nullptr);
     if (auto delegate = delegate_.lock()) delegate->imageViewDidFailToDownloadImageFromURL(*this, url, error);
 }

@@ -45,6 +45,8 @@ public:
     // Recorded, so switching re-scaling off applies it again.
     void setImageContentMode(platform::ContentMode mode);
     const std::shared_ptr<const platform::Image>& originalImage() const { return originalImage_; }
+    // The download of the URL held failed: the fallback stays, nothing more is coming.
+    bool imageLoadFailed() const { return imageURL_ && failedURL_ == imageURL_; }
     std::weak_ptr<VQUTransitionImageViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<VQUTransitionImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -76,6 +78,7 @@ private:
     bool resizeAndAlignImage_ = true;
     std::weak_ptr<VQUTransitionImageViewDelegate> delegate_;
     std::shared_ptr<const platform::Image> originalImage_;
+    std::optional<std::string> failedURL_;
     platform::ContentMode previousContentMode_ = platform::ContentMode::ScaleToFill;
     bool animatedImageChange_ = false;
 };
