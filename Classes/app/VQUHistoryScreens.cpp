@@ -17,14 +17,22 @@ bool historyScreenSourceSettled(const std::shared_ptr<VQUPUSAsyncCoreDataDataSou
     return source && source->maxNumberOfItemsToFetch() < 0 && !source->isLoading() && source->hasBeenLoadedOnce();
 }
 
+// Pushed once the launch's own screens (the first run's migration) have gone: a page pushed
+// under them never appears, so its lists never load.
 template <typename Screen>
 std::optional<VQUScreenCatalogue::ReadyCheck> pushHistoryScreen(std::shared_ptr<Screen> screen,
                                                                 std::function<bool(Screen&)> settled) {
-    auto navigation = VarnelloController::sharedInstance()->navigationController();
-    if (!navigation) return std::nullopt;
-    navigation->pushViewController(screen, false);
-    return VQUScreenCatalogue::ReadyCheck(
-        [screen, settled] { return screen->isViewLoaded() && screen->view()->window() && settled(*screen); });
+    if (!VarnelloController::sharedInstance()->navigationController()) return std::nullopt;
+    auto pushed = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([screen, settled, pushed] {
+        if (!*pushed) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController()) return false;
+            *pushed = true;
+            navigation->pushViewController(screen, false);
+        }
+        return screen->isViewLoaded() && screen->view()->window() && settled(*screen);
+    });
 }
 
 // The history page with both lists loaded in full ("tab=favorites" opens on the favourites).

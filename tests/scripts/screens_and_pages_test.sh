@@ -28,8 +28,12 @@ names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screen
 [ -n "$names" ] || { echo "FAIL: no screen names listed"; failures=$((failures + 1)); }
 for name in $names; do
   out=$("$with_service" "$service" -- "$varnello" screen "$name" --text 2>&1); code=$?
-  # A screen that needs parameters says so (exit 2) and draws nothing to look at.
-  [ "$code" -eq 0 ] || continue
+  # A screen that needs parameters says so (exit 2) and draws nothing to look at; one that never
+  # became ready is a fault, not a screen to skip.
+  if [ "$code" -ne 0 ]; then
+    check "screen $name: opens or names what it needs" "" "$(grep -o 'was not ready within.*' <<<"$out")"
+    continue
+  fi
   check "screen $name: no string keys shown" "" "$(raw_keys "$out")"
 done
 
