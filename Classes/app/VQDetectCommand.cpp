@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -154,6 +155,18 @@ private:
     std::size_t filled_ = 0;
 };
 
+using Detectors = std::vector<std::shared_ptr<VQDAudioEventDetector>>;
+
+// Runs the block on the main queue once every detector has analysed what it was sent so far,
+// behind the events they sent before it.
+void whenCaughtUp(const Detectors& detectors, std::function<void()> block) {
+    auto left = std::make_shared<std::size_t>(detectors.size());
+    for (const auto& detector : detectors)
+        detector->audioSourceRunBlockWhenCaughtUp(nullptr, [left, block] {
+            if (--*left == 0) block();
+        });
+}
+
 // The last stage of the fan-out, after the detectors: it lets the file's next piece go only once
 // the detectors have analysed this one and the main queue has taken the events it raised. An
 // idle detector lets audio go by (as it does a microphone's), and an event restarts it from the
@@ -161,7 +174,7 @@ private:
 // phrase and its restart on a busy machine. Held this way, a file is heard as a microphone is.
 class PieceGate : public VQAudioDestination, public std::enable_shared_from_this<PieceGate> {
 public:
-    explicit PieceGate(std::vector<std::shared_ptr<VQDAudioEventDetector>> detectors) : detectors_(std::move(detectors)) {}
+    explicit PieceGate(Detectors detectors) : detectors_(std::move(detectors)) {}
 
     // On the capture thread: true once `pieces` pieces have been taken, false after `timeout`.
     bool waitForPieces(unsigned long pieces, std::chrono::seconds timeout) {
@@ -171,15 +184,11 @@ public:
 
     void audioSourceWillBeginSending(VQAudioSource*) override {}
     void audioSourceAvailableData(VQAudioSource*, VQAudioData) override {
-        // The blocks run on the main queue, behind the events the detectors sent before them.
-        auto left = std::make_shared<std::size_t>(detectors_.size());
-        for (const auto& detector : detectors_)
-            detector->audioSourceRunBlockWhenCaughtUp(nullptr, [self = shared_from_this(), left] {
-                if (--*left > 0) return;
-                std::lock_guard lock(self->mutex_);
-                ++self->piecesTaken_;
-                self->taken_.notify_all();
-            });
+        whenCaughtUp(detectors_, [self = shared_from_this()] {
+            std::lock_guard lock(self->mutex_);
+            ++self->piecesTaken_;
+            self->taken_.notify_all();
+        });
     }
     void audioSourceDidFinishSending(VQAudioSource*, FinishHandler completion) override {
         if (completion) dispatch_main_queue([completion = std::move(completion)] { completion(true); });
@@ -192,7 +201,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<VQDAudioEventDetector>> detectors_;
+    Detectors detectors_;
     std::mutex mutex_;
     std::condition_variable taken_;
     unsigned long piecesTaken_ = 0;
@@ -231,7 +240,8 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     } else {
         detector->startDetectingEndpoints();
     }
-    auto gate = std::make_shared<PieceGate>(spotting ? std::vector{detector, spotting} : std::vector{detector});
+    const Detectors detectors = spotting ? Detectors{detector, spotting} : Detectors{detector};
+    auto gate = std::make_shared<PieceGate>(detectors);
     manager->addAudioDestination(gate);
     // The detectors and the gate leave the manager on every way out, and what was heard is printed.
     const auto removeDetectors = [&] {
@@ -281,11 +291,10 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     // starts the next detection over the audio still queued, so wait again until none comes.
     for (unsigned long seen = ~0ul; seen != printer->events();) {
         seen = printer->events();
-        // Shared: a block that comes after a timed-out wait still has its count.
-        auto caughtUp = std::make_shared<int>(spotting ? 2 : 1);
-        detector->audioSourceRunBlockWhenCaughtUp(nullptr, [caughtUp] { --*caughtUp; });
-        if (spotting) spotting->audioSourceRunBlockWhenCaughtUp(nullptr, [caughtUp] { --*caughtUp; });
-        if (!io.wait([&] { return *caughtUp == 0; }, kMaximumWait)) break;
+        // Shared: a block that comes after a timed-out wait still has its flag.
+        auto caughtUp = std::make_shared<bool>(false);
+        whenCaughtUp(detectors, [caughtUp] { *caughtUp = true; });
+        if (!io.wait([&] { return *caughtUp; }, kMaximumWait)) break;
     }
     removeDetectors();
     if (!ok || !settled) {
