@@ -59,8 +59,10 @@ window_display() {
     exit 77
   fi
   local fd_file=$window_folder/display
-  # Xvfb picks a free display number and writes it to the descriptor.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$window_folder/xvfb.log" &
+  # Xvfb picks a free display number and writes it to the descriptor. Without -noreset the server
+  # resets each time its last client leaves (an xdotool poll), and a program connecting meanwhile
+  # is refused: it then finds no display.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>"$window_folder/xvfb.log" &
   window_xvfb_pid=$!
   if ! window_until 20 test -s "$fd_file"; then
     echo "FAIL: Xvfb did not start: $(cat "$window_folder/xvfb.log")"
@@ -114,11 +116,13 @@ window_wait_drawn() {
   window_until "${1:-30}" grep -rqs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME"
 }
 
-window_screenshot() { import -window "$window_id" "$1"; }
+# import with no window named waits for a click to choose one: never without a window.
+window_screenshot() { [ -n "$window_id" ] && import -window "$window_id" "$1"; }
 
 window_colours() { identify -format '%k' "$1"; }
 
 window_colour_at() {
+  [ -n "$window_id" ] || return 1
   import -window "$window_id" -crop "1x1+$(window_pixel "$1")+$(window_pixel "$2")" -depth 8 txt:- |
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
 }
