@@ -48,8 +48,11 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     }
     // Without a display SDL falls back to windows nobody sees; only one asked for by name counts.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
-        return Error(kDomain, 3, "no display to open a window on");
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        // A display named but not answering is not the same as none: say which one.
+        const char* named = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
+        return Error(kDomain, 3, std::string("no display to open a window on (") + named + " does not answer)");
+    }
     host->points_ = Screen::bounds().size;
     const int width = std::max(1, int(std::lround(host->points_.width * options.scale)));
     const int height = std::max(1, int(std::lround(host->points_.height * options.scale)));

@@ -15,6 +15,11 @@ source "$source/tests/scripts/window_session.sh"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$varnello" 2>&1 >/dev/null); code=$?
 check "no display: exit code" 2 "$code"
 check "no display: the reason" "varnello: no display to open a window on; varnello --headless launches without a window" "$err"
+# A display named that does not answer: named in the reason.
+err=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:64999 "$varnello" 2>&1 >/dev/null | tail -n1); code=${PIPESTATUS[0]}
+check "a display that does not answer: exit code" 2 "$code"
+check "a display that does not answer: the reason" \
+  "varnello: no display to open a window on (:64999 does not answer); varnello --headless launches without a window" "$err"
 
 window_display
 
