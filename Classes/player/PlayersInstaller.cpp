@@ -37,6 +37,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaItem.h"
 #include "platform/system/DeviceOrientation.h"
@@ -190,7 +191,7 @@ void playerControlsFixturePlayback() {
 }
 
 // The queue's rows on a page of their own under the queue's title, as the full-screen player
-// lists them.
+// lists them. Pushed by `varnello screen player-queue-rows`; main thread only.
 class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
 public:
     static constexpr const char* kRowIdentifier = "tableViewCellID";
@@ -198,6 +199,7 @@ public:
     VQUPlayerQueueRowsScreen() { setTitle(VQULocalizedString::fullPlayerQueueViewTitle()); }
 
     void loadView() override {
+        mainSequence_.checkCalledOnValidSequence();
         auto view = std::make_shared<platform::View>();
         view->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
         table_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
@@ -210,6 +212,7 @@ public:
     }
     // The page runs under the navigation bar; the rows start below it.
     void viewWillLayoutSubviews() override {
+        mainSequence_.checkCalledOnValidSequence();
         const auto bounds = view()->bounds();
         const auto top = topLayoutGuideLength();
         table_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
@@ -232,6 +235,7 @@ public:
 
 private:
     std::shared_ptr<platform::TableView> table_;
+    platform::SequenceChecker mainSequence_;
 };
 
 // The fixture queue, not playing, pushed as a page.

@@ -31,6 +31,7 @@ constexpr double kRowHeight = 64;
 VQUAddToPlaylistButtonScreen::VQUAddToPlaylistButtonScreen() { setTitle("Add to a playlist"); }
 
 void VQUAddToPlaylistButtonScreen::loadView() {
+    mainSequence_.checkCalledOnValidSequence();
     auto view = std::make_shared<platform::View>();
     view->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
     auto has = PeravoTrack::initWithTrackId("300", std::string("Golden Hour"), std::string("The Lanterns"), std::nullopt,
@@ -64,6 +65,7 @@ void VQUAddToPlaylistButtonScreen::loadView() {
 }
 
 void VQUAddToPlaylistButtonScreen::viewWillLayoutSubviews() {
+    mainSequence_.checkCalledOnValidSequence();
     const auto frame = rows_->frame();
     rows_->setFrame({0, topLayoutGuideLength(), view()->bounds().width(), frame.height()});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/streaming/VQUAddToPlaylistButton.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -19,4 +20,5 @@ public:
 private:
     platform::ViewPtr rows_;
     std::vector<std::shared_ptr<VQUAddToPlaylistButton>> buttons_;
+    platform::SequenceChecker mainSequence_;
 };
