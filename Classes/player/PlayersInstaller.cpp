@@ -30,12 +30,14 @@
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "Classes/playerscreens/mini/VQDPlayerUI.h"
 #include "Classes/ui/NotificationToastView.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDAppleMusicPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaItem.h"
 #include "platform/system/DeviceOrientation.h"
@@ -76,68 +78,6 @@ std::shared_ptr<PeravoTrack> switcherScreenNowPlayingTrack() {
     coordinator->setNowPlayingIndex(0);
     coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
     return track;
-}
-
-// The full-screen player's queue as its rows show it, until the full-screen player lists them.
-class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
-public:
-    static constexpr const char* kRowIdentifier = "tableViewCellID";
-
-    void loadView() override {
-        auto table = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
-        table->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
-        table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-        table->setRowHeight(70);
-        table->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(shared_from_this()));
-        setView(table);
-    }
-    long numberOfRowsInSection(platform::TableView&, long) override {
-        const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
-        return queue ? static_cast<long>(queue->size()) : 0;
-    }
-    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override {
-        auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
-            table.dequeueReusableCellWithIdentifier(kRowIdentifier));
-        if (!cell)
-            cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kRowIdentifier);
-        cell->setShowSeparator(indexPath.row != numberOfRowsInSection(table, indexPath.section) - 1);
-        cell->setParentViewController(shared_from_this());
-        cell->setPlaylistItem((*VQDPlayerCoordinator::sharedInstance()->queue())[static_cast<std::size_t>(indexPath.row)]);
-        cell->configure();
-        return cell;
-    }
-};
-
-// Three queue entries with their titles, the first one the preview player holds.
-std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerQueueRows(const VQUScreenCatalogue::Parameters&) {
-    auto screen = std::make_shared<std::shared_ptr<VQUPlayerQueueRowsScreen>>();
-    return VQUScreenCatalogue::ReadyCheck([screen] {
-        if (!*screen) {
-            auto navigation = VarnelloController::sharedInstance()->navigationController();
-            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
-            switcherScreenNowPlayingTrack();
-            auto coordinator = VQDPlayerCoordinator::sharedInstance();
-            auto queue = *coordinator->queue();
-            const std::vector<std::pair<std::string, std::string>> shown = {
-                {"Golden Hour", "The Lanterns"}, {"Northern Lights", "Harbour Bells"}, {"Paper Boats", "Mira Sol"}};
-            for (std::size_t index = 0; index < shown.size(); ++index) {
-                const auto& [title, artist] = shown[index];
-                if (index >= queue.size()) {
-                    auto track = PeravoTrack::initWithTrackId(std::nullopt, title, artist, std::nullopt, std::nullopt,
-                                                              std::nullopt, std::nullopt);
-                    queue.push_back(VQDPlaylistItem::initWithItemType(
-                        VQDPlayerServiceTypePreview, VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track))));
-                }
-                queue[index]->setNowPlayingInfo(
-                    VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, title}, {VQDNowPlayingPropertyArtist, artist}});
-            }
-            coordinator->setQueue(queue);
-            *screen = std::make_shared<VQUPlayerQueueRowsScreen>();
-            navigation->presentViewController(*screen, false);
-        }
-        auto& shown = **screen;
-        return shown.isViewLoaded() && shown.view()->window() != nullptr;
-    });
 }
 
 // The switcher beside the home screen's top right, its menu open over the app-wide window.
@@ -250,6 +190,70 @@ void playerControlsFixturePlayback() {
     platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
 }
 
+// The queue's rows on a page of their own under the queue's title, as the full-screen player
+// lists them. Pushed by `varnello screen player-queue-rows`; main thread only.
+class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
+public:
+    static constexpr const char* kRowIdentifier = "tableViewCellID";
+
+    VQUPlayerQueueRowsScreen() { setTitle(VQULocalizedString::fullPlayerQueueViewTitle()); }
+
+    void loadView() override {
+        mainSequence_.checkCalledOnValidSequence();
+        auto view = std::make_shared<platform::View>();
+        view->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
+        table_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
+        table_->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
+        table_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+        table_->setRowHeight(70);
+        table_->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(shared_from_this()));
+        view->addSubview(table_);
+        setView(view);
+    }
+    // The page runs under the navigation bar; the rows start below it.
+    void viewWillLayoutSubviews() override {
+        mainSequence_.checkCalledOnValidSequence();
+        const auto bounds = view()->bounds();
+        const auto top = topLayoutGuideLength();
+        table_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
+    }
+    long numberOfRowsInSection(platform::TableView&, long) override {
+        const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+        return queue ? static_cast<long>(queue->size()) : 0;
+    }
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override {
+        auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
+            table.dequeueReusableCellWithIdentifier(kRowIdentifier));
+        if (!cell)
+            cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kRowIdentifier);
+        cell->setShowSeparator(indexPath.row != numberOfRowsInSection(table, indexPath.section) - 1);
+        cell->setParentViewController(shared_from_this());
+        cell->setPlaylistItem((*VQDPlayerCoordinator::sharedInstance()->queue())[static_cast<std::size_t>(indexPath.row)]);
+        cell->configure();
+        return cell;
+    }
+
+private:
+    std::shared_ptr<platform::TableView> table_;
+    platform::SequenceChecker mainSequence_;
+};
+
+// The fixture queue, not playing, pushed as a page.
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerQueueRows(const VQUScreenCatalogue::Parameters&) {
+    auto screen = std::make_shared<std::shared_ptr<VQUPlayerQueueRowsScreen>>();
+    return VQUScreenCatalogue::ReadyCheck([screen] {
+        if (!*screen) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            playerControlsFixtureQueue();
+            *screen = std::make_shared<VQUPlayerQueueRowsScreen>();
+            navigation->pushViewController(*screen, false);
+        }
+        auto& shown = **screen;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+    });
+}
+
 // The waves and the blurred artwork behind them, which comes from another thread: without it the
 // strip is a bare black box.
 bool miniPlayerShowsWaves(const VQDPlayerUIFloatyPlayer& floaty) {
@@ -292,13 +296,19 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(bool tutorial) {
 // entry playing in the preview player (without sound), once its blurred backdrop shows; on its
 // queue face when asked.
 // The floating player starts the fixture queue and, once its controls view shows the waves that
-// the opening hands over, opens the full-screen player. True once opened.
+// the opening hands over, opens the full-screen player. True once opened. The player's coach
+// marks count as seen, as for a user who has played before (in the registered defaults only, so
+// the user's own record stays); prepare may ask for one again.
 bool openFixtureFullScreenPlayer(int& step, const std::function<void()>& prepare) {
     const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
     auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
     if (step == 0) {
         if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
             return false;
+        platform::UserDefaults::standardUserDefaults().registerDefaults(
+            {{VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey, platform::Value(true)},
+             {VQUPlayerFullScreenViewController::kPlayerTutorialKey, platform::Value(true)},
+             {VQUPlayerFullScreenViewController::kQueueTutorialKey, platform::Value(true)}});
         playerControlsFixturePlayback();
         if (prepare) prepare();
         step = 1;
@@ -327,15 +337,10 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queu
 }
 
 // The full-screen player the floating player opened over the fixture queue, its first entry
-// playing (without sound); the coach mark stays away through the registered defaults only.
+// playing (without sound).
 std::shared_ptr<VQUPlayerFullScreenViewController> presentFixtureFullScreenPlayer(int& step,
                                                                                   const std::function<void()>& prepare) {
-    const auto opened = openFixtureFullScreenPlayer(step, [&prepare] {
-        platform::UserDefaults::standardUserDefaults().registerDefaults(
-            {{VQUPlayerFullScreenViewController::kPlayerTutorialKey, platform::Value(true)}});
-        if (prepare) prepare();
-    });
-    if (!opened) return nullptr;
+    if (!openFixtureFullScreenPlayer(step, prepare)) return nullptr;
     auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
     auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
     return screen && screen->isVisible() ? screen : nullptr;
@@ -381,8 +386,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openVideoDefaultOffer(const VQUScr
     });
 }
 
-// The full-screen player turned to landscape over a track with plain lyrics: the lyrics with
-// their tag under the pause overlay that a new item brings. The window turns with the device.
+// The full-screen player turned to landscape over a track with plain lyrics while it plays: the
+// lyrics with their tag, no pause overlay over them. The window turns with the device.
 std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScreenCatalogue::Parameters&) {
     auto started = std::make_shared<int>(0);
     auto turned = std::make_shared<bool>(false);
@@ -401,13 +406,11 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScree
             window->setFrame({0, 0, std::max(bounds.width(), bounds.height()), std::min(bounds.width(), bounds.height())});
             platform::OrientationSensor::setOrientation(platform::DeviceOrientation::LandscapeLeft);
             screen->handleDeviceOrientationDidChangeWithNotification();
-            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification,
-                                                               VQDPlayerCoordinator::sharedInstance().get());
         }
         auto landscape = std::dynamic_pointer_cast<VQUPlayerFullScreenLandscapeViewController>(screen->presentedViewController());
-        if (!landscape || !landscape->isPauseOverlayBuilt() || landscape->pauseOverlay()->alpha() < 1) return false;
+        if (!landscape || (landscape->isPauseOverlayBuilt() && landscape->pauseOverlay()->alpha() > 0)) return false;
         auto lyrics = std::dynamic_pointer_cast<VQUPlayerLyricsLandscapeViewController>(landscape->currentChildViewController());
-        return lyrics && !lyrics->lyricsView()->isHidden();
+        return lyrics && !lyrics->lyricsView()->isHidden() && landscape->view()->window() != nullptr;
     });
 }
 

@@ -337,7 +337,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSubscriptionSheet(const VQUScr
     });
 }
 
-// The add-to-playlist buttons with the streaming service the local service offers; service=spotify
+// The add-to-playlist page with the streaming service the local service offers; service=spotify
 // or service=applemusic connects that one. Both go into the registered defaults only: what the
 // user's session document and connection stored wins, and nothing is written.
 std::optional<VQUScreenCatalogue::ReadyCheck> openAddToPlaylistButtons(const VQUScreenCatalogue::Parameters& parameters) {
@@ -357,7 +357,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openAddToPlaylistButtons(const VQU
                 {{VQUSpotifyStreamingService::kEnabledDefaultsKey, platform::Value(true)},
                  {VQUStreamingServiceManager::kActiveServiceDefaultsKey, platform::Value(static_cast<std::int64_t>(connected))}});
             *screen = std::make_shared<VQUAddToPlaylistButtonScreen>();
-            navigation->presentViewController(*screen, false);
+            navigation->pushViewController(*screen, false);
         }
         return (*screen)->isViewLoaded() && (*screen)->view()->window() != nullptr;
     });

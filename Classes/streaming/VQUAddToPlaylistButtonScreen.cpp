@@ -24,9 +24,14 @@ std::shared_ptr<platform::Label> rowLabel(platform::Rect frame, std::string text
     return label;
 }
 
+constexpr double kRowHeight = 64;
+
 } // namespace
 
+VQUAddToPlaylistButtonScreen::VQUAddToPlaylistButtonScreen() { setTitle("Add to a playlist"); }
+
 void VQUAddToPlaylistButtonScreen::loadView() {
+    mainSequence_.checkCalledOnValidSequence();
     auto view = std::make_shared<platform::View>();
     view->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
     auto has = PeravoTrack::initWithTrackId("300", std::string("Golden Hour"), std::string("The Lanterns"), std::nullopt,
@@ -35,17 +40,32 @@ void VQUAddToPlaylistButtonScreen::loadView() {
                                         {{"type", platform::Value("applemusic")}, {"id", platform::Value("1440857781")}}});
     auto lacks = PeravoTrack::initWithTrackId("301", std::string("Paper Boats"), std::string("Mira Sol"), std::nullopt,
                                               std::nullopt, std::nullopt, std::nullopt);
-    const std::array<std::pair<std::string, std::shared_ptr<PeravoTrack>>, 3> rows = {
-        {{"No track", nullptr}, {"Golden Hour \u2013 The Lanterns", has}, {"Paper Boats \u2013 Mira Sol", lacks}}};
-    double y = 80;
+    const std::array<std::pair<std::string, std::shared_ptr<PeravoTrack>>, 2> rows = {
+        {{"Golden Hour \u2013 The Lanterns", has}, {"Paper Boats \u2013 Mira Sol", lacks}}};
+    // Below the navigation bar, which the page runs under; placed on layout.
+    rows_ = std::make_shared<platform::View>(platform::Rect{0, 64, 375, kRowHeight * rows.size()});
+    rows_->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    double y = 0;
     for (const auto& [title, track] : rows) {
-        auto button = VQUAddToPlaylistButton::initWithFrame({375 - 16 - 44, y, 44, 44});
-        if (track) button->setItem(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
-        view->addSubview(rowLabel({16, y + 2, 280, 22}, title, 16, 0.9));
-        view->addSubview(rowLabel({16, y + 24, 280, 18}, stateText(button->addToPlaylistState()), 12, 0.6));
-        view->addSubview(button);
+        auto button = VQUAddToPlaylistButton::initWithFrame({375 - 16 - 44, y + 10, 44, 44});
+        button->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin);
+        button->setItem(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
+        rows_->addSubview(rowLabel({16, y + 12, 375 - 16 - 68, 22}, title, 16, 0.9));
+        rows_->addSubview(rowLabel({16, y + 34, 375 - 16 - 68, 18}, stateText(button->addToPlaylistState()), 13, 0.6));
+        rows_->addSubview(button);
+        auto line = std::make_shared<platform::View>(platform::Rect{16, y + kRowHeight - 1, 375 - 16, 1});
+        line->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+        line->setBackgroundColor(platform::Color::colorWithWhite(0.25, 1));
+        rows_->addSubview(line);
         buttons_.push_back(button);
-        y += 64;
+        y += kRowHeight;
     }
+    view->addSubview(rows_);
     setView(view);
+}
+
+void VQUAddToPlaylistButtonScreen::viewWillLayoutSubviews() {
+    mainSequence_.checkCalledOnValidSequence();
+    const auto frame = rows_->frame();
+    rows_->setFrame({0, topLayoutGuideLength(), view()->bounds().width(), frame.height()});
 }

@@ -107,11 +107,12 @@ check "more menu: exit code" 0 "$code"
 contains "more menu: the favourite entry" "text='Favorite'" "$out"
 contains "more menu: the share entry" "text='Share'" "$out"
 
-# The queue rows: each entry's title and artist over the album fallback image.
+# The queue rows: a page under the queue's title, each entry's title and artist beside its artwork.
 out=$("$varnello" screen player-queue-rows --text 2>/dev/null); code=$?
 check "queue rows: exit code" 0 "$code"
+contains "queue rows: the page's title" "title='Up Next'" "$out"
 contains "queue rows: the second entry" "text='Northern Lights'" "$out"
-contains "queue rows: the fallback artwork" "image='ic_player_no_img_album'" "$out"
+check "queue rows: no fallback artwork" 0 "$(grep -c "image='ic_player_no_img_album'" <<<"$out")"
 
 # The play/pause buttons by style and state, and the scrub bar in its layouts.
 out=$("$varnello" screen dev-play-buttons --text 2>/dev/null); code=$?
@@ -140,6 +141,7 @@ contains "mini player tutorial: the gestures' picture" "image='ic_player_educati
 out=$("$varnello" screen add-to-playlist --png "$VARNELLO_HOME/add.png" --text 2>/dev/null); code=$?
 check "add to playlist: exit code" 0 "$code"
 contains "add to playlist: the chooser's image" "image='ToolbarActionButtonGenericAddToAudioStreaming'" "$out"
+contains "add to playlist: the page's title" "title='Add to a playlist'" "$out"
 out=$("$varnello" screen add-to-playlist service=spotify --text 2>/dev/null); code=$?
 check "add to playlist, connected: exit code" 0 "$code"
 contains "add to playlist, connected: a track the service lacks" "text='Not on the chosen service'" "$out"
@@ -166,11 +168,13 @@ out=$("$varnello" screen full-screen-queue --text 2>/dev/null); code=$?
 check "full-screen queue: exit code" 0 "$code"
 contains "full-screen queue: the rows" "VQUPlayerFullScreenQueueTableViewCell" "$out"
 contains "full-screen queue: another entry" "text='Paper Boats'" "$out"
+case $out in *VQUCalloutTutorial*) check "full-screen queue: no coach mark" absent present ;; esac
 out=$("$varnello" screen landscape-player --text 2>/dev/null); code=$?
 check "landscape player: exit code" 0 "$code"
 contains "landscape player: the lyrics child" "VQUPlayerLyricsLandscapeViewController" "$out"
 contains "landscape player: the plain lyrics tag" "text=' LYRICS '" "$out"
-contains "landscape player: the overlay's title" "text='Golden Hour'" "$out"
+contains "landscape player: a lyric line" "text='Hold the light until it's gone'" "$out"
+case $out in *ic_btn_player_previous*) check "landscape player: no controls over the lyrics" absent present ;; esac
 out=$("$varnello" screen video-default-offer --text 2>/dev/null); code=$?
 check "video default offer: exit code" 0 "$code"
 contains "video default offer: the application's screen" "VarnelloPlayerFullScreenViewController" "$out"
