@@ -8,7 +8,10 @@
 # text_search_results_page: grey squares with a "no preview" mark where the rows' artwork goes;
 # pending: an empty title bar over black; track-video-callout: a box without its arrow, in the
 # cards' own grey, cutting the card below; mini-player: a bare black box, drawn before the blurred
-# artwork behind the title came.
+# artwork behind the title came; map-sign-in-prompt: its sign-in button under the bottom bar;
+# message, gdprConsent and picker: drawn over the home page's empty template, the message's
+# translucent grey letting the page's text show through, the consent dialog lost against the
+# cards of its own grey.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -38,7 +41,8 @@ for page in list_cards_page home text_cards_page text_search_results_page; do
   check "page $page: drawn" 0 "$?"
   compare_with "page-$page"
 done
-for screen in search choose-playlist-service pending track-video-callout mini-player; do
+for screen in search choose-playlist-service pending track-video-callout mini-player map-sign-in-prompt message gdprConsent \
+  picker; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
