@@ -11,6 +11,7 @@
 #include "Classes/accountui/VQUSocialTwitterLoginViewController.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -45,6 +46,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openConsent(const VQUScreenCatalog
         auto window = VQUWindowViewController::appWideWindowViewController();
         if (!window || !window->view()->window()) return false;
         if (!*presented) {
+            // Over the home page as the server answered it, not its empty template.
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             presentConsent(*window, type);
             *presented = true;
         }

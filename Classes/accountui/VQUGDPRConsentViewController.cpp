@@ -88,6 +88,10 @@ void VQUGDPRConsentViewController::viewDidLoad() {
     const auto grey = hex("999999");
     const auto tagFont = VQUIAppearanceFactory::cardSystemFontTagLabelRegular();
     view()->setBackgroundColor(hex("222222"));
+    // The cards of the page behind are nearly this grey: an edge keeps the dialog apart from them.
+    view()->setBorderWidth(1);
+    view()->setBorderColor(hex("4d4d4d"));
+    view()->setCornerRadius(VQUWindowViewController::kAlertCornerRadius);
 
     titleLabel_ = makeLabel(VQUIAppearanceFactory::drawerMenuItemPlayerSongBoldFont(), grey);
     titleLabel_->setText(VQULocalizedString::gdprConsentViewControllerTitle());

@@ -178,6 +178,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPicker(const VQUScreenCatalogu
         auto navigation = VarnelloController::sharedInstance()->navigationController();
         if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
         if (!shown->sheet) {
+            // Over the home page as the server answered it, not its empty template.
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             shown->picker = VQUPickerSheetView::pickerSheetViewWithTag(1, index, true, shown->rows);
             shown->sheet = VQUSheet::initWithContentView(shown->picker);
             std::weak_ptr<VQUSheet> sheet = shown->sheet;
@@ -204,6 +206,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMessage(const VQUScreenCatalog
         auto presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController();
         if (!navigation || navigation->presentedViewController() || !navigation->view()->window() || !presenter) return false;
         if (!*alert) {
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             *alert = std::make_shared<VQUGenericMessageAlertViewController>();
             (*alert)->titleLabel()->setText(text);
             (*alert)->setIcon(platform::Image::imageNamed("ios7_ic-loading-error"));

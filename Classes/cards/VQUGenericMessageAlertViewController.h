@@ -3,6 +3,7 @@
 #include "Classes/cards/VQUGenericIconTextView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     std::string className() const override { return "VQUGenericMessageAlertViewController"; }
 
     const std::shared_ptr<VQUGenericIconTextView>& iconTextView() const { return iconTextView_; }
+    // The translucent grey card, over the view's opaque dark backdrop and under the row.
+    const platform::ViewPtr& card() const { return card_; }
     const std::shared_ptr<const platform::Image>& icon() const { return icon_; }
     // Shown at its own size; none gives the icon no room.
     void setIcon(std::shared_ptr<const platform::Image> icon);
@@ -30,6 +33,7 @@ public:
     void viewDidLoad() override;
 
 private:
+    platform::ViewPtr card_;
     std::shared_ptr<VQUGenericIconTextView> iconTextView_;
     std::shared_ptr<const platform::Image> icon_;
 };

@@ -1,6 +1,7 @@
 #include "Classes/mapscreens/MapScreensInstaller.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
@@ -10,7 +11,10 @@
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 #include "Classes/mapscreens/VQUMapRequestRegistrationBlockScreenView.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "Classes/ui/VQViewController.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
@@ -118,13 +122,27 @@ void mapScreenPresentCluster(MapViewController& screen, const std::shared_ptr<VQ
     screen.presentListOfMarkers(PeravoItemList::initWithArray(std::move(members)), {}, screen.view());
 }
 
-// The sign-in panel on a page of its own, as the user's map shows it over its map.
-class MapSignInPromptPage : public platform::ViewController {
+// The sign-in panel on a page of its own, as the user's map shows it over its map: below the
+// navigation bar and above the bottom bar, whose buttons would otherwise cover the panel's own.
+class MapSignInPromptPage : public VQViewController, public VQUMapRequestRegistrationBlockScreenViewDelegate {
 public:
     void viewDidLoad() override {
-        auto panel = VQUMapRequestRegistrationBlockScreenView::make(view()->bounds());
+        VQViewController::viewDidLoad();
+        setTitle(VQULocalizedString::mapsMapKindTitleUserMap());
+        view()->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
+        const platform::ViewPtr content = contentView() ? contentView() : view();
+        const double top = topLayoutGuideLength();
+        const platform::Size size = content->bounds().size;
+        auto panel = VQUMapRequestRegistrationBlockScreenView::make({0, top, size.width, size.height - top});
         panel->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
-        view()->addSubview(panel);
+        panel->setDelegate(std::dynamic_pointer_cast<VQUMapRequestRegistrationBlockScreenViewDelegate>(shared_from_this()));
+        content->addSubview(panel);
+    }
+    void mapRequestRegistrationBlockScreenUserChoseCreateAccount(VQUMapRequestRegistrationBlockScreenView&) override {
+        VQUAccountCreationSignInManager::sharedInstance()->doCreateSignInFlowWithoutIntroScreenWithCreateAccount(true, {});
+    }
+    void mapRequestRegistrationBlockScreenUserChoseSignIn(VQUMapRequestRegistrationBlockScreenView&) override {
+        VQUAccountCreationSignInManager::sharedInstance()->doCreateSignInFlowWithoutIntroScreenWithCreateAccount(false, {});
     }
 };
 

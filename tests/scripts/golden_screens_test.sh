@@ -11,7 +11,10 @@
 # artwork behind the title came; add-to-playlist: rows of states under no title, one of them a
 # row of no track; player-queue-rows: a bare table without its title, "no preview" marks for
 # artwork; full-screen-queue: coach marks over the queue's title; landscape-player: the
-# transport controls over the lyrics.
+# transport controls over the lyrics; map-sign-in-prompt: its sign-in button under the bottom
+# bar; message, gdprConsent and picker: drawn over the home page's empty template, the message's
+# translucent grey letting the page's text show through, the consent dialog lost against the
+# cards of its own grey.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -42,7 +45,7 @@ for page in list_cards_page home text_cards_page text_search_results_page; do
   compare_with "page-$page"
 done
 for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist player-queue-rows \
-  full-screen-queue landscape-player; do
+  full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"

@@ -57,6 +57,11 @@ done
 # The home screen is the launched application's home page with the cards the server answered.
 out=$("$with_service" "$service" -- "$varnello" screen home --text 2>&1)
 for text in "Find the music around you" "Top tracks" "Night Drive"; do contains "screen home: shows" "text='$text'" "$out"; done
+# The dialogs and the sheet over the home screen open over that page, not over its empty template.
+for name in message gdprConsent picker; do
+  out=$("$with_service" "$service" -- "$varnello" screen "$name" --text 2>&1)
+  contains "screen $name: over the served home page" "text='Find the music around you'" "$out"
+done
 
 png=$VARNELLO_HOME/page.png
 for page in "${pages[@]}"; do

@@ -232,3 +232,13 @@ TEST_F(ConsentDialogTest, TheSignOutVariantRecordsTheAcceptanceWithTheMarketingC
     env_.drain();
     EXPECT_EQ(server.requests().size(), 1u);
 }
+
+// Over a page whose cards are nearly the dialog's own grey, a lighter edge keeps it apart.
+TEST_F(ConsentDialogTest, TheDialogHasALighterEdgeThanItsGrey) {
+    auto dialog = present(ConsentType::withSignOut);
+    double fill = 0, edge = 0, g = 0, b = 0, a = 0;
+    ASSERT_TRUE(dialog->view()->backgroundColor()->getRed(&fill, &g, &b, &a));
+    ASSERT_TRUE(dialog->view()->borderColor() && dialog->view()->borderColor()->getRed(&edge, &g, &b, &a));
+    EXPECT_GE(dialog->view()->borderWidth(), 1);
+    EXPECT_GE(edge - fill, 0.1);
+}

@@ -31,10 +31,16 @@ TEST(VQUGenericMessageAlertViewControllerTest, AsksForItsHeightWithTheIconsSizeO
     TestEnvironment env;
     auto alert = std::make_shared<VQUGenericMessageAlertViewController>();
     alert->view()->setFrame({0, 0, 300, 80});
-    EXPECT_EQ(alert->view()->backgroundColor()->description(),
+    // The translucent grey lies on an opaque backdrop: no page text shows through the message,
+    // and the message itself is white.
+    EXPECT_EQ(alert->card()->backgroundColor()->description(),
               vqf_colorFromString(std::string_view("ch,737373D8"))->description());
+    EXPECT_EQ(alert->view()->backgroundColor()->alpha(), 1);
+    EXPECT_EQ(alert->view()->subviews().front(), alert->card());
+    EXPECT_EQ(alert->card()->frame(), Rect(0, 0, 300, 80));
     EXPECT_EQ(alert->iconTextView()->superview(), alert->view());
     EXPECT_EQ(alert->iconTextView()->frame(), Rect(0, 0, 300, 80));
+    EXPECT_EQ(alert->titleLabel()->textColor()->description(), Color::whiteColor()->description());
     EXPECT_EQ(alert->titleLabel(), alert->iconTextView()->titleLabel());
 
     alert->titleLabel()->setText("Cannot reach the network");
