@@ -8,7 +8,10 @@
 # text_search_results_page: grey squares with a "no preview" mark where the rows' artwork goes;
 # pending: an empty title bar over black; track-video-callout: a box without its arrow, in the
 # cards' own grey, cutting the card below; mini-player: a bare black box, drawn before the blurred
-# artwork behind the title came.
+# artwork behind the title came; video_cards_page: a video card's spinner over an empty strip,
+# drawn before the videos it fetched were in; video_list_page: rows of titles without their
+# thumbnails; web-ad: a light page under a header without its done button; banner: the banners
+# over an empty bar and grey.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -32,13 +35,13 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page text_search_results_page; do
+for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
   compare_with "page-$page"
 done
-for screen in search choose-playlist-service pending track-video-callout mini-player; do
+for screen in search choose-playlist-service pending track-video-callout mini-player web-ad banner; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
