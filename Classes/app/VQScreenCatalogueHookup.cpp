@@ -336,9 +336,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWebAd(const VQUScreenCatalogue
     if (!navigation) return std::nullopt;
     navigation->setNavigationBarHidden(true, false); // the page has a header of its own
     navigation->pushViewController(page, false);
-    return VQUScreenCatalogue::ReadyCheck([page] {
-        return page->isViewLoaded() && page->view()->window() && page->webView() && !page->webView()->isLoading();
-    });
+    return VQUScreenCatalogue::ReadyCheck(
+        [page] { return page->isViewLoaded() && page->view()->window() && page->webView() && !page->webView()->isLoading(); });
 }
 
 // Notification banners slid down over a track's videos page once it has all its videos and

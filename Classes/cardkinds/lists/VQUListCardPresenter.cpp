@@ -9,10 +9,10 @@
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/Model/VQFTag.h"
+#include "Classes/cardkinds/item/VQUTagPlacement+VQFTag.h"
 #include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailAlbumCardRow.h"
 #include "Classes/cardkinds/lists/VQUListCardController.h"
-#include "Classes/cardkinds/item/VQUTagPlacement+VQFTag.h"
 #include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerView.h"
 #include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/cards/VQFPageAttributes.h"
@@ -82,8 +82,9 @@ std::string videoSubtitle(const PeravoVideo& video) {
                vqf_mediumLenientGregorianDateFormatterWithLocale()->stringFromDate(*date);
     if (video.viewCount() != 0) {
         if (!text.empty()) text += '\n';
-        text += VQUItemTextHTML::filledTemplate(VQULocalizedString::videosListCardViews(),
-                                                {vqf_decimalNumberFormatterWithLocale().stringFromNumber(double(video.viewCount()))});
+        text +=
+            VQUItemTextHTML::filledTemplate(VQULocalizedString::videosListCardViews(),
+                                            {vqf_decimalNumberFormatterWithLocale().stringFromNumber(double(video.viewCount()))});
     }
     return text;
 }
