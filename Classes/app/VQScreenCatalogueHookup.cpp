@@ -9,7 +9,10 @@
 #include "Classes/cardkinds/sidescrolling/VQUGenericSideScrollingCollectionViewCell.h"
 #include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerView.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
+#include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/net/VQFImageManager.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQGradientButton.h"
@@ -19,6 +22,7 @@
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULabelWithEdgeInsets.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUPickerSheetView.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -33,6 +37,8 @@
 #include "Classes/ui/VQUTutorialCalloutRectangle.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <charconv>
@@ -322,41 +328,49 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openCardTiles(const VQUScreenCatal
     return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
 }
 
-// The web ad page over an ad's HTML (or the page of "url="), its done button titled.
+// The web ad page over the house ad the ad server serves (or the page of "url="), its done
+// button titled; ready once the ad's page is in.
 std::optional<VQUScreenCatalogue::ReadyCheck> openWebAd(const VQUScreenCatalogue::Parameters& parameters) {
     auto page = std::make_shared<VQUWebAdVC>();
-    page->setPageTitle("Advertisement");
-    page->setDoneButtonTitle("Done");
-    if (parameters.count("url")) page->setURL(parameters.at("url"));
-    page->setHTMLString("<html><body style=\"background-color: #f4f1ea\"><h1>Concerts this weekend</h1>"
-                        "<p>Tickets for the shows near you.</p><p><a href=\"https://ads.example/tickets\">Get tickets</a></p>"
-                        "</body></html>");
+    page->setPageTitle(VQULocalizedString::localizedStringForKey("webNavigationAdPageTitleStringKey"));
+    page->setDoneButtonTitle(VQULocalizedString::localizedStringForKey("generalDoneButtonTitleStringKey"));
+    page->setURL(parameters.count("url") ? parameters.at("url") : VQServerHosts::apiBaseURL() + "/ads/house/concerts");
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation) return std::nullopt;
     navigation->setNavigationBarHidden(true, false); // the page has a header of its own
     navigation->pushViewController(page, false);
-    return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
+    return VQUScreenCatalogue::ReadyCheck(
+        [page] { return page->isViewLoaded() && page->view()->window() && page->webView() && !page->webView()->isLoading(); });
 }
 
-// Notification banners slid down over a screen: a question with two answers, and below it a
-// centred confirmation with its icon.
+// Notification banners slid down over a track's videos page once it has all its videos and
+// pictures: a question with two answers, and below it a centred confirmation with its tick.
 std::optional<VQUScreenCatalogue::ReadyCheck> openBanner(const VQUScreenCatalogue::Parameters&) {
-    auto page = std::make_shared<platform::ViewController>();
-    page->view()->setBackgroundColor(platform::Color::colorWithWhite(0.3, 1));
     auto navigation = VarnelloController::sharedInstance()->navigationController();
-    if (!navigation) return std::nullopt;
+    auto page = std::dynamic_pointer_cast<VQUPageViewController>(
+        VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("video_cards_page", {}));
+    if (!navigation || !page) return std::nullopt;
     navigation->pushViewController(page, false);
-    NotificationToastViewActions answers;
-    for (const char* answer : {"Yes", "No thanks"})
-        answers.push_back(std::make_shared<NotificationToastViewAction>(
-            answer, [](NotificationToastView& banner, NotificationToastViewAction&) { banner.dismissButtonTapped(); }));
-    auto question = NotificationToastView::initWithTitle("Play the video?", "Watching it uses your mobile data.", nullptr,
-                                                         answers, page->view());
-    question->showWithSlideDownAnimation(72);
-    auto done = NotificationToastView::initWithCenterAlignedMessage(
-        "Added to your favourites", platform::Image::imageNamed("ios7_ic-loading-error"), page->view());
-    done->showWithSlideDownAnimation(question->frame().maxY() + 16);
-    return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
+    auto shown = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([page, shown] {
+        if (*shown) return true;
+        if (!page->isViewLoaded() || !page->view()->window() || page->pageUpdateState() < 2 || page->isBusy() ||
+            VQFImageManager::instance()->unansweredRequestCount() != 0)
+            return false;
+        NotificationToastViewActions answers;
+        for (const char* answer : {"Yes", "No thanks"})
+            answers.push_back(std::make_shared<NotificationToastViewAction>(
+                answer, [](NotificationToastView& banner, NotificationToastViewAction&) { banner.dismissButtonTapped(); }));
+        auto question = NotificationToastView::initWithTitle("Play the video?", "Watching it uses your mobile data.", nullptr,
+                                                             answers, page->view());
+        // Under the status and navigation bars, as a screen with a bar shows it.
+        question->showWithSlideDownAnimation(platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight + 8);
+        auto done = NotificationToastView::initWithCenterAlignedMessage(
+            "Added to your favourites", platform::Image::imageNamed("icAlertConfirm"), page->view());
+        done->showWithSlideDownAnimation(question->frame().maxY() + 16);
+        *shown = true;
+        return true;
+    });
 }
 
 } // namespace

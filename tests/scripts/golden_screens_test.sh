@@ -14,7 +14,10 @@
 # transport controls over the lyrics; map-sign-in-prompt: its sign-in button under the bottom
 # bar; message, gdprConsent and picker: drawn over the home page's empty template, the message's
 # translucent grey letting the page's text show through, the consent dialog lost against the
-# cards of its own grey.
+# cards of its own grey; video_cards_page: a video card's spinner over an empty strip,
+# drawn before the videos it fetched were in; video_list_page: rows of titles without their
+# thumbnails; web-ad: a light page under a header without its done button; banner: the banners
+# over an empty bar and grey.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -38,14 +41,15 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page text_search_results_page; do
+for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
   compare_with "page-$page"
 done
-for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist player-queue-rows \
-  full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker; do
+for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist \
+  player-queue-rows full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker web-ad \
+  banner; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"

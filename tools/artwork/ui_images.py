@@ -172,6 +172,15 @@ def images():
     yield from video_callout_images()
     yield from social_feed_images()
     yield from connect_prompt_images()
+    yield from web_ad_header_images()
+
+
+def web_ad_header_images():
+    """The web ad page's 44-point header in the navigation bar's grey: its tile (a darker rule at
+    the bottom) and the done button's plate, a lighter rounded key inside the left margin."""
+    bar, rule = (46, 46, 46, 255), (20, 20, 20, 255)
+    yield "web-topbar-background", ((4, 44), [(lambda x, y: True, bar), (lambda x, y: y >= 43.5, rule)])
+    yield "button-header-margin", ((64, 44), [(rounded(8, 8, 58, 36, 6), (70, 70, 70, 255))])
 
 
 def connect_prompt_images():

@@ -9,16 +9,22 @@
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/Model/VQFTag.h"
+#include "Classes/cardkinds/item/VQUTagPlacement+VQFTag.h"
 #include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailAlbumCardRow.h"
 #include "Classes/cardkinds/lists/VQUListCardController.h"
+#include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerView.h"
 #include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/cards/VQUItemTextHTML.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "library/VQFoundation/NSDateFormatter+VQF.h"
+#include "library/VQFoundation/NSNumberFormatter+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -66,6 +72,21 @@ void fillFamilyRow(VQUCardRow& row, const std::optional<std::string>& title, con
             image->setImage(placeholder);
     }
     family->setAccessoryView(nullptr);
+}
+
+// "Posted on DATE", a line break, "N views": the parts the video has.
+std::string videoSubtitle(const PeravoVideo& video) {
+    std::string text;
+    if (auto date = video.createdDate())
+        text = VQULocalizedString::videosListCardPostedOn() + " " +
+               vqf_mediumLenientGregorianDateFormatterWithLocale()->stringFromDate(*date);
+    if (video.viewCount() != 0) {
+        if (!text.empty()) text += '\n';
+        text +=
+            VQUItemTextHTML::filledTemplate(VQULocalizedString::videosListCardViews(),
+                                            {vqf_decimalNumberFormatterWithLocale().stringFromNumber(double(video.viewCount()))});
+    }
+    return text;
 }
 
 } // namespace
@@ -142,7 +163,7 @@ void VQUListCardPresenter::prepareRowWithItem(const std::shared_ptr<PeravoItem>&
         if (auto* family = dynamic_cast<VQUImageTitleSubtitleAccessoryViewCardRow*>(&row))
             family->setTextElementVerticalPadding({0, 0});
     } else if (auto video = std::dynamic_pointer_cast<PeravoVideo>(item)) {
-        fillFamilyRow(row, video->title(), std::nullopt, std::nullopt, side, "ios7_no-album-art-cardalbum");
+        prepareVideoRow(row, video);
     } else if (auto artist = std::dynamic_pointer_cast<PeravoArtist>(item)) {
         fillFamilyRow(row, artist->name(), std::nullopt, artist->primaryImage(), side, "ios7_no-artist-image-big-cardartist-big");
     } else if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) {
@@ -150,6 +171,28 @@ void VQUListCardPresenter::prepareRowWithItem(const std::shared_ptr<PeravoItem>&
         const auto image = presenterHasText(track->albumImageUrl()) ? track->albumImageUrl() : track->artistImageUrl();
         fillFamilyRow(row, track->title(), track->artistDisplayName(), image, side, "ios7_no-album-art-cardalbum");
     }
+}
+
+void VQUListCardPresenter::prepareVideoRow(VQUCardRow& row, const std::shared_ptr<PeravoVideo>& video) {
+    auto* family = dynamic_cast<VQUImageTitleSubtitleAccessoryViewCardRow*>(&row);
+    if (!family) return;
+    family->setOtherLabelAttributes({});
+    // The video's thumbnail and play button stand where other rows have their picture.
+    auto player = std::dynamic_pointer_cast<VQUYouTubePlayerView>(family->accessoryView());
+    if (!player) {
+        player = VQUYouTubePlayerView::create({0, 0, 115, 65}, 0.71);
+        family->setAccessoryView(player);
+    }
+    player->setVideo(video);
+    player->setCompletePlaylist(std::make_shared<const Items>(completePlaylist_), playlistName_);
+    std::shared_ptr<VQUTagPlacement> placement;
+    if (video->tag()) {
+        placement = tagPlacementFromTag(*video->tag());
+        placement->setCorner(VQUTagPlacement::BottomLeft);
+    }
+    setTagPlacement(*player, placement);
+    if (auto label = family->titleLabel()) label->setText(video->title().value_or(""));
+    if (auto label = family->subtitleLabel()) label->setText(videoSubtitle(*video));
 }
 
 void VQUListCardPresenter::logCardRowDisplayWithItem(const std::shared_ptr<PeravoItem>& item, long index,
@@ -192,8 +235,16 @@ void VQUListCardPresenter::logCardRowTapWithItem(const std::shared_ptr<PeravoIte
     card->logTagTap(item);
 }
 
-void VQUListCardPresenter::didSelectRowIndex(long, long, const std::shared_ptr<PeravoItem>& item, VQUCardRow*) {
-    if (item && !std::dynamic_pointer_cast<PeravoVideo>(item)) VQUCardPageHooks::pushViewControllerForPeravoItem(item);
+void VQUListCardPresenter::didSelectRowIndex(long, long, const std::shared_ptr<PeravoItem>& item, VQUCardRow* row) {
+    if (!item) return;
+    if (!std::dynamic_pointer_cast<PeravoVideo>(item)) {
+        VQUCardPageHooks::pushViewControllerForPeravoItem(item);
+        return;
+    }
+    // A video plays where it is.
+    auto* family = dynamic_cast<VQUImageTitleSubtitleAccessoryViewCardRow*>(row);
+    if (auto player = family ? std::dynamic_pointer_cast<VQUYouTubePlayerView>(family->accessoryView()) : nullptr)
+        player->startPlayingVideo();
 }
 
 void VQUListCardPresenter::retrieveDataObjectListWithBaseURL(const std::string& baseQuery, std::uint64_t offset,

@@ -11,6 +11,7 @@
 #include <vector>
 
 class PeravoItem;
+class PeravoVideo;
 class VQUListCardController;
 
 namespace platform {
@@ -69,6 +70,9 @@ protected:
     bool isCustomItemsCard() const;
 
 private:
+    // The video's player as the accessory, its title, and when it was posted and how often seen.
+    void prepareVideoRow(VQUCardRow& row, const std::shared_ptr<PeravoVideo>& video);
+
     std::shared_ptr<platform::OperationQueue> operationQueue_;
     bool showBuyButton_ = false;
     std::weak_ptr<VQUListCardController> parent_;

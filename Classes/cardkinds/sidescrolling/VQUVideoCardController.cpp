@@ -128,18 +128,23 @@ void VQUVideoCardController::startCard() {
     operation->setCompletionBlock([weakSelf] {
         auto self = std::static_pointer_cast<VQUVideoCardController>(weakSelf.lock());
         if (!self) return;
-        auto finished = std::move(self->fetchOperation_);
+        auto finished = self->fetchOperation_;
         if (!finished || finished->isCancelled()) return;
         auto videos = finished->videos();
         if (!videos || videos->count() == 0) {
             // A failed or empty fetch leaves the card without rows, so the page leaves it out.
+            self->fetchOperation_.reset();
             self->isFetchingVideos_ = false;
             if (!self->isStopped()) self->setNeedsReloadDataWithDataBlock([] {});
             return;
         }
-        platform::DispatchQueue::main()->after(kFetchedVideosDelay, [weakSelf, videos] {
+        // The card stays busy until the videos are in its rows: a page drawn in the meantime
+        // would show the spinner over an empty strip.
+        platform::DispatchQueue::main()->after(kFetchedVideosDelay, [weakSelf, finished, videos] {
             auto card = std::static_pointer_cast<VQUVideoCardController>(weakSelf.lock());
-            if (!card || card->isStopped()) return;
+            if (!card || card->fetchOperation_ != finished) return;
+            card->fetchOperation_.reset();
+            if (card->isStopped()) return;
             card->setNeedsReloadDataWithDataBlock([weakSelf, videos] {
                 auto reloaded = std::static_pointer_cast<VQUVideoCardController>(weakSelf.lock());
                 if (!reloaded) return;

@@ -39,7 +39,7 @@ public:
     void videoDidAppear(const std::shared_ptr<PeravoVideo>& video, long index);
     void handleDidSelectVideoCallback(const std::shared_ptr<PeravoVideo>& video, long index);
 
-    // While its own fetch runs, until its answer is in.
+    // While its own fetch runs, until its answer is in its rows.
     bool isBusy() const override { return fetchOperation_ != nullptr; }
     void startCard() override;
     void stopCard() override;

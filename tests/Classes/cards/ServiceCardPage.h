@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/RunUntilAdvancing.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -42,21 +43,27 @@ protected:
     }
     ~ServiceCardPage() override { service_.stop(); }
 
-    // A given XML stands in for the service's answer.
-    void open(const std::string& name, std::optional<std::string> xml = std::nullopt) {
+    // A given XML stands in for the service's answer. A page whose cards wait on the clock (a
+    // fetched answer shown a moment later) settles with the clock moving on by `clockStep`.
+    void open(const std::string& name, std::optional<std::string> xml = std::nullopt, double clockStep = 0) {
+        show(name, std::move(xml));
+        settle(clockStep);
+    }
+    // The page in its window, its work under way.
+    void show(const std::string& name, std::optional<std::string> xml = std::nullopt) {
         page_ = std::make_shared<VQUGenericPageViewController>("", "method=getPage&page=" + name, name);
         if (xml) page_->setOverrideFetchedXMLWith(std::move(xml));
         navigation_ = platform::NavigationController::withRootViewController(page_);
         window_ = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        settle();
     }
-    void settle() {
-        ASSERT_TRUE(env_.runUntil([this] {
+    void settle(double clockStep = 0) {
+        const auto idle = [this] {
             window_->layoutIfNeeded();
             return !page_->isBusy();
-        }));
+        };
+        ASSERT_TRUE(clockStep > 0 ? testsupport::runUntilAdvancing(env_, idle, clockStep) : env_.runUntil(idle));
         env_.drain();
         window_->layoutIfNeeded();
     }

@@ -7,6 +7,8 @@
 #include "Classes/cardkinds/feed/VQUVideoListCollectionCell.h"
 #include "Classes/cardkinds/feed/VQUVideoListViewAllCollectionCell.h"
 #include "Classes/cardkinds/feed/VideoListCardInternalCollectionView.h"
+#include "Classes/cardkinds/lists/VQUDefaultDetailVideoCardRow.h"
+#include "Classes/cardkinds/lists/VQUListCardController.h"
 #include "Classes/cardkinds/lists/VQUListCardPresenter.h"
 #include "Classes/cardkinds/sidescrolling/VQUVideoCardController.h"
 #include "Classes/cardkinds/sidescrolling/VQUVideoTipCardRow.h"
@@ -361,9 +363,12 @@ protected:
 };
 
 TEST_F(VideoRowsOnPages, TheVideoCardDrawsItsPrimaryVideoAndItsStrip) {
-    open("video_cards_page");
+    // Its other card shows the videos it fetched a moment after their answer.
+    open("video_cards_page", std::nullopt, 0.05);
     auto videos = card<VQUVideoCardController>("videos");
     ASSERT_TRUE(videos);
+    videos->scrollToCardRowAtIndexPath({0, 1});
+    window_->layoutIfNeeded();
     auto primary = std::dynamic_pointer_cast<VQUPrimaryVideoCardRow>(videos->visibleCardRowForIndexPath({0, 0}));
     ASSERT_TRUE(primary);
     EXPECT_EQ(primary->video()->videoID(), "W3");
@@ -395,6 +400,46 @@ TEST_F(VideoRowsOnPages, EightOfTenVideosShowFiveAndTheViewAllTile) {
     events_.clear();
     row->collectionView()->selectItemByUser(platform::IndexPath::forItem(5, 0));
     EXPECT_TRUE(logged("tap viewAll video_player_page"));
+}
+
+// The full list of videos: each row shows its video's thumbnail from the service under a play
+// button, beside the title, when it was posted and how often it was seen.
+TEST_F(VideoRowsOnPages, EveryRowOfTheVideoListShowsItsThumbnailAndWhenAndHowOftenItWasSeen) {
+    std::vector<std::shared_ptr<testsupport::FakePlayButton>> buttons;
+    VQDPlayerPlayPauseButtonInterface::installMaker([&buttons](long style) {
+        buttons.push_back(std::make_shared<testsupport::FakePlayButton>(style));
+        return buttons.back();
+    });
+    open("video_list_page");
+    auto list = card<VQUListCardController>("videos");
+    ASSERT_TRUE(list);
+    std::vector<std::shared_ptr<VQUDefaultDetailVideoCardRow>> rows;
+    for (long index = 0; index < 4; ++index)
+        if (auto row = std::dynamic_pointer_cast<VQUDefaultDetailVideoCardRow>(list->visibleCardRowForIndexPath({0, index})))
+            rows.push_back(row);
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::shared_ptr<VQUYouTubePlayerView>> players;
+    for (const auto& row : rows) {
+        auto player = std::dynamic_pointer_cast<VQUYouTubePlayerView>(row->accessoryView());
+        ASSERT_TRUE(player && player->video());
+        EXPECT_EQ(row->titleLabel()->text(), player->video()->title().value_or(""));
+        const std::string subtitle = row->subtitleLabel()->text();
+        EXPECT_EQ(subtitle.rfind("Posted on ", 0), 0u) << subtitle;
+        EXPECT_NE(subtitle.find("\n"), std::string::npos) << subtitle;
+        EXPECT_NE(subtitle.find(" views"), std::string::npos) << subtitle;
+        players.push_back(player);
+    }
+    ASSERT_TRUE(env_.runUntil([&] {
+        for (const auto& player : players)
+            if (!player->thumbnailImageView()->image()) return false;
+        return true;
+    }));
+    // A tap on the row plays its video where it is.
+    auto button = std::dynamic_pointer_cast<testsupport::FakePlayButton>(players[1]->playButton());
+    ASSERT_TRUE(button);
+    VQUListCardPresenter({}).didSelectRowIndex(1, 0, players[1]->video(), rows[1].get());
+    EXPECT_EQ(button->taps, 1);
+    EXPECT_TRUE(opened_.empty());
 }
 
 } // namespace video_rows_test

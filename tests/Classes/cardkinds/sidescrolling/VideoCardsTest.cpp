@@ -297,20 +297,34 @@ protected:
         platform::UserDefaults::standardUserDefaults().setObject(
             platform::Value("http://127.0.0.1:" + std::to_string(service_.port())), VQServerHosts::kAPIBaseURLKey);
     }
+    // The page shown, and its card whose videos are fetched once their answer is in.
+    std::shared_ptr<VQUVideoCardController> fetchedCardAnswered() {
+        show("video_cards_page");
+        std::shared_ptr<VQUVideoCardController> fetched;
+        // The clock moves on with the real time the answer takes, never a second at once.
+        EXPECT_TRUE(testsupport::runUntilAdvancing(
+            env_,
+            [&] {
+                window_->layoutIfNeeded();
+                fetched = card<VQUVideoCardController>("fetched_videos");
+                return fetched && fetched->operationQueue() && fetched->operationQueue()->operationCount() == 0;
+            },
+            0.05));
+        env_.drain();
+        return fetched;
+    }
 };
 
 TEST_F(VideoCardsPage, ACardWithoutVideosFetchesItsTracksAndShowsThemASecondLater) {
-    open("video_cards_page");
-    auto fetched = card<VQUVideoCardController>("fetched_videos");
+    auto fetched = fetchedCardAnswered();
     ASSERT_TRUE(fetched);
-    // The clock moves on with the real time the answer takes, never a second at once.
-    ASSERT_TRUE(testsupport::runUntilAdvancing(
-        env_, [&] { return fetched->operationQueue() && fetched->operationQueue()->operationCount() == 0; }, 0.05));
-    env_.drain();
     EXPECT_TRUE(fetched->isFetchingVideos());
+    // Waiting to show its answer is still work: a page drawn now would show the spinner alone.
+    EXPECT_TRUE(fetched->isBusy());
     env_.advance(1.0);
     env_.drain();
     EXPECT_FALSE(fetched->isFetchingVideos());
+    EXPECT_FALSE(fetched->isBusy());
     ASSERT_TRUE(fetched->videoContent()->primaryVideo());
     EXPECT_EQ(fetched->videoContent()->primaryVideo()->videoID(), "V2");
     EXPECT_EQ(fetched->rowTypes(), (std::vector<long>{0, 1}));
@@ -322,14 +336,14 @@ TEST_F(VideoCardsPage, ACardWithoutVideosFetchesItsTracksAndShowsThemASecondLate
 }
 
 TEST_F(VideoCardsPage, AStoppedCardIgnoresItsFetch) {
-    open("video_cards_page");
-    auto fetched = card<VQUVideoCardController>("fetched_videos");
+    auto fetched = fetchedCardAnswered();
     ASSERT_TRUE(fetched);
     fetched->stopCard();
     fetched->setIsCardStopped(true);
     env_.advance(1.0);
     env_.drain();
     EXPECT_TRUE(fetched->isFetchingVideos());
+    EXPECT_FALSE(fetched->isBusy());
     EXPECT_FALSE(fetched->videoContent()->videos());
 }
 
