@@ -8,7 +8,9 @@
 # text_search_results_page: grey squares with a "no preview" mark where the rows' artwork goes;
 # pending: an empty title bar over black; track-video-callout: a box without its arrow, in the
 # cards' own grey, cutting the card below; mini-player: a bare black box, drawn before the blurred
-# artwork behind the title came.
+# artwork behind the title came; history_landing_page and home_simple: the first card under the
+# status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
+# microphone.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -32,7 +34,7 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page text_search_results_page; do
+for page in list_cards_page home text_cards_page text_search_results_page history_landing_page home_simple play_landing_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
