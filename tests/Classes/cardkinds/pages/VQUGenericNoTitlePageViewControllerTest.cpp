@@ -84,7 +84,8 @@ public:
 
 TEST_F(NoTitlePageTest, TheFirstCardStartsBelowTheStatusBarUnlessItFillsTheTop) {
     CardKindsInstaller::install();
-    const std::string card = R"(<data_objects><data_object name="link"><external_link title="Your music"/></data_object></data_objects>)";
+    const std::string card =
+        R"(<data_objects><data_object name="link"><external_link title="Your music"/></data_object></data_objects>)";
     open(true, "<corvane><page type=\"linear_no_title\"/><card type=\"text_card\" name=\"b\">" + card +
                    "</card><card type=\"text_card\" name=\"c\">" + card + "</card></corvane>");
     std::vector<std::shared_ptr<VQUCardController>> cards;
