@@ -40,6 +40,8 @@ public:
 
     std::shared_ptr<VQUCardDataSource> cardDataSource() override { return shared_from_this(); }
     VQUCardDelegate* cardDelegate() override { return this; }
+    // Its row keeps the status bar's height free above its content.
+    bool fillsTopOfScreen() const override { return true; }
 
     bool isSignedIn() const;
     std::shared_ptr<PeravoExternalLink> currentExternalLink() const;

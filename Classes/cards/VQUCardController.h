@@ -96,6 +96,9 @@ public:
     }
     // True while the card waits for a request of its own.
     virtual bool isBusy() const { return false; }
+    // True for a card laid out to fill the top of the screen, its content starting below the
+    // status bar: a page without a navigation bar puts it right at the top.
+    virtual bool fillsTopOfScreen() const { return false; }
     // What the card offers for playback, in card order; none in the base.
     virtual std::vector<std::shared_ptr<VQDPlaylistItem>> playlistItems() { return {}; }
 

@@ -78,11 +78,11 @@ Rect VQUTutorialCalloutShape::labelFrame() const {
     if (arrowPosition_ == Position::left) maxWidth = e.x - p.left;
     if (arrowPosition_ == Position::right) maxWidth = containerWidth - p.right - e.x;
 
-    // Whole points, rounded up, so the label's origin lands on a whole point too. A label without
-    // text is measured as an empty text: its height is still a line's.
-    const platform::Size size =
-        VQFDrawing::calculateSizeForMultilineDrawing(tutorialTextLabel_->attributedText(), std::max(maxWidth, 1.0));
-    const double w = size.width, h = size.height;
+    // Measured as the label draws it, runs without a font in the label's own font, so the frame
+    // holds every line. Whole points, rounded up, so the label's origin lands on a whole point
+    // too. A label without text is measured as an empty text: its height is still a line's.
+    const platform::Size size = tutorialTextLabel_->sizeThatFits({std::max(maxWidth, 1.0), 0});
+    const double w = VQFDrawing::roundedUp(size.width), h = VQFDrawing::roundedUp(size.height);
 
     double x = 0, y = 0;
     switch (arrowPosition_) {

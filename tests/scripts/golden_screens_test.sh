@@ -17,7 +17,10 @@
 # cards of its own grey; video_cards_page: a video card's spinner over an empty strip,
 # drawn before the videos it fetched were in; video_list_page: rows of titles without their
 # thumbnails; web-ad: a light page under a header without its done button; banner: the banners
-# over an empty bar and grey.
+# over an empty bar and grey;
+history_landing_page and home_simple: the first card under the
+# status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
+# microphone.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -41,7 +44,8 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page; do
+for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page \
+  history_landing_page home_simple play_landing_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"

@@ -105,11 +105,12 @@ road "lyrics" 'screen pushed: VQULyricsViewController'
 step 79 "$bar_y"
 road "history" 'screen tab selected \(History\): '
 road "history: the searches" 'screen updated: VQUGenericNoTitlePageViewController'
-step 200 152
+# The page's cards start below the status bar (20 points) and the gap above the first (8).
+step 200 180
 road "history: a search's page" 'screen pushed: VQUTrackPageViewController'
 back
 # Under the searches, the way to the library's playlists; a playlist's row opens its songs.
-step 187 225
+step 187 253
 road "history: the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'
 step 187 168
 road "playlists: a playlist's songs" 'screen updated: VQUGenericPageViewController "Evening"'

@@ -2,9 +2,12 @@
 """Draws the local service's album covers and artist picture into resources/service/images/ as
 130-pixel PNGs: a moonlit sea, a sunset over water, a pine forest and a portrait, each a small
 picture a user takes for artwork; and the account cards' backgrounds, plain diagonal blends that
-keep their white text legible. Run it after changing a picture; the images are checked in."""
+keep their white text legible. Also the ad server's tile creative, resources/service/ads/serve/
+rock-tile.png: a lit stage over a crowd with its words set by ImageMagick's convert. Run it after
+changing a picture; the images are checked in."""
 import math
 import pathlib
+import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -80,13 +83,43 @@ def blend(start, end):
     return pixel
 
 
+TILE = (300, 250)  # points: a medium rectangle ad
+
+
+def stage(x, y):
+    colour = mix((27, 54, 110), (8, 10, 24), y / TILE[1])
+    for source, spread, light in ((60, 0.32, (232, 163, 61)), (150, 0.22, (255, 244, 220)), (240, 0.32, (232, 163, 61))):
+        reach = abs(x - source) / max(1.0, y * spread + 6)
+        if reach < 1:
+            colour = mix(colour, light, 0.5 * (1 - reach) * (1 - y / TILE[1]))
+    crowd = TILE[1] - 34 - 6 * math.sin(x / 9) - 4 * math.sin(x / 4.3 + 1)
+    if y > crowd:
+        colour = (6, 6, 12)
+    return (*colour, 1.0)
+
+
+def tile(path):
+    png(path, TILE[0], TILE[1], stage)
+    words = [("DejaVu-Sans-Bold", 44, "white", "+28+40", "Rock this weekend"),
+             ("DejaVu-Sans", 26, "#f2f2f2", "+28+104", "Three nights live at the harbour")]
+    command = ["convert", str(path)]
+    for font, size, fill, at, text in words:
+        command += ["-font", font, "-pointsize", str(size), "-fill", fill, "-gravity", "northwest", "-annotate", at, text]
+    command += ["-fill", "#e8a33d", "-draw", "roundrectangle 28,170 268,234 32,32",
+                "-font", "DejaVu-Sans-Bold", "-pointsize", "26", "-fill", "#151515", "-annotate", "+46+184", "Find out more",
+                str(path)]
+    subprocess.run(command, check=True)
+
+
 def main():
-    out = pathlib.Path(__file__).resolve().parents[2] / "resources" / "service" / "images"
+    root = pathlib.Path(__file__).resolve().parents[2] / "resources" / "service"
+    out = root / "images"
     pictures = (("album_sea", sea), ("album_dusk", dusk), ("album_forest", forest), ("artist_okra", portrait),
                 ("card_green", blend((90, 180, 90), (20, 70, 40))), ("card_dusk", blend((230, 120, 60), (91, 30, 119))),
                 ("card_sea", blend((40, 150, 200), (20, 40, 90))))
     for name, picture in pictures:
         png(out / f"{name}.png", SIZE, SIZE, picture)
+    tile(root / "ads" / "serve" / "rock-tile.png")
 
 
 if __name__ == "__main__":

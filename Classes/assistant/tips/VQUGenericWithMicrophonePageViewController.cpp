@@ -66,6 +66,11 @@ std::shared_ptr<platform::ViewController> VQUGenericWithMicrophonePageViewContro
                                                                         request.shouldDoServerUpdate, request.showBannerAd);
 }
 
+double VQUGenericWithMicrophonePageViewController::gapAboveCard(const VQUCardController& card, long cardIndex,
+                                                                const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    return gapAboveCardBelow(barHeight(), card, cardIndex, all);
+}
+
 double VQUGenericWithMicrophonePageViewController::barHeight() {
     static const double height = platform::Screen::statusBarHeight() + 44;
     return height;
@@ -278,8 +283,10 @@ void VQUGenericWithMicrophonePageViewController::showBlockingTutorialIfNeeded() 
         button->superview() ? button->superview()->convertPointToView(button->center(), navBar_.get()) : button->center();
     auto callout = std::make_shared<VQUTutorialCalloutCircle>(platform::Point{centre.x, centre.y - 2}, 24);
     const auto& label = callout->tutorialTextLabel();
-    label->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(
-        tutorial->title().value_or(""), platform::Font::fontWithName("HelveticaNeue-Medium", 26)));
+    // The title's plain runs take the label's font: the base font, as its bold runs are.
+    const auto titleFont = platform::Font::fontWithName("HelveticaNeue-Medium", 26);
+    label->setFont(titleFont);
+    label->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(tutorial->title().value_or(""), titleFont));
     label->setTextColor(tutorial->titleColor() ? tutorial->titleColor() : platform::Color::whiteColor());
     label->setTextAlignment(platform::TextAlignment::Center);
     callout->setLabelHorizontalAlignment(VQUTutorialCalloutShape::VQUCalloutLabelHorizontalAlignment::center);
@@ -330,10 +337,11 @@ VQUGenericWithMicrophonePageViewController::addSubViews(VQUCalloutTutorial& over
     cta->setCornerRadius(size.height / 2);
     overlay.addSubview(cta);
     if (tutorial->subtitle()) {
-        auto subtitle = vq_attributedStringFromSimpleHTMLWithBaseFont(*tutorial->subtitle(),
-                                                                      platform::Font::fontWithName("HelveticaNeue-Light", 16));
+        const auto subtitleFont = platform::Font::fontWithName("HelveticaNeue-Light", 16);
+        auto subtitle = vq_attributedStringFromSimpleHTMLWithBaseFont(*tutorial->subtitle(), subtitleFont);
         if (!subtitle.empty()) {
             auto label = std::make_shared<platform::Label>();
+            label->setFont(subtitleFont);
             label->setTag(kMicrophoneSubtitleTag);
             label->setTextAlignment(platform::TextAlignment::Center);
             label->setNumberOfLines(0);

@@ -59,6 +59,9 @@ public:
     void cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) override;
     void cardPageControllerDidUpdatePage() override;
     void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+    // The first card starts below the bar, which is clear until the content scrolls under it.
+    double gapAboveCard(const VQUCardController& card, long cardIndex,
+                        const std::vector<std::shared_ptr<VQUCardController>>& all) override;
 
     void okQuilloButtonTapped();
     void quilloEnabledByServerStateChanged();

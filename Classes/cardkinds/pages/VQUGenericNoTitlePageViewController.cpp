@@ -1,5 +1,6 @@
 #include "Classes/cardkinds/pages/VQUGenericNoTitlePageViewController.h"
 
+#include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUPageRequest.h"
@@ -72,8 +73,9 @@ void VQUGenericNoTitlePageViewController::activeServiceChangedWithNotification()
 
 double VQUGenericNoTitlePageViewController::gapAboveCard(const VQUCardController& card, long cardIndex,
                                                          const std::vector<std::shared_ptr<VQUCardController>>& all) {
-    if (cardIndex == 0) return 0;
-    return VQUGenericPageViewController::gapAboveCard(card, cardIndex, all);
+    if (cardIndex == 0 && card.fillsTopOfScreen()) return 0;
+    // Nothing else keeps the status bar clear: any other first card starts below it.
+    return gapAboveCardBelow(statusBarHeight_, card, cardIndex, all);
 }
 
 void VQUGenericNoTitlePageViewController::cardPageControllerDidCreateCardTableView(

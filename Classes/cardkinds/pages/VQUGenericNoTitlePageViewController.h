@@ -5,7 +5,8 @@
 
 #include <memory>
 
-// A landing page without a navigation bar: a black strip over the status bar fades in as the
+// A landing page without a navigation bar: its first card starts below the status bar unless
+// it is laid out to fill the top of the screen, a black strip over the status bar fades in as the
 // content scrolls up, and the cards slide up into place once the server's page is in (or its
 // fetch failed). On screen it clears the History tab's dot and, when the active streaming service
 // changes, has the tab bar open History afresh. Main thread only.

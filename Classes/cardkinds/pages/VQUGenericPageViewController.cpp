@@ -96,6 +96,15 @@ void VQUGenericPageViewController::changeTableViewBackgroundColorToCardBackgroun
     table->tableView()->setBackgroundColor(containers.back()->appearanceDescriptor->backgroundColor());
 }
 
+double VQUGenericPageViewController::gapAboveCardBelow(double covered, const VQUCardController& card, long cardIndex,
+                                                       const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    const double gap = VQUGenericPageViewController::gapAboveCard(card, cardIndex, all);
+    if (cardIndex != 0) return gap;
+    // -1 asks for the table's own gap between cards.
+    const auto& table = pageController()->cardTableView();
+    return covered + (gap >= 0 ? gap : table ? table->interCardGap() : 0);
+}
+
 std::optional<double>
 VQUGenericPageViewController::listPageGapAboveCard(VQFPageType pageType,
                                                    const std::vector<std::shared_ptr<VQUCardController>>& all) {

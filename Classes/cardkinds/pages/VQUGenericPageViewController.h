@@ -47,6 +47,9 @@ public:
 
 protected:
     void fetchPage();
+    // For a page whose own bar covers its top `covered` points: the first card starts below them.
+    double gapAboveCardBelow(double covered, const VQUCardController& card, long cardIndex,
+                             const std::vector<std::shared_ptr<VQUCardController>>& all);
 
 private:
     std::string templatePath_;

@@ -188,6 +188,31 @@ TEST_F(MicrophonePage, ACoachMarkWithoutCallToActionHasAnEmptyBorderedButton) {
     EXPECT_EQ(frame, (platform::Rect{(375 - 64) / 2.0, 667 - 81 - 32, 64, 32}));
 }
 
+TEST_F(MicrophonePage, TheCoachMarksLongTitleWrapsWholeInItsBaseFont) {
+    std::string xml = kMicrophonePageTutorials;
+    xml.replace(xml.find("title=\"Tap\""), 11, "title=\"Tap the microphone and &lt;b&gt;say what to play&lt;/b&gt;\"");
+    openMicrophonePage(xml);
+    auto coach = microphone_->okQuilloBlockingTutorial();
+    ASSERT_TRUE(coach && !coach->callouts().empty());
+    coach->layoutIfNeeded();
+    const auto& label = coach->callouts().front()->tutorialTextLabel();
+    EXPECT_EQ(label->font()->pointSize(), 26) << "the plain words as large as the bold ones";
+    const auto shown = label->textMetrics();
+    EXPECT_FALSE(shown.truncated);
+    EXPECT_GT(shown.lineCount, 1);
+    EXPECT_LE(label->frame().maxX(), 375);
+}
+
+TEST_F(MicrophonePage, TheFirstCardStartsBelowTheBar) {
+    openMicrophonePage(kMicrophonePageTutorials);
+    std::vector<std::shared_ptr<VQUCardController>> cards;
+    for (const auto& container : microphone_->pageController()->cardControllerContainers())
+        cards.push_back(container->cardController);
+    ASSERT_FALSE(cards.empty());
+    const double gap = microphone_->pageController()->cardTableView()->interCardGap();
+    EXPECT_EQ(microphone_->gapAboveCard(*cards[0], 0, cards), Page::barHeight() + gap);
+}
+
 TEST_F(MicrophonePage, ScrollingOneBarHeightMakesTheBarOpaque) {
     openMicrophonePage(kMicrophonePageTutorials);
     auto table = microphone_->pageController()->cardTableView();

@@ -194,6 +194,24 @@ TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) 
     }
 }
 
+TEST_F(VQUCalloutTutorialTest, TheLabelFrameHoldsEveryLineOfTextInTheLabelsFont) {
+    // Server markup leaves its plain runs without a font: the label draws them in its own.
+    auto shape = std::make_shared<VQUTutorialCalloutCircle>(Point{340, 42}, 24);
+    const auto& label = shape->tutorialTextLabel();
+    label->setFont(Font::boldSystemFontOfSize(26));
+    AttributedString text("Tap the microphone and ");
+    text.append("say what to play", {Font::boldSystemFontOfSize(26)});
+    label->setAttributedText(text);
+    shape->setLabelHorizontalAlignment(HAlign::center);
+    shape->setLabelPadding({0, 0, 0, 16});
+    shape->setArrowLength(82);
+    auto overlay = VQUCalloutTutorial::create({shape}, Rect(0, 0, 375, 667));
+    overlay->layoutIfNeeded();
+    const TextMetrics shown = label->textMetrics();
+    EXPECT_FALSE(shown.truncated) << label->frame().width() << "x" << label->frame().height();
+    EXPECT_GT(shown.lineCount, 1);
+}
+
 TEST_F(VQUCalloutTutorialTest, ATapInAHoleReachesTheControlAndClosesTheOverlay) {
     auto hole = std::make_shared<VQUTutorialCalloutRectangle>(control->frame());
     auto overlay = showOverlay({hole});

@@ -1,5 +1,6 @@
 #include "Classes/cardkinds/pages/VQUGenericNoTitlePageViewController.h"
 #include "Classes/cardkinds/CardKindsInstaller.h"
+#include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
@@ -72,6 +73,28 @@ TEST_F(NoTitlePageTest, TheStripDarkensOverOneStatusBarHeight) {
     auto table = page_->pageController()->cardPresenterView()->tableView();
     table->setContentOffset({0, page_->statusBarHeight() / 2});
     EXPECT_DOUBLE_EQ(page_->statusBarLayer()->alpha(), 0.5);
+}
+
+// A card laid out for the top of the screen, as the account card is.
+class TopCard : public VQUCardController {
+public:
+    TopCard() : VQUCardController(nullptr) {}
+    bool fillsTopOfScreen() const override { return true; }
+};
+
+TEST_F(NoTitlePageTest, TheFirstCardStartsBelowTheStatusBarUnlessItFillsTheTop) {
+    CardKindsInstaller::install();
+    const std::string card =
+        R"(<data_objects><data_object name="link"><external_link title="Your music"/></data_object></data_objects>)";
+    open(true, "<corvane><page type=\"linear_no_title\"/><card type=\"text_card\" name=\"b\">" + card +
+                   "</card><card type=\"text_card\" name=\"c\">" + card + "</card></corvane>");
+    std::vector<std::shared_ptr<VQUCardController>> cards;
+    for (const auto& container : page_->pageController()->cardControllerContainers()) cards.push_back(container->cardController);
+    ASSERT_EQ(cards.size(), 2u);
+    const double gap = page_->pageController()->cardTableView()->interCardGap();
+    EXPECT_EQ(page_->gapAboveCard(*cards[0], 0, cards), page_->statusBarHeight() + gap);
+    EXPECT_EQ(page_->gapAboveCard(*cards[1], 1, cards), -1) << "the table's own gap between cards";
+    EXPECT_EQ(page_->gapAboveCard(TopCard(), 0, cards), 0);
 }
 
 TEST_F(NoTitlePageTest, CardsSlideInOnlyAfterTheServerPageOrAFailure) {
