@@ -2,8 +2,8 @@
 # Every screen of `varnello screen` and the pages of the shipped page map, against the local
 # service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
 # another name from the code (a page name of the page map among them); each page below opens,
-# exits 0 and shows at least one card with rows; every own link the service's pages and the
-# welcome card use opens its screen.
+# exits 0 and shows at least one card with rows (an album's page its tracks); no text is squeezed
+# into a sliver; every own link the service's pages and the welcome card use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -35,6 +35,10 @@ for name in $names; do
     continue
   fi
   check "screen $name: no string keys shown" "" "$(raw_keys "$out")"
+  # A text squeezed into a sliver narrower than a glyph shows as a stray dot (a mark's text
+  # fallback drawn beside its picture).
+  check "screen $name: no text squeezed to a dot" "" \
+    "$(grep -E "UILabel frame=\{\{[-0-9.]+, [-0-9.]+\}, \{[0-3](\.[0-9]+)?, [0-9.]+\}\}.* text='[^']+'.* truncated" <<<"$out")"
 done
 
 # Pages of the page map with the parameters the screens that open them give.
@@ -63,6 +67,8 @@ for page in "${pages[@]}"; do
   IFS='?' read -r name params <<<"$page"
   out=$("$with_service" "$service" -- "$varnello" page "$name" ${params//&/ } --png "$png" 2>&1); code=$?
   check "page $name: exit code ($out)" 0 "$code"
+  # An album's page lists its songs under the header.
+  [ "$name" = album_page ] && contains "page album_page: the album's tracks" 'album_tracks "album_tracks": shown, 2 rows' "$out"
   # A page without a screen of its own shows what its commands do over the screen below.
   [ "$name" = commands_page ] && continue
   grep -q 'shown, [1-9]\|^Web page: shown' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }
