@@ -420,7 +420,8 @@ void ItemPagesInstaller::install() {
                 for (const auto& cell : cells)
                     if (auto artwork = std::dynamic_pointer_cast<VQUArtworkTableViewCell>(cell)) {
                         const auto& image = artwork->artworkImageView();
-                        if (!image->imageLoadFailed() && (!image->originalImage() || image->originalImage() == image->fallbackImage()))
+                        if (!image->imageLoadFailed() &&
+                            (!image->originalImage() || image->originalImage() == image->fallbackImage()))
                             return false;
                     }
                 return true;

@@ -118,7 +118,7 @@ TEST(ViewRendererTest, ADisabledSwitchIsDimmedWithinItsTrack) {
 
     auto image = renderAtOnePixelPerPoint(*root);
     ASSERT_TRUE(image);
-    EXPECT_NEAR(rgbAt(*image, 1, 1)[0], 26, 2);   // the bounds' corner: the background
+    EXPECT_NEAR(rgbAt(*image, 1, 1)[0], 26, 2);    // the bounds' corner: the background
     EXPECT_NEAR(rgbAt(*image, 15, 15)[0], 140, 3); // the off thumb: white at half over it
 }
 
