@@ -11,7 +11,6 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
-#include "Classes/cardkinds/pages/VQUArtworkTableViewCell.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -412,19 +411,7 @@ void ItemPagesInstaller::install() {
                 if (!shown.isViewLoaded() || !shown.view()->window() || !shown.container()) return false;
                 shown.updateTrackInfoText();
                 shown.lyricsScroller()->setContainer(shown.container());
-                // The rows are laid out, and the artwork below the lyrics, when on screen, has come
-                // or is not coming.
-                const auto& table = shown.lyricsScroller()->tableView();
-                const auto cells = table->visibleCells();
-                if (cells.empty() && table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0) return false;
-                for (const auto& cell : cells)
-                    if (auto artwork = std::dynamic_pointer_cast<VQUArtworkTableViewCell>(cell)) {
-                        const auto& image = artwork->artworkImageView();
-                        if (!image->imageLoadFailed() &&
-                            (!image->originalImage() || image->originalImage() == image->fallbackImage()))
-                            return false;
-                    }
-                return true;
+                return shown.lyricsScroller()->isArtworkSettled();
             };
         });
 }

@@ -3,7 +3,7 @@
 # service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
 # another name from the code (a page name of the page map among them), is squeezed into a sliver
 # or sits in a list that cannot scroll and is cut short; each page below opens, exits 0 and shows
-# at least one card with rows (an album's page its tracks); the full-screen lyrics show the
+# at least one card with rows (an album's page its tracks); the lyrics screens show the
 # looked-up track's lines and artwork; every own link the service's pages and the welcome card
 # use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -48,11 +48,14 @@ for name in $names; do
     "$(grep -E "UILabel frame=\{\{[-0-9.]+, [-0-9.]+\}, \{[0-3](\.[0-9]+)?, [0-9.]+\}\}.* text='[^']+'.* truncated" <<<"$out")"
 done
 
-# The full-screen lyrics open on the looked-up track: its lines below the bar, its artwork under them.
+# The full-screen lyrics open on the looked-up track: its lines below the bar, its artwork under
+# them; the lyrics page shows the artwork too.
 out=$("$with_service" "$service" -- "$varnello" screen lyrics-landscape track_id=200020 --text 2>&1)
 contains "screen lyrics-landscape: the lyrics" "text='Golden hour on the harbour wall'" "$out"
 contains "screen lyrics-landscape: the lyrics below the bar" "VQULyricsView frame={{0, 64}" "$out"
 check "screen lyrics-landscape: the artwork, not its placeholder" "" "$(grep -o "image='ios7_no-album-art-cardalbum'" <<<"$out")"
+out=$("$with_service" "$service" -- "$varnello" screen lyrics --text 2>&1)
+check "screen lyrics: the artwork, not its placeholder" "" "$(grep -o "image='ios7_no-album-art-cardalbum'" <<<"$out")"
 
 # Pages of the page map with the parameters the screens that open them give.
 pages=(home artist_cards_page item_cards_page list_cards_page account_page text_cards_page ad_cards feed_cards_page
