@@ -17,6 +17,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -102,6 +104,9 @@ void FullScreenLyricsController::viewDidLoad() {
 
     EdgeInsets insets;
     if (auto window = Window::keyWindow()) insets = window->safeAreaInsets();
+    // The lyrics start below the bar, which would cover the first lines.
+    if (auto navigation = navigationController(); navigation && !navigation->isNavigationBarHidden())
+        insets.top = std::max(insets.top, navigation->navigationBar()->frame().maxY());
     const auto b = view()->bounds();
     lyricsScroller_ = VQULyricsView::create(
         {insets.left, insets.top, b.width() - insets.left - insets.right, b.height() - insets.top - insets.bottom});

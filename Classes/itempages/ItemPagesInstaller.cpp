@@ -11,6 +11,7 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
@@ -376,27 +377,41 @@ void ItemPagesInstaller::install() {
             const auto id = parameters.find("track_id");
             if (id == parameters.end() || id->second.empty()) return std::nullopt;
             auto page = std::make_shared<std::shared_ptr<FullScreenLyricsController>>();
+            auto container = std::make_shared<std::shared_ptr<VQDMediaContainer>>();
+            auto looked = std::make_shared<bool>(false);
+            auto sawIdle = std::make_shared<bool>(false);
             const std::string trackId = id->second;
-            return [page, trackId] {
+            return [page, container, looked, sawIdle, trackId] {
+                // The track's title, artist and lyrics come from the server's track lookup; the
+                // page opens on the looked-up track, as from the player, since its lyrics view
+                // reads the lyrics when it is handed the container.
+                if (!*container) {
+                    auto track = PeravoTrack::initWithTrackId(trackId, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                              std::nullopt, std::nullopt);
+                    *container = VQDMediaContainer::initWithItem(track);
+                    (*container)->setSecureAPIHost(VQServerHosts::apiHost());
+                    (*container)->runWithLookupCompletionBlock(true, [looked] { *looked = true; });
+                }
+                if (!*looked) {
+                    // A lookup without an answer never completes: once it stopped updating, one
+                    // more turn of the main queue lets an answer's merge (queued already) run.
+                    if ((*container)->isUpdating() || !*sawIdle) {
+                        *sawIdle = !(*container)->isUpdating();
+                        return false;
+                    }
+                }
                 if (!*page) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
-                    // The track's title, artist and lyrics come from the server's track lookup.
-                    auto track = PeravoTrack::initWithTrackId(trackId, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                              std::nullopt, std::nullopt);
-                    auto container = VQDMediaContainer::initWithItem(track);
-                    container->setSecureAPIHost(VQServerHosts::apiHost());
                     *page = FullScreenLyricsController::init();
-                    (*page)->setContainer(container);
-                    container->run();
+                    (*page)->setContainer(*container);
                     navigation->presentViewController(VQULandscapeNC::initWithRootViewController(*page), false);
                 }
                 auto& shown = **page;
-                if (!shown.isViewLoaded() || !shown.view()->window() || !shown.container() || shown.container()->isUpdating())
-                    return false;
+                if (!shown.isViewLoaded() || !shown.view()->window() || !shown.container()) return false;
                 shown.updateTrackInfoText();
                 shown.lyricsScroller()->setContainer(shown.container());
-                return true;
+                return shown.lyricsScroller()->isArtworkSettled();
             };
         });
 }

@@ -432,7 +432,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCata
             navigation->pushViewController(*page, false);
         }
         auto& shown = **page;
-        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr && shown.lyricsTableView() &&
+               shown.lyricsTableView()->isArtworkSettled();
     });
 }
 

@@ -12,3 +12,7 @@ platform::Rect VQUPaddedTextField::textRectForBounds(const platform::Rect& bound
 platform::Rect VQUPaddedTextField::editingRectForBounds(const platform::Rect& bounds) const {
     return TextField::editingRectForBounds(inset(bounds));
 }
+
+platform::Rect VQUPaddedTextField::placeholderRectForBounds(const platform::Rect& bounds) const {
+    return TextField::placeholderRectForBounds(inset(bounds));
+}

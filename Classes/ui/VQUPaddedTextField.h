@@ -2,7 +2,7 @@
 
 #include "platform/ui/TextField.h"
 
-// A text field whose text and editing rects keep insets from its edges.
+// A text field whose text, editing and placeholder rects keep insets from its edges.
 class VQUPaddedTextField : public platform::TextField {
 public:
     using TextField::TextField;
@@ -13,6 +13,8 @@ public:
 
     platform::Rect textRectForBounds(const platform::Rect& bounds) const override;
     platform::Rect editingRectForBounds(const platform::Rect& bounds) const override;
+    // The placeholder sits where the text will, not against the border.
+    platform::Rect placeholderRectForBounds(const platform::Rect& bounds) const override;
 
 private:
     platform::Rect inset(const platform::Rect& bounds) const;

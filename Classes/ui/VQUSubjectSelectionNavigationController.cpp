@@ -72,6 +72,12 @@ VQUSubjectSelectionNavigationController::initWithRootViewController(platform::Vi
     return navigation;
 }
 
+void VQUSubjectSelectionNavigationController::viewWillLayoutSubviews() {
+    platform::NavigationController::viewWillLayoutSubviews();
+    const auto bar = navigationBar();
+    bar->setFrame({0, 0, bar->frame().width(), bar->frame().height()});
+}
+
 VQUSubjectSelectionViewController::VQUSubjectSelectionViewController(std::string title, std::vector<SubjectTreeNode> subjectsTree)
     : subjectsTree_(std::move(subjectsTree)) {
     setTitle(std::move(title));

@@ -26,6 +26,8 @@ public:
     void setParentSheetViewController(std::weak_ptr<VQUCustomViewSheetViewController> sheet) override {
         sheet_ = std::move(sheet);
     }
+    // The bar tops the card: a sheet is never under the status bar.
+    void viewWillLayoutSubviews() override;
 
 private:
     std::weak_ptr<VQUCustomViewSheetViewController> sheet_;

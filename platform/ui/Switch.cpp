@@ -41,6 +41,9 @@ void Switch::touchesEnded(const std::vector<Touch>& touches) {
 }
 
 void Switch::drawRect(cairo_t* cr, const Rect&) {
+    // A disabled switch is the same switch at half opacity; a veil over its bounds would show
+    // as a square around the rounded track.
+    if (!isEnabled()) cairo_push_group(cr);
     const Rect track = bounds();
     const double radius = track.height() / 2;
     ColorPtr on = onTintColor_ ? onTintColor_ : Color::colorWithRed(0.3, 0.85, 0.39, 1);
@@ -50,9 +53,8 @@ void Switch::drawRect(cairo_t* cr, const Rect&) {
     switchFillRoundedRect(cr, {x, track.y() + inset, thumb, thumb}, thumb / 2,
                           thumbTintColor_ ? thumbTintColor_ : Color::whiteColor());
     if (!isEnabled()) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-        cairo_rectangle(cr, track.x(), track.y(), track.width(), track.height());
-        cairo_fill(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.5);
     }
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every screen of `varnello screen` and the pages of the shipped page map, against the local
 # service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
-# another name from the code (a page name of the page map among them); each page below opens,
-# exits 0 and shows at least one card with rows; every own link the service's pages and the
-# welcome card use opens its screen.
+# another name from the code (a page name of the page map among them), is squeezed into a sliver
+# or sits in a list that cannot scroll and is cut short; each page below opens, exits 0 and shows
+# at least one card with rows (an album's page its tracks); the lyrics screens show the
+# looked-up track's lines and artwork; every own link the service's pages and the welcome card
+# use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -22,6 +24,10 @@ raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys or o
   grep 'StringKey$' <<<"$shown"
   grep -E '^[a-z]+([A-Z][a-z0-9]*)+$' <<<"$shown" # a single lowerCamelCase word: a name from the code
 }
+clipped_lists() { # clipped_lists TREE: lists that cannot scroll whose rows run past their frame
+  sed -nE 's/.*UITableView[^{]*frame=\{\{[-0-9.]+, [-0-9.]+\}, \{[0-9.]+, ([0-9.]+)\}\}.* contentSize=\([0-9.]+,([0-9.]+)\)( inset=\(([-0-9.]+),[^)]*\))?.* scrollDisabled.*/\1 \2 \4/p' <<<"$1" |
+    awk '$2 + $3 > $1 + 0.5'
+}
 
 # The catalogue lists its screens when asked for one it does not have.
 names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screens: //p')
@@ -35,7 +41,21 @@ for name in $names; do
     continue
   fi
   check "screen $name: no string keys shown" "" "$(raw_keys "$out")"
+  # A text squeezed into a sliver narrower than a glyph shows as a stray dot (a mark's text
+  # fallback drawn beside its picture).
+  check "screen $name: no list that cannot scroll cut short (height, rows, inset)" "" "$(clipped_lists "$out")"
+  check "screen $name: no text squeezed to a dot" "" \
+    "$(grep -E "UILabel frame=\{\{[-0-9.]+, [-0-9.]+\}, \{[0-3](\.[0-9]+)?, [0-9.]+\}\}.* text='[^']+'.* truncated" <<<"$out")"
 done
+
+# The full-screen lyrics open on the looked-up track: its lines below the bar, its artwork under
+# them; the lyrics page shows the artwork too.
+out=$("$with_service" "$service" -- "$varnello" screen lyrics-landscape track_id=200020 --text 2>&1)
+contains "screen lyrics-landscape: the lyrics" "text='Golden hour on the harbour wall'" "$out"
+contains "screen lyrics-landscape: the lyrics below the bar" "VQULyricsView frame={{0, 64}" "$out"
+check "screen lyrics-landscape: the artwork, not its placeholder" "" "$(grep -o "image='ios7_no-album-art-cardalbum'" <<<"$out")"
+out=$("$with_service" "$service" -- "$varnello" screen lyrics --text 2>&1)
+check "screen lyrics: the artwork, not its placeholder" "" "$(grep -o "image='ios7_no-album-art-cardalbum'" <<<"$out")"
 
 # Pages of the page map with the parameters the screens that open them give.
 pages=(home artist_cards_page item_cards_page list_cards_page account_page text_cards_page ad_cards feed_cards_page
@@ -68,6 +88,8 @@ for page in "${pages[@]}"; do
   IFS='?' read -r name params <<<"$page"
   out=$("$with_service" "$service" -- "$varnello" page "$name" ${params//&/ } --png "$png" 2>&1); code=$?
   check "page $name: exit code ($out)" 0 "$code"
+  # An album's page lists its songs under the header.
+  [ "$name" = album_page ] && contains "page album_page: the album's tracks" 'album_tracks "album_tracks": shown, 2 rows' "$out"
   # A page without a screen of its own shows what its commands do over the screen below.
   [ "$name" = commands_page ] && continue
   grep -q 'shown, [1-9]\|^Web page: shown' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }

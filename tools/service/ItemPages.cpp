@@ -57,6 +57,13 @@ std::string listRow(std::string_view element) {
     return row + '\n';
 }
 
+// The element's start tag left open, for children a template adds and closes itself.
+std::string openTag(std::string_view element) {
+    std::string tag(startTag(element));
+    if (tag.size() >= 2 && tag[tag.size() - 2] == '/') tag.erase(tag.size() - 2, 1);
+    return tag;
+}
+
 // The raw (still escaped) value of an attribute of the element's start tag.
 std::string_view attribute(std::string_view element, const std::string& name) {
     const std::string_view tag = startTag(element);
@@ -137,6 +144,7 @@ platform::Result<std::string> ItemPages::pageFrom(const std::string& templateFil
     replaceAll(text, "{name}", attribute(item, names.nameName));
     replaceAll(text, "{id}", id);
     replaceAll(text, "{lyrics}", childText(item, "lyrics"));
+    replaceAll(text, "{item_start}", openTag(item));
     replaceAll(text, "{item}", item);
     return text;
 }

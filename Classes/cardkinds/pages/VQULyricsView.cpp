@@ -244,6 +244,18 @@ bool VQULyricsView::showsArtworkRow() const {
     return showArtworkAtBottom_ && url && !url->empty();
 }
 
+bool VQULyricsView::isArtworkSettled() const {
+    const auto cells = tableView_->visibleCells();
+    if (cells.empty() && tableView_->numberOfSections() > 0) return false;
+    for (const auto& cell : cells)
+        if (auto artwork = std::dynamic_pointer_cast<VQUArtworkTableViewCell>(cell)) {
+            const auto& image = artwork->artworkImageView();
+            if (!image->imageLoadFailed() && (!image->originalImage() || image->originalImage() == image->fallbackImage()))
+                return false;
+        }
+    return true;
+}
+
 long VQULyricsView::numberOfSectionsInTableView(platform::TableView&) {
     return long(lines().size()) + (showsArtworkRow() ? 1 : 0);
 }

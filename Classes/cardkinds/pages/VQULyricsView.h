@@ -67,6 +67,9 @@ public:
     bool showArtworkAtBottom() const { return showArtworkAtBottom_; }
     // Off also drops the 20-point room below the list.
     void setShowArtworkAtBottom(bool value);
+    // The rows are laid out, and the artwork row, when on screen, shows its picture or will
+    // not get one: what a drawing of the lyrics waits for.
+    bool isArtworkSettled() const;
     void setShowsVerticalScrollIndicator(bool value) { tableView_->setShowsVerticalScrollIndicator(value); }
     bool showsVerticalScrollIndicator() const { return tableView_->showsVerticalScrollIndicator(); }
     void setDelegate(std::weak_ptr<VQULyricsViewDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -68,13 +68,14 @@ TEST(VQUAutoResizingTextViewTest, GrowsWithItsTextAndTogglesPlaceholderAndRightV
     EXPECT_FALSE(firstResponder_vqf(*f.window));
 }
 
-TEST(VQUPaddedTextFieldTest, TextAndEditingRectsKeepTheInsets) {
+TEST(VQUPaddedTextFieldTest, TextEditingAndPlaceholderRectsKeepTheInsets) {
     TestEnvironment env;
     auto field = std::make_shared<VQUPaddedTextField>(Rect(0, 0, 200, 40));
     EXPECT_EQ(field->textRectForBounds(field->bounds()), Rect(0, 0, 200, 40));
     field->setTextInsets({5, 10, 7, 20});
     EXPECT_EQ(field->textRectForBounds(field->bounds()), Rect(10, 5, 170, 28));
     EXPECT_EQ(field->editingRectForBounds(field->bounds()), Rect(10, 5, 170, 28));
+    EXPECT_EQ(field->placeholderRectForBounds(field->bounds()), Rect(10, 5, 170, 28));
 }
 
 } // namespace

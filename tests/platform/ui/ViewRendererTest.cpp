@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ShapeLayer.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
 #include "support/UISnapshot.h"
@@ -104,6 +105,21 @@ TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
     auto half = pixel(50, 95);                                   // white at half over blue
     EXPECT_NEAR(half[0], 128, 2);
     EXPECT_NEAR(half[2], 255, 1);
+}
+
+// A disabled switch is dimmed within its rounded track: the corners of its bounds stay the
+// background, never a grey square.
+TEST(ViewRendererTest, ADisabledSwitchIsDimmedWithinItsTrack) {
+    auto root = std::make_shared<View>(Rect(0, 0, 60, 40));
+    root->setBackgroundColor(Color::colorWithWhite(0.1, 1));
+    auto toggle = std::make_shared<Switch>(Rect(0, 0, 0, 0));
+    toggle->setEnabled(false);
+    root->addSubview(toggle);
+
+    auto image = renderAtOnePixelPerPoint(*root);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(rgbAt(*image, 1, 1)[0], 26, 2);    // the bounds' corner: the background
+    EXPECT_NEAR(rgbAt(*image, 15, 15)[0], 140, 3); // the off thumb: white at half over it
 }
 
 TEST(ViewRendererTest, ATranslucentViewShowsSubviewsPlacedPastItsBounds) {

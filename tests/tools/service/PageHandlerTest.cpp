@@ -146,9 +146,11 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
          {"page_title=\"Ada Merrow\"", "track_id=\"200011\"", "track_id=\"200012\"", "total_count=\"2\""},
          {"200013", "The Lanterns", "{"}},
         {"/v2/?method=getArtistPage&artist_id=A1", {"track_id=\"T900\"", "track_id=\"T905\"", "total_count=\"6\""}, {"200001"}},
+        // The album carries its tracks, which the tracks' card lists.
         {"/v2/?method=getAlbumPage&album_id=300011",
-         {"page_title=\"Small Hours\"", "artist_name=\"Ada Merrow\""},
-         {"Night Ferry"}},
+         {"page_title=\"Small Hours\"", "artist_name=\"Ada Merrow\"", "<tracks>\n          <track track_id=\"200011\"",
+          "<card type=\"album_tracks\""},
+         {"Night Ferry", "200012", "{"}},
         // The full lists of an artist's songs and albums, and the artist and album the biography and
         // review pages ask for.
         {"/v2/?method=getPage&page=top_track_list_page&artist_id=400011",
