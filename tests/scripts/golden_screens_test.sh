@@ -17,8 +17,7 @@
 # cards of its own grey; video_cards_page: a video card's spinner over an empty strip,
 # drawn before the videos it fetched were in; video_list_page: rows of titles without their
 # thumbnails; web-ad: a light page under a header without its done button; banner: the banners
-# over an empty bar and grey;
-history_landing_page and home_simple: the first card under the
+# over an empty bar and grey; history_landing_page and home_simple: the first card under the
 # status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
 # microphone.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
