@@ -2,16 +2,21 @@
 """Trains the wake-phrase network on the output of make_data.py and writes the compiled-in model.
 
 Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
-                [--init MODEL] [--lr RATE] [--near-weight W]
+                [--init MODEL] [--lr RATE] [--near-weight W] [--run-dir DIR] [--reference MODEL]
+       train.py DATA_DIR BUILD_DIR --calibrate TRAINED [--reference MODEL] [--run-dir DIR]
 
 Features come from BUILD_DIR/spotter-features (the spotter's own front end with channel
 normalisation on, delta tables from computeDeltasNorms over the training audio). The network is
 2520 -> 150 -> 150 -> 150 -> 4 with logistic hidden layers and a softmax output, classes 0 other,
 1 "OK", 2 "Quil", 3 "lo". After training, the output biases of classes 1 to 3 are shifted by
-the amount the tuning streams (DATA_DIR/tune, training voices) favour. Writes
+the amount the tuning streams (DATA_DIR/tune, training voices) favour; with --reference, the shift
+that wakes least there while spotting as many tuning phrases as that model does. --calibrate
+does only this for a network a run trained (its trained.bin) and prints the figures. Writes
 library/PhraseSpotter/spotter-model.bin (the tables, float32
 little-endian, in the order the assembler file names them) and tools/spotter-model/REPORT.md,
 whose held-out figures come from the spotter itself (spotter-features spot) over the model file.
+With --run-dir the run keeps its files, model and report in DIR instead, so that runs can go side
+by side and only a run that beats the shipped model is copied into the tree.
 Needs Debian's python3-torch and python3-numpy (not build dependencies).
 """
 import argparse
@@ -36,7 +41,7 @@ SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
 SPOT_WINDOW = 1.5
 # The output biases are tuned for at most this many false wakes an hour on the tuning set.
 FALSE_PER_HOUR = 0.5
-SHIFTS = [-0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0]
+SHIFTS = [-1.0, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0]
 
 
 def run(args, **kw):
@@ -182,22 +187,34 @@ def shift_phrase_biases(source, shift, path):
     values.tofile(path)
 
 
-def calibrate(tool, source, data_dir, jobs, shifts):
+def tuning_figures(tool, model, data_dir, jobs):
+    """Tuning phrases spotted and false wakes per hour of the tuning set, and its figures."""
+    f = evaluate(tool, model, data_dir, jobs, "tune")
+    spotted = f["clean"]["spotted"] + f["noisy"]["spotted"]
+    per_hour = sum(g["false"] for g in f.values()) / (f["other"]["seconds"] / 3600)
+    return spotted, per_hour, f
+
+
+def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
     """The output bias shift that spots the most tuning phrases while waking at most
-    FALSE_PER_HOUR times an hour on the tuning set's other speech (else the fewest wakes), and
-    the figures of every shift tried."""
+    FALSE_PER_HOUR times an hour on the tuning set's other speech (else the fewest wakes); with
+    a reference model, the one that wakes least while spotting at least as many tuning phrases as
+    the reference (else the most spotting). Also the figures of every shift tried."""
     tried = []
-    path = os.path.join(data_dir, "shifted.bin")
+    path = os.path.join(work, "shifted.bin")
     for shift in shifts:
         shift_phrase_biases(source, shift, path)
-        f = evaluate(tool, path, data_dir, jobs, "tune")
-        spotted = f["clean"]["spotted"] + f["noisy"]["spotted"]
-        per_hour = sum(g["false"] for g in f.values()) / (f["other"]["seconds"] / 3600)
+        spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs)
         tried.append((shift, spotted, per_hour, f))
         print(f"shift {shift:+.2f}: {spotted} of {f['clean']['phrases'] + f['noisy']['phrases']} tuning phrases, "
               f"{per_hour:.2f} false wakes per hour", flush=True)
-    quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
-    best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
+    if reference:
+        needed, _, _ = tuning_figures(tool, reference, data_dir, jobs)
+        enough = [t for t in tried if t[1] >= needed]
+        best = min(enough, key=lambda t: (t[2], -t[1])) if enough else max(tried, key=lambda t: (t[1], -t[2]))
+    else:
+        quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
+        best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
     return best[0], tried
 
 
@@ -218,15 +235,30 @@ def main():
     parser.add_argument("--lr", type=float, default=1e-3)
     # Near misses weigh this many times an ordinary frame in the loss.
     parser.add_argument("--near-weight", type=float, default=3.0)
+    # The run's own files, model and report go here rather than into the data and the tree.
+    parser.add_argument("--run-dir")
+    # Choose the output bias shift against this model's tuning figures (the shipped one).
+    parser.add_argument("--reference")
+    # Only choose the shift for a trained network (a run's trained.bin) and show its figures.
+    parser.add_argument("--calibrate")
     args = parser.parse_args()
+    work = args.run_dir or args.data
+    os.makedirs(work, exist_ok=True)
+    model_path = os.path.join(args.run_dir, "spotter-model.bin") if args.run_dir else MODEL
+    report_path = os.path.join(args.run_dir, "REPORT.md") if args.run_dir else os.path.join(HERE, "REPORT.md")
     torch.set_num_threads(args.threads)
     torch.manual_seed(7)
     tool = os.path.join(args.build, "spotter-features")
     started = time.time()
+    if args.calibrate:
+        shift, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, SHIFTS, args.reference)
+        shift_phrase_biases(args.calibrate, shift, model_path)
+        print(f"shift {shift:+.2f}:", json.dumps(evaluate(tool, model_path, args.data, args.jobs)), flush=True)
+        return 0
 
     train_raws = sorted(glob.glob(os.path.join(args.data, "train", "*.raw")))
     net = network()
-    norms_path = os.path.join(args.data, "norms.txt")
+    norms_path = os.path.join(work, "norms.txt")
     if args.init:
         minima, norms = read_model(net, args.init)
         with open(norms_path, "w") as f:
@@ -270,7 +302,7 @@ def main():
         for group in optimiser.param_groups:
             group["lr"] = args.lr * 0.5 * (1 + np.cos(np.pi * progress))
         # A model to fall back on should the run be cut short.
-        write_model(net, minima, norms, os.path.join(args.data, "last-epoch.bin"))
+        write_model(net, minima, norms, os.path.join(work, "last-epoch.bin"))
         confusion = frame_accuracy(net, vblocks, vcentres, vclasses)
         accuracy = np.trace(confusion) / confusion.sum()
         history.append((epoch + 1, total / len(order), accuracy))
@@ -279,16 +311,16 @@ def main():
         if progress >= 1.0:
             break
 
-    trained = os.path.join(args.data, "trained.bin")
+    trained = os.path.join(work, "trained.bin")
     write_model(net, minima, norms, trained)
-    shift, tuning = calibrate(tool, trained, args.data, args.jobs, SHIFTS)
-    shift_phrase_biases(trained, shift, MODEL)
-    figures = evaluate(tool, MODEL, args.data, args.jobs)
+    shift, tuning = calibrate(tool, trained, args.data, work, args.jobs, SHIFTS, args.reference)
+    shift_phrase_biases(trained, shift, model_path)
+    figures = evaluate(tool, model_path, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
-    report(args, train_raws, counts, history, confusion, (shift, tuning), figures, time.time() - started)
+    report(args, train_raws, counts, history, confusion, (shift, tuning), figures, time.time() - started, report_path)
 
 
-def report(args, train_raws, counts, history, confusion, calibration, figures, seconds):
+def report(args, train_raws, counts, history, confusion, calibration, figures, seconds, path):
     def rate(g):
         f = figures[g]
         return f"{f['spotted']} of {f['phrases']} ({100 * f['spotted'] / max(f['phrases'], 1):.1f} %)"
@@ -335,9 +367,12 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
     lines += [
         "",
         "## Output biases",
-        f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: the shift that spots the most "
-        f"tuning phrases (training voices, streams made like the held-out ones) with at most {FALSE_PER_HOUR} "
-        "false wakes an hour on the tuning set's other speech.",
+        f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: " + (
+            "the shift that wakes least on the tuning set's other speech while spotting as many tuning phrases "
+            "(training voices, streams made like the held-out ones) as the reference model does."
+            if args.reference else
+            f"the shift that spots the most tuning phrases (training voices, streams made like the held-out "
+            f"ones) with at most {FALSE_PER_HOUR} false wakes an hour on the tuning set's other speech."),
         "",
         "| shift | tuning phrases spotted | false wakes per hour |",
         "|---|---|---|",
@@ -353,7 +388,7 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
         "",
     ]
-    with open(os.path.join(HERE, "REPORT.md"), "w") as f:
+    with open(path, "w") as f:
         f.write("\n".join(lines))
 
 
