@@ -80,6 +80,10 @@ void PageHandler::handle(ServiceExchange& exchange) {
             return;
         }
         fileName = "pages/videos.xml";
+        // A track with videos of its own has them; any other has the catalogue's.
+        const auto track = request.parameter("track_id");
+        if (track && isPlainName(*track) && fixtures_.file("pages/videos_" + *track + ".xml"))
+            fileName = "pages/videos_" + *track + ".xml";
     } else if (request.parameter("method") == "getUiConfigurationPage") {
         const std::string page = request.parameter("page_id").value_or("");
         if (!isPlainName(page)) {

@@ -78,6 +78,14 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         ASSERT_TRUE(answer) << c.target;
         EXPECT_EQ(answer->status, c.status) << c.target;
     }
+    // A track with videos of its own gets them, any other the catalogue's.
+    for (const auto& [target, title] : {std::pair{"/v2/?method=getVideos&track_id=T900", "Harbour Lights (music video)"},
+                                        std::pair{"/v2/?method=getVideos&track_id=T1", "Night Drive (studio)"},
+                                        std::pair{"/v2/?method=getVideos&track_id=..%2Fvideos_T900", "Night Drive (studio)"}}) {
+        auto answer = client.Get(target);
+        ASSERT_TRUE(answer) << target;
+        EXPECT_NE(answer->body.find(std::string("title=\"") + title + "\""), std::string::npos) << target;
+    }
     // A song heard on a station has its own page, with the station's banner.
     for (const auto& [target, banner] : {std::pair{"/v2/?method=getTrackPage&track_id=T900&station_id=S1", true},
                                          std::pair{"/v2/?method=getTrackPage&track_id=T900", false}}) {
