@@ -426,7 +426,10 @@ void QuilloVoiceSearchQuery::handleResult(QuilloVoiceSearchResult result, std::o
     if (responseHandler_) {
         const bool partial = !isFinal && !error && std::holds_alternative<std::shared_ptr<QuilloDataPartialTranscript>>(result);
         auto metrics = std::make_shared<const VQReportingSearchMetrics>(*metrics_);
-        std::function<void()> report = [handler = responseHandler_, error, data = uncompressedData_, result = std::move(result),
+        // The answer's bytes go with the final report only: copied into every partial's, a flood
+        // of partials would copy the growing answer once per partial.
+        platform::Data data = isFinal ? uncompressedData_ : platform::Data();
+        std::function<void()> report = [handler = responseHandler_, error, data = std::move(data), result = std::move(result),
                                         dictionary = std::move(dictionary), metrics,
                                         isFinal] { handler(error, data, result, dictionary, metrics, isFinal); };
         if (partial) {

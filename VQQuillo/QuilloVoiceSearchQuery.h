@@ -25,7 +25,8 @@ class VQChunkParser;
 class VQGZipCompressor;
 
 // What a report carries: a partial transcript, the final server response, the XML answer's
-// bytes, or nothing.
+// bytes, or nothing. The raw data is the whole answer as received, in the final report; a
+// partial report has none.
 using QuilloVoiceSearchResult = std::variant<std::monostate, std::shared_ptr<QuilloDataPartialTranscript>,
                                              std::shared_ptr<QuilloDataQuilloServer>, platform::Data>;
 using QuilloVoiceSearchResponseHandler =

@@ -99,8 +99,10 @@ const std::optional<VQDSession::LevelSet>& VQDSession::sessionDefaultLevelSet() 
 }
 
 std::shared_ptr<VQDSession> VQDSession::oldestSessionInMOC(platform::ManagedObjectContext& context) {
+    // By number, in the order the sessions were made: a session's begin date waits for its first
+    // stored event, and until then would sort it before every other.
     platform::FetchRequest fetch(kEntityName);
-    fetch.sortDescriptors = {{"sessionBeginDate", true}};
+    fetch.sortDescriptors = {{"sessionID", true}};
     fetch.fetchLimit = 1;
     auto found = context.executeFetchRequest(fetch);
     if (!found || found->empty()) return nullptr;

@@ -49,7 +49,7 @@ public:
     const GroupLevels& sessionGroupDictionary();
     const std::optional<LevelSet>& sessionDefaultLevelSet();
 
-    // The session that began first, or nullptr.
+    // The session made first (the lowest number), or nullptr.
     static std::shared_ptr<VQDSession> oldestSessionInMOC(platform::ManagedObjectContext& context);
 
 private:

@@ -316,11 +316,13 @@ class DataSafetyTest(ProgramTest):
 
     def test_an_analytics_upload_sends_the_sessions_of_earlier_runs_and_the_store_shrinks(self):
         home = Home(self)
+        # Runs without the service: their sessions have no token, so nothing is sent before the
+        # upload is asked for (against the service the count rule sends the oldest on its own).
         for _ in range(3):
-            self.assertEqual(home.run("analytics", service=self.service.address).returncode, 0)
+            self.assertEqual(home.run("analytics", service=self.dead).returncode, 0)
         upload = home.run("analytics", "--upload", service=self.service.address)
         self.assertEqual(upload.returncode, 0, upload.stderr)
-        earlier = re.findall(r"^session ([012]): (\d+) event", upload.stdout, re.M)
+        earlier = re.findall(r"^session ([012]), no token: (\d+) event", upload.stdout, re.M)
         self.assertEqual(len(earlier), 3, upload.stdout)
         uploaded = int(re.search(r"uploaded (\d+) of", upload.stderr).group(1))
         sessions = "".join(line + "\n" for line in upload.stdout.splitlines() if line.startswith("session "))

@@ -27,6 +27,7 @@ struct QueryRun {
     std::optional<platform::Error> error;
     bool serverResponse = false;
     std::string head;
+    std::size_t partialBytes = 0, finalBytes = 0; // of the raw data the reports carried
 };
 
 // One run of a query against a server that answers with the response at once and closes.
@@ -49,9 +50,10 @@ QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response,
     query->startWithEndPointURL(
         server.url("/v1/audio"), {{"Quillo-Response-Accept-Encoding", "identity"}}, "r1", "u1", "client", kScriptedKey,
         "1700000000", platform::Data(info.begin(), info.end()), std::move(options), nullptr,
-        [&](const std::optional<platform::Error>& error, const platform::Data&, const QuilloVoiceSearchResult& result,
+        [&](const std::optional<platform::Error>& error, const platform::Data& raw, const QuilloVoiceSearchResult& result,
             const std::optional<platform::Value>&, const std::shared_ptr<const VQReportingSearchMetrics>&, bool final) {
             ++run.reports;
+            (final ? run.finalBytes : run.partialBytes) += raw.size();
             run.finals += final;
             run.partials += std::holds_alternative<std::shared_ptr<QuilloDataPartialTranscript>>(result);
             run.serverResponse = run.serverResponse || std::holds_alternative<std::shared_ptr<QuilloDataQuilloServer>>(result);
@@ -117,6 +119,9 @@ TEST(VoiceSearchQuery, EachAnswerEndsTheRunWithExactlyOneFinalReport) {
         if (c.code < 0) {
             EXPECT_FALSE(run.error) << run.error->debugDescription();
             EXPECT_TRUE(run.serverResponse);
+            // The answer's bytes come once, with the final report.
+            EXPECT_EQ(run.partialBytes, 0u);
+            EXPECT_GE(run.finalBytes, answer.size());
             continue;
         }
         ASSERT_TRUE(run.error);

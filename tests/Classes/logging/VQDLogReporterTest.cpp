@@ -115,6 +115,28 @@ TEST_F(VQDLogReporterTest, AForcedUploadSendsOneDocumentPerSession) {
     EXPECT_EQ(parameters, 0u); // the accepted events' parameters went with them
 }
 
+// A session has no begin date until its first event is stored: it is still the newest, and the
+// upload starts from the older sessions rather than from it (which would send nothing).
+TEST_F(VQDLogReporterTest, ASessionWithNoEventStoredYetIsNotTheOldest) {
+    newSession();
+    setCurrentSession(std::nullopt, std::nullopt, std::string("tok"));
+    logEvents(2); // startSession and two
+    // From here only errors are kept: the next session's startSession is not stored.
+    setCurrentSession(VQDSession::GroupLevels{}, VQDSession::LevelSet{"error"}, std::string("tok"));
+    newSession(); // endSession ends the first: 4 events
+    ASSERT_EQ(sessions().size(), 2u);
+    force();
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]["sid"], platform::Value(0));
+    EXPECT_EQ(docs[0]["events"].count(), 4u);
+    auto left = sessions();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, 1);
+    EXPECT_TRUE(left[0].current);
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(VQDLogReporterTest, ARefusedBatchIsKeptAndTheNextTriesBackOff) {
     platform::UserDefaults::standardUserDefaults().setDouble(10, "log_max_buffer_time");
     restartCenter();
