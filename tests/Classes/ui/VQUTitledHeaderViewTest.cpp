@@ -17,16 +17,18 @@ struct Taps : VQUTitledHeaderViewDelegate {
 } // namespace
 
 // The title sits between equal margins of 6 + the button's width while it fits, else it runs
-// left-aligned from after the button to the right edge.
+// left-aligned from after the button to the right edge. Without an image of the caller's the
+// button has the header's own, "button-header-margin", 64 points wide.
 TEST(VQUTitledHeaderViewTest, TheTitleIsCentredWhileItFitsElseLeftAligned) {
     TestEnvironment env;
+    constexpr double kOwnButtonWidth = 64;
     const struct {
         std::string title;
-        double buttonWidth;
+        double buttonWidth; // 0: the header's own image
         Rect frame;
         TextAlignment alignment;
     } cases[] = {
-        {"Ad", 0, {6, 0, 308, 44}, TextAlignment::Center},
+        {"Ad", 0, {70, 0, 180, 44}, TextAlignment::Center},
         {"Ad", 40, {46, 0, 228, 44}, TextAlignment::Center},
         {"", 40, {46, 0, 228, 44}, TextAlignment::Center},
         {std::string(60, 'W'), 40, {46, 0, 274, 44}, TextAlignment::Left},
@@ -38,7 +40,8 @@ TEST(VQUTitledHeaderViewTest, TheTitleIsCentredWhileItFitsElseLeftAligned) {
         header->setTitleText(c.title);
         header->setTitleTextColor(Color::whiteColor());
         header->layoutIfNeeded();
-        EXPECT_EQ(header->leftButtonView()->frame(), Rect(0, 0, c.buttonWidth, 44)) << c.title;
+        EXPECT_EQ(header->leftButtonView()->frame(), Rect(0, 0, c.buttonWidth > 0 ? c.buttonWidth : kOwnButtonWidth, 44))
+            << c.title;
         EXPECT_EQ(header->titleTextView()->frame(), c.frame) << c.title;
         EXPECT_EQ(header->titleTextView()->textAlignment(), c.alignment) << c.title;
         EXPECT_EQ(header->titleTextView()->textColor()->description(), Color::whiteColor()->description());
