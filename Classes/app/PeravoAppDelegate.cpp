@@ -425,6 +425,7 @@ void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
     VQDAnalyticsHookup::willTerminate();
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillTerminateNotification, this);
 }
 
 bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {

@@ -49,6 +49,7 @@ void VQDLogCenter::observe() {
     on(kVQLApplicationWillResignActiveNotification, &VQDLogCenter::appWillResignActive);
     on(kVQLApplicationDidEnterBackgroundNotification, &VQDLogCenter::appDidEnterBackground);
     on(kVQLApplicationWillEnterForegroundNotification, &VQDLogCenter::appWillEnterForeground);
+    on(kVQLApplicationWillTerminateNotification, &VQDLogCenter::appWillTerminate);
     // The in-app analytics counters follow the console switch.
     VQInAppAnalytics::setConsoleLoggingSwitch([weak] {
         auto self = weak.lock();
@@ -116,6 +117,14 @@ void VQDLogCenter::checkAppSessionExpired() {
 
 void VQDLogCenter::appWillResignActive() {
     if (enabled_) logStore_->saveWithCompletion([] {});
+}
+
+void VQDLogCenter::appWillTerminate() {
+    mainThread_.checkCalledOnValidSequence();
+    if (!enabled_) return;
+    logStore_->saveBeforeExit();
+    // Work the main queue still runs before the process ends may log more: saved once it has.
+    platform::DispatchQueue::main()->async([store = logStore_] { store->saveBeforeExit(); });
 }
 
 void VQDLogCenter::runCleanup() {

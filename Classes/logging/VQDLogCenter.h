@@ -53,6 +53,8 @@ public:
     void appWillResignActive();
     void appDidEnterBackground();
     void appWillEnterForeground();
+    // Every event handed in so far is on disk before this returns: the process is about to end.
+    void appWillTerminate();
     void backgroundSessionTimerFired();
     bool isHoldingBackgroundTask() const { return backgroundTask_ != platform::BackgroundTasks::kInvalid; }
 

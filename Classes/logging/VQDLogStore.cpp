@@ -237,6 +237,12 @@ void VQDLogStore::saveWithCompletion(Completion completion) {
         completion);
 }
 
+void VQDLogStore::saveBeforeExit() {
+    mainThread_.checkCalledOnValidSequence();
+    saveWithCompletion();
+    cdQueue_->sync([] {}); // the queue is serial: the save has run once this returns
+}
+
 void VQDLogStore::saveIfNeeded() {
     mainThread_.checkCalledOnValidSequence();
     if (platform::Date::now().timeIntervalSince(lastSavedDate_) <= kSaveInterval) return;

@@ -51,6 +51,9 @@ public:
     void performEventInsertion(Operation insert);
     void saveWithCompletion(Completion completion = nullptr);
     void saveIfNeeded();
+    // Main thread: saves every insert handed in so far and waits for it, for a process about to
+    // end (the queue's work would end with it).
+    void saveBeforeExit();
     void startPollingTimer();
     void stopPollingTimer();
     void invalidate();

@@ -7,6 +7,8 @@ inline constexpr const char* kVQLApplicationWillEnterForegroundNotification = "k
 inline constexpr const char* kVQLApplicationDidEnterBackgroundNotification = "kVQLApplicationDidEnterBackgroundNotification";
 inline constexpr const char* kVQLApplicationDidBecomeActiveNotification = "kVQLApplicationDidBecomeActiveNotification";
 inline constexpr const char* kVQLApplicationWillResignActiveNotification = "kVQLApplicationWillResignActiveNotification";
+// The last of the life cycle: posted once the delegate has done its own work before the end.
+inline constexpr const char* kVQLApplicationWillTerminateNotification = "kVQLApplicationWillTerminateNotification";
 
 // Posted with no object when the application comes back after its background time-out while
 // nothing plays; pending global tasks and overlays are dropped on it.

@@ -5,7 +5,9 @@
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 
 #include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,6 +99,31 @@ TEST_F(LogStoreTest, HeldEventsLandAtReplayAfterTheNewSessionStarts) {
     EXPECT_EQ(names, (Names{"0:startSession", "0:endSession", "1:startSession", "1:lifeCycle"}));
     EXPECT_EQ(stored[3].date, platform::Date::now()); // dated at the replay
     EXPECT_EQ(stored[3].seq, 1);                      // sequence numbers restart per session
+}
+
+// The events in the store's file as another process would find them now, over a connection of
+// its own.
+int eventsOnDisk() {
+    VQDCoreDataStack reader(VQDLog::kModelName, {NSSQLiteStoreType}, {VQDLog::kStoreFileName},
+                            VQDCoreDataStack::kPrivateQueueConcurrencyType);
+    if (!reader.setUpModelWithBaseURL(platform::FileLocations::libraryDirectory())) return -1;
+    int count = -1;
+    auto context = reader.modelMOC();
+    context->performAndWait([&] {
+        auto found = context->executeFetchRequest(platform::FetchRequest(VQDEvent::kEntityName));
+        if (found) count = static_cast<int>(found->size());
+    });
+    return count;
+}
+
+TEST_F(LogStoreTest, EveryEventHandedInIsOnDiskWhenTheApplicationSaysItWillTerminate) {
+    newSession();
+    LOG_GAEvent_LifeCycle::logStateType("background");
+    // Nothing of the queues is run before the file is read: the process would end here.
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillTerminateNotification, nullptr);
+    const int onDisk = eventsOnDisk();
+    EXPECT_EQ(onDisk, static_cast<int>(events().size()));
+    EXPECT_GT(onDisk, 0);
 }
 
 TEST_F(LogStoreTest, EndingAnEmptySessionStampsItsEndAsBeginning) {
