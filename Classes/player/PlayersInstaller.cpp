@@ -26,24 +26,21 @@
 #include "Classes/playerscreens/controls/VQDPlayerUIGenericControlsView.h"
 #include "Classes/playerscreens/controls/VQUPopupMenu.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenHooks.h"
-#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerQueueRowsScreen.h"
 #include "Classes/playerscreens/mini/VQDPlayerUI.h"
 #include "Classes/ui/NotificationToastView.h"
-#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDAppleMusicPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
-#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaItem.h"
 #include "platform/system/DeviceOrientation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -189,54 +186,6 @@ void playerControlsFixturePlayback() {
     coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
     platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
 }
-
-// The queue's rows on a page of their own under the queue's title, as the full-screen player
-// lists them. Pushed by `varnello screen player-queue-rows`; main thread only.
-class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
-public:
-    static constexpr const char* kRowIdentifier = "tableViewCellID";
-
-    VQUPlayerQueueRowsScreen() { setTitle(VQULocalizedString::fullPlayerQueueViewTitle()); }
-
-    void loadView() override {
-        mainSequence_.checkCalledOnValidSequence();
-        auto view = std::make_shared<platform::View>();
-        view->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
-        table_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
-        table_->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
-        table_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-        table_->setRowHeight(70);
-        table_->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(shared_from_this()));
-        view->addSubview(table_);
-        setView(view);
-    }
-    // The page runs under the navigation bar; the rows start below it.
-    void viewWillLayoutSubviews() override {
-        mainSequence_.checkCalledOnValidSequence();
-        const auto bounds = view()->bounds();
-        const auto top = topLayoutGuideLength();
-        table_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
-    }
-    long numberOfRowsInSection(platform::TableView&, long) override {
-        const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
-        return queue ? static_cast<long>(queue->size()) : 0;
-    }
-    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override {
-        auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
-            table.dequeueReusableCellWithIdentifier(kRowIdentifier));
-        if (!cell)
-            cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kRowIdentifier);
-        cell->setShowSeparator(indexPath.row != numberOfRowsInSection(table, indexPath.section) - 1);
-        cell->setParentViewController(shared_from_this());
-        cell->setPlaylistItem((*VQDPlayerCoordinator::sharedInstance()->queue())[static_cast<std::size_t>(indexPath.row)]);
-        cell->configure();
-        return cell;
-    }
-
-private:
-    std::shared_ptr<platform::TableView> table_;
-    platform::SequenceChecker mainSequence_;
-};
 
 // The fixture queue, not playing, pushed as a page.
 std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerQueueRows(const VQUScreenCatalogue::Parameters&) {
