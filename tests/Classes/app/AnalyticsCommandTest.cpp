@@ -4,6 +4,7 @@
 #include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/system/InAppAnalyticsService.h"
+#include "support/TestClockWaiter.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ protected:
     };
     Run run(VQAnalyticsCommand::Options options) {
         std::ostringstream out, err;
-        VQCommandIO io{out, err, [this](const std::function<bool()>& done, double timeout) {
-                           for (double t = 0; t < timeout && !done(); t += 0.1) {
-                               env_.advance(0.1);
-                               env_.runUntil(done, 0.02);
-                           }
-                           return done();
-                       }};
+        VQCommandIO io{out, err, testsupport::testClockWaiter(env_)};
         const int code = VQAnalyticsCommand::run(options, io);
         env_.drain();
         return {code, out.str(), err.str()};

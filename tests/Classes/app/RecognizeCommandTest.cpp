@@ -29,6 +29,7 @@
 #include "platform/ui/Screen.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/TestClockWaiter.h"
 #include "tools/service/TlsListener.h"
 #include "tools/service/VarnelloService.h"
 
@@ -79,17 +80,21 @@ protected:
         std::string out;
         std::string err;
     };
+    // How the test clock moves while a command waits: as the shared waiter moves it, or not at
+    // all, for a command that must finish without any clock time passing.
+    enum class Clock { Moves, StandsStill };
     template <typename Command>
-    Run runCommand(Command command, bool terminal = false) {
+    Run runCommand(Command command, bool terminal = false, Clock clock = Clock::Moves) {
         std::ostringstream out, err;
         waited_ = 0;
-        // The test clock moves only while the work waits for it, and never faster than twice
-        // the real time spent: capture, upload and answer run on real threads.
+        // Capture, upload and answer run on real threads; the clock follows them.
         VQCommandIO io{out, err,
-                       [this](const std::function<bool()>& done, double timeout) {
-                           for (double t = 0; t < timeout && !env_.runUntil(done, 0.05); t += 0.1) {
-                               env_.advance(0.1);
-                               waited_ += 0.1;
+                       [this, clock](const std::function<bool()>& done, double timeout) {
+                           if (clock == Clock::StandsStill) return env_.runUntil(done, 60);
+                           for (double t = 0; t < timeout && !done();) {
+                               const double moved = testsupport::testClockTurn(env_, done);
+                               t += moved;
+                               waited_ += moved;
                            }
                            return done();
                        },
@@ -98,8 +103,8 @@ protected:
         env_.drain();
         return {code, out.str(), err.str()};
     }
-    Run recognize(VQRecognizeCommand::Options options, bool terminal = false) {
-        return runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run(options, io); }, terminal);
+    Run recognize(VQRecognizeCommand::Options options, bool terminal = false, Clock clock = Clock::Moves) {
+        return runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run(options, io); }, terminal, clock);
     }
     Run recognizeSample(bool json = false) { return recognize({.file = sample_, .json = json}); }
 
@@ -294,10 +299,11 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
 TEST_F(RecognizeCommandTest, ARefusedConnectionFailsTheSearchAtOnceAndKeepsItPending) {
     testsupport::RefusingPort refusing;
     ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(refusing.port())));
-    Run failed = recognize({.file = sample_, .json = true}, true);
+    // At once: with the clock standing still no retry window can pass, so the failure comes from
+    // the refusal itself, however slow the machine.
+    Run failed = recognize({.file = sample_, .json = true}, true, Clock::StandsStill);
     EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
     EXPECT_EQ(failed.err.find("retrying"), std::string::npos) << failed.err;
-    EXPECT_LT(waited_, VQSocketFileStreamer::kRetryInterval) << "no retry window was waited out";
     EXPECT_NE(failed.out.find("Connection refused"), std::string::npos) << failed.out;
     EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
     EXPECT_EQ(pending().size(), 1u);
