@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ThreadPark.h"
 
 #include <chrono>
 #include <cstdio>
@@ -121,6 +122,20 @@ bool TestEnvironment::runUntil(const std::function<bool()>& condition, double re
         if (RealClock::now() > deadline) return false;
         const std::uint64_t seen = RunLoop::main().changeCount();
         if (RunLoop::main().runPending() == 0) pause(seen);
+    }
+    return true;
+}
+
+bool TestEnvironment::settleBeforeExit(double realTimeout) {
+    ThreadPark::holdUntilExit();
+    const auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
+    while (RunLoop::main().runPending() > 0 || !othersIdle()) {
+        if (RealClock::now() > deadline) {
+            for (auto& loop : RunLoop::allLoops())
+                if (!loop->isIdle()) std::fprintf(stderr, "still busy at exit: %s\n", loop->describe().c_str());
+            return false;
+        }
+        pause(RunLoop::main().changeCount());
     }
     return true;
 }

@@ -29,6 +29,11 @@ public:
     // Pumps the main loop in real time until the condition holds; false on time-out.
     bool runUntil(const std::function<bool()>& condition, double realTimeout = 10);
 
+    // A test program's last step: waits for the work still under way on every loop (a save a
+    // test's end set off) and keeps the pooled threads, so nothing runs or ends while the
+    // process's exit checks look. False, naming what stayed busy, after realTimeout seconds.
+    [[nodiscard]] static bool settleBeforeExit(double realTimeout);
+
 private:
     std::shared_ptr<ManualClock> clock_;
     std::filesystem::path root_;

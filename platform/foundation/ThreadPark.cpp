@@ -45,10 +45,20 @@ std::shared_ptr<RunLoop> ThreadPark::start(std::string name) {
 
 void ThreadPark::end(RunLoop& loop) { loop.finish(); }
 
+void ThreadPark::holdUntilExit() {
+    auto& park = shared();
+    std::lock_guard lock(park.mutex_);
+    park.holding_ = true;
+}
+
 void ThreadPark::serve(Worker* worker) {
     std::unique_lock lock(mutex_);
     while (true) {
-        if (!worker->wake.wait_for(lock, kParkedFor, [worker] { return worker->loop != nullptr; })) break;
+        const auto woken = [worker] { return worker->loop != nullptr; };
+        if (!worker->wake.wait_for(lock, kParkedFor, woken)) {
+            if (!holding_) break;
+            worker->wake.wait(lock, woken);
+        }
         auto loop = std::move(worker->loop);
         const std::string name = std::move(worker->name);
         lock.unlock();
@@ -58,7 +68,7 @@ void ThreadPark::serve(Worker* worker) {
         loop.reset(); // the queue's leftovers go here, not on the next queue's time
         RunLoopThread::setCurrentName({});
         lock.lock();
-        if (parked_.size() >= kMostParked) break;
+        if (parked_.size() >= kMostParked && !holding_) break;
         parked_.push_back(worker);
     }
     parked_.erase(std::remove(parked_.begin(), parked_.end(), worker), parked_.end());

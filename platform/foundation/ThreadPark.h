@@ -21,6 +21,10 @@ public:
     // The loop runs no further task; off its thread this waits for the task running now. The
     // thread goes back to the park once it leaves the loop.
     static void end(RunLoop& loop);
+    // For a process about to end: from now on no thread leaves the park, so none is half gone
+    // (its thread-local state being freed) while the exit's own checks, such as a leak check,
+    // look at every thread. Any thread.
+    static void holdUntilExit();
 
 private:
     struct Worker {
@@ -36,6 +40,7 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<Worker>> workers_; // every thread serving or parked
     std::vector<Worker*> parked_;
+    bool holding_ = false; // set once: threads stay until the process ends
 };
 
 } // namespace platform
