@@ -20,6 +20,7 @@
 #include "apps/varnello/StreamingCommand.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/request/VersionText.h"
+#include "platform/foundation/ThreadPark.h"
 #include "platform/media/SoundDevices.h"
 
 #include <CLI/CLI.hpp>
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     std::cerr.flush();
     std::fflush(nullptr);
 #if defined(VARNELLO_WITH_ASAN)
+    platform::ThreadPark::holdUntilExit();
     __lsan_do_leak_check();
 #endif
     std::quick_exit(code);

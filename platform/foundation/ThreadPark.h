@@ -21,9 +21,8 @@ public:
     // The loop runs no further task; off its thread this waits for the task running now. The
     // thread goes back to the park once it leaves the loop.
     static void end(RunLoop& loop);
-    // For a process about to end: from now on no thread leaves the park, so none is half gone
-    // (its thread-local state being freed) while the exit's own checks, such as a leak check,
-    // look at every thread. Any thread.
+    // From now on no thread leaves the park, for a process whose exit checks every thread (a
+    // leak check): what a thread that ended had held read as leaked there. Any thread.
     static void holdUntilExit();
 
 private:

@@ -1,14 +1,17 @@
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/ThreadPark.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every test program ends by letting the work its last test set off finish: a save still
-// running as the process exits would read as leaked to the leak check, and a pooled thread
-// ending at that moment likewise.
+// Every test program keeps its pooled threads for the whole run and ends by letting the work
+// its last test set off finish: a save still running as the process exits, or a pooled thread
+// ending on its own in a run, left what the thread held reported as leaked by the exit's leak
+// check (one run in two or three of a busy suite on two loaded cores).
 class SettleBeforeExit : public ::testing::Environment {
 public:
+    void SetUp() override { platform::ThreadPark::holdUntilExit(); }
     void TearDown() override { EXPECT_TRUE(platform::TestEnvironment::settleBeforeExit(60)); }
 };
 
