@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -79,7 +80,15 @@ TEST_F(AnalyticsCommandTest, UploadSendsTheLaunchSessionToTheServiceWhichRecords
     auto listing = platform::JSONSerialization::JSONObjectWithData(platform::Data(second.out.begin(), second.out.end()));
     ASSERT_TRUE(listing) << second.out;
     EXPECT_EQ((*listing)["sessions"].count(), 2u);
-    EXPECT_EQ((*listing)["sessions"][0]["events"][0]["event"], platform::Value("endSession"));
+    // Session 0 keeps only what was not sent: what the first run logged after its upload (its
+    // exit page, when the upload came first), then the end the second launch gave it.
+    const auto& left = (*listing)["sessions"][0]["events"].array();
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.back()["event"], platform::Value("endSession"));
+    for (const auto& event : left) {
+        const std::string entry = std::to_string(event["seq"].integerValue()) + " " + event["event"].string();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), entry), 0) << entry << " was sent and is still kept";
+    }
     EXPECT_EQ((*listing)["sessions"][1]["sid"], platform::Value(1));
 }
 
