@@ -348,8 +348,8 @@ TEST_F(MapScreenTest, FirstVisitPromptComesBeforeTheTutorialBubble) {
         return "asked";
     });
     auto& defaults = platform::UserDefaults::standardUserDefaults();
-    for (const char* key : {MapViewController::kVisitedOnceKey, MapViewController::kPermissionAskedOnceKey,
-                            MapViewController::kTutorialCountKey})
+    for (const char* key :
+         {MapViewController::kVisitedOnceKey, MapViewController::kPermissionAskedOnceKey, MapViewController::kTutorialCountKey})
         defaults.removeObjectForKey(key);
     defaults.setInteger(0, PeravoAppDelegate::kCurrentRunTypeKey);
     platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::NotDetermined);
