@@ -18,6 +18,7 @@
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUResultPagePresenter.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/GroupedFlatTable.h"
 #include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/SearchResultsViewController.h"
@@ -36,6 +37,7 @@
 #include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
@@ -336,6 +338,7 @@ void VQUInfoScreensHookup::install() {
     catalogue.registerScreen(
         "item-info", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             std::shared_ptr<PeravoItem> item;
+            std::shared_ptr<VQDMediaContainer> lookup;
             if (const auto file = infoScreenParameter(parameters, "file")) {
                 auto bytes = FileManager::contentsOfFile(*file);
                 auto list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
@@ -343,14 +346,37 @@ void VQUInfoScreensHookup::install() {
                 if (!std::dynamic_pointer_cast<PeravoTrack>(item) && !std::dynamic_pointer_cast<PeravoAlbum>(item))
                     return std::nullopt;
             } else if (const auto id = infoScreenParameter(parameters, "track_id")) {
-                item = PeravoTrack::initWithTrackId(*id, infoScreenParameter(parameters, "title"),
-                                                    infoScreenParameter(parameters, "artist"), std::nullopt, std::nullopt,
-                                                    infoScreenParameter(parameters, "image"), std::nullopt);
+                auto track = PeravoTrack::initWithTrackId(*id, infoScreenParameter(parameters, "title"),
+                                                          infoScreenParameter(parameters, "artist"), std::nullopt, std::nullopt,
+                                                          infoScreenParameter(parameters, "image"), std::nullopt);
+                // Without its artwork the track is looked up first, as the player does, for the
+                // artwork and names the service has.
+                if (!infoScreenParameter(parameters, "image")) {
+                    lookup = VQDMediaContainer::initWithItem(track);
+                    lookup->setSecureAPIHost(VQServerHosts::apiHost());
+                }
+                item = std::move(track);
             } else {
                 return std::nullopt;
             }
             auto page = std::make_shared<std::shared_ptr<ItemRowsInfoScreen>>();
-            return [page, item] {
+            auto looked = std::make_shared<bool>(!lookup);
+            auto started = std::make_shared<bool>(false);
+            auto sawIdle = std::make_shared<bool>(false);
+            return [page, item, lookup, looked, started, sawIdle] {
+                if (!*looked) {
+                    if (!*started) {
+                        *started = true;
+                        lookup->runWithLookupCompletionBlock(true, [looked] { *looked = true; });
+                    }
+                    // A lookup without an answer never completes: once it stopped updating, one
+                    // more turn lets a queued merge run, and the screen shows what it was given.
+                    if (!*looked && (lookup->isUpdating() || !*sawIdle)) {
+                        *sawIdle = !lookup->isUpdating();
+                        return false;
+                    }
+                    *looked = true;
+                }
                 if (!*page) {
                     auto made = std::make_shared<ItemRowsInfoScreen>(item);
                     if (!infoScreenPushed(made)) return false;

@@ -15,6 +15,7 @@
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
@@ -213,6 +214,11 @@ void MapScreensInstaller::install() {
                 if (!*pushed) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
+                    // A user who taps a cluster has been on the map before: its first visit's
+                    // location prompt is behind them (in the registered defaults only, so the
+                    // user's own record stays).
+                    platform::UserDefaults::standardUserDefaults().registerDefaults(
+                        {{MapViewController::kVisitedOnceKey, platform::Value(true)}});
                     *pushed = mapScreenPush(screen, false);
                     return false;
                 }

@@ -96,11 +96,16 @@ void MapViewController::didUpdateUserLocation(platform::MapView& map, const plat
 
 void MapViewController::didFailToLocateUser(platform::MapView&) { acceptLocateMeTaps(); }
 
+bool MapViewController::locationPermissionPromptDue() {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    return defaults.integerForKey(PeravoAppDelegate::kCurrentRunTypeKey) != 1 && !defaults.boolForKey(kVisitedOnceKey) &&
+           !defaults.boolForKey(kPermissionAskedOnceKey) &&
+           platform::LocationManager::authorizationStatus() == platform::LocationAuthorizationStatus::NotDetermined;
+}
+
 void MapViewController::requestLocationPermissionOnFirstVisitIfNecessary() {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults.integerForKey(PeravoAppDelegate::kCurrentRunTypeKey) != 1 && !defaults.boolForKey(kVisitedOnceKey) &&
-        !defaults.boolForKey(kPermissionAskedOnceKey) &&
-        platform::LocationManager::authorizationStatus() == platform::LocationAuthorizationStatus::NotDetermined) {
+    if (locationPermissionPromptDue()) {
         if (auto manager = VQSession::sharedInstance()->linkRequestManager())
             manager->submitRequest(std::make_shared<VQDExternalLinkVarnelloLinkRequest>(kLocationPermissionLink));
         defaults.setBool(true, kPermissionAskedOnceKey);

@@ -611,7 +611,8 @@ void MapViewController::viewWillAppear(bool animated) {
 
 void MapViewController::viewDidAppear(bool animated) {
     VQViewController::viewDidAppear(animated);
-    showTutorialOverlayForMapKindChooserIfNecessary();
+    // One thing at a time: the first visit's location prompt comes first, the bubble on a later visit.
+    if (!locationPermissionPromptDue()) showTutorialOverlayForMapKindChooserIfNecessary();
     // Back on a tablet: the selected cluster's list pops up again.
     if (isPad() && currentSelectedGroupAnnotation_ && !presentListOfMarkersFromClusterAnnotation(currentSelectedGroupAnnotation_))
         currentSelectedGroupAnnotation_.reset();

@@ -214,6 +214,8 @@ public:
     void didUpdateUserLocation(platform::MapView& map, const platform::MapUserLocation& location) override;
     void didFailToLocateUser(platform::MapView& map) override;
     void requestLocationPermissionOnFirstVisitIfNecessary();
+    // The first visit's location prompt is still to come.
+    static bool locationPermissionPromptDue();
     void offerLocationReminderIfNecessary();
     void alertViewDidDismissWithButtonIndex(platform::AlertView& alert, long index) override;
     // The reminder was offered in this run.

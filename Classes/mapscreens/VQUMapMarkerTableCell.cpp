@@ -59,6 +59,8 @@ void VQUMapMarkerTableCell::setItem(const std::shared_ptr<PeravoItem>& item) {
                                                 std::nullopt, std::nullopt);
     preview->setPreviewUrl(marker_->audioPreviewUrlStr());
     if (streamPlayButton_) streamPlayButton_->setItem(preview, std::nullopt, std::nullopt);
+    // A re-used row never keeps the art of the marker it showed before.
+    mainImageView()->setImage(nullptr);
     requestImage();
     updateDisplay();
 }

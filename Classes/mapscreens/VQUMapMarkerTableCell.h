@@ -32,6 +32,9 @@ public:
     void setItem(const std::shared_ptr<PeravoItem>& item) override;
     void updateDisplay() override;
     std::optional<std::string> imageRequestURLString() const override;
+    // None: the art spans the row, and the small placeholder disc blown up to its width reads as
+    // a smear behind the text; without art the row keeps its own colour.
+    std::shared_ptr<ScalableImage> defaultImage() const override { return nullptr; }
     unsigned imageWidth() const override { return artworkWidth(); }
     void handleCellWasPressed(VQUPeravoTableCell& cell) override;
     void doSubviewLayout() override;

@@ -48,6 +48,7 @@ void VQUTransitionImageView::setImageContentMode(ContentMode mode) {
 }
 
 void VQUTransitionImageView::setResizeAndAlignImage(bool value) {
+    if (value && !resizeAndAlignImage_) previousContentMode_ = contentMode();
     resizeAndAlignImage_ = value;
     if (value)
         setAndResizeAlignImageIfNeeded(originalImage_);
@@ -86,7 +87,8 @@ void VQUTransitionImageView::setAndResizeAlignImageIfNeeded(std::shared_ptr<cons
         }
         image = std::make_shared<const Image>(image->pixelWidth(), image->pixelHeight(), image->scale() * factor, image->rgba(),
                                               image->name());
-        setImageContentMode(mode);
+        // Not recorded: switching re-scaling off gives back the mode the view had before it.
+        setContentMode(mode);
     }
     if (animatedImageChange_) {
         animatedImageChange_ = false;

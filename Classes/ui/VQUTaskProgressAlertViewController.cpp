@@ -52,7 +52,8 @@ void VQUTaskProgressAlertViewController::viewDidLoad() {
     tableView_->setSeparatorInset({});
     tableView_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     tableView_->setScrollEnabled(scrollingEnabled_);
-    if (ColorPtr grey = vqf_colorFromString("ch,595959")) tableView_->setBackgroundColor(grey->colorWithAlphaComponent(0.85));
+    // Opaque: at any see-through alpha the page's buttons and text read through the toast's text.
+    tableView_->setBackgroundColor(vqf_colorFromString("ch,595959"));
 
     std::weak_ptr<VQUTaskProgressAlertViewController> weak = self;
     auto& center = NotificationCenter::defaultCenter();

@@ -44,6 +44,7 @@ std::shared_ptr<EmbeddedVideoPlayerView> EmbeddedVideoPlayerView::initWithFrame(
     auto view = std::make_shared<EmbeddedVideoPlayerView>(frame);
     // Added once the view is owned: a subview added in the constructor never learns its superview.
     view->addSubview(view->webView_);
+    view->addSubview(view->frameView_);
     view->addSubview(view->cardLabel_);
     view->webView_->setDelegate(std::static_pointer_cast<WebViewDelegate>(view));
     return view;
@@ -53,13 +54,26 @@ EmbeddedVideoPlayerView::EmbeddedVideoPlayerView(const Rect& frame) : View(frame
     webView_ = std::make_shared<WebView>(Rect{{0, 0}, frame.size});
     webView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     webView_->setScrollEnabled(false);
+    frameView_ = std::make_shared<EmbeddedVideoFrameView>(Rect{{0, 0}, frame.size});
+    frameView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    frameView_->setBackgroundColor(Color::blackColor());
+    frameView_->setHidden(true);
     cardLabel_ = std::make_shared<Label>(Rect{{0, 0}, frame.size});
-    cardLabel_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     cardLabel_->setTextColor(Color::whiteColor());
-    cardLabel_->setBackgroundColor(Color::blackColor());
+    cardLabel_->setBackgroundColor(Color::clearColor());
     cardLabel_->setTextAlignment(TextAlignment::Center);
     cardLabel_->setNumberOfLines(2);
     cardLabel_->setHidden(true);
+    layoutSubviews();
+}
+
+void EmbeddedVideoPlayerView::layoutSubviews() {
+    // The title and the time under the picture, as a caption; over its top when the picture
+    // fills the view.
+    const Rect picture = frameView_->pictureRect();
+    const double inset = 16, height = 48, below = frameView_->frame().y() + picture.y() + picture.height() + 12;
+    const double top = below + height <= bounds().height() ? below : frameView_->frame().y() + picture.y() + 8;
+    cardLabel_->setFrame({inset, top, std::max(0.0, bounds().width() - 2 * inset), height});
 }
 
 EmbeddedVideoPlayerView::~EmbeddedVideoPlayerView() {
@@ -77,6 +91,7 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
     sound_.reset();
     soundURL_.clear();
     title_.clear();
+    frameView_->setHidden(true);
     cardLabel_->setHidden(true);
     const auto& site = embeddedVideoSite().site;
     usesSite_ = site.has_value();
@@ -143,6 +158,7 @@ void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::option
     title_ = text("title");
     const auto& duration = (*card)["duration"];
     duration_ = duration.isNumber() ? std::max(0.0, duration.doubleValue()) : 0;
+    frameView_->setHidden(false);
     cardLabel_->setHidden(false);
     updateCard();
     becomeReady();
@@ -186,6 +202,7 @@ void EmbeddedVideoPlayerView::updateCard() {
     if (cardLabel_->isHidden()) return;
     if (sound_ && state_ == EmbeddedVideoPlayerState::Playing) currentTime_ = static_cast<float>(sound_->currentTime());
     cardLabel_->setText(title_ + "\n" + embeddedVideoClock(currentTime_) + " / " + embeddedVideoClock(duration_));
+    frameView_->setState(state_ == EmbeddedVideoPlayerState::Playing, duration_ > 0 ? currentTime_ / duration_ : 0);
 }
 
 // With a site, the card makes the view ready, not the page.

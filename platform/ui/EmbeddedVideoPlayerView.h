@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/ui/EmbeddedVideoFrameView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
@@ -88,8 +89,11 @@ public:
     void reportTime(float seconds, double duration);
     // The card's title; empty until read.
     const std::string& title() const { return title_; }
-    // The title card over the page: the title and the time.
+    // The title card over the page: the picture's frame with its controls, and below it the
+    // title and the time.
+    const std::shared_ptr<EmbeddedVideoFrameView>& frameView() const { return frameView_; }
     const std::shared_ptr<Label>& cardLabel() const { return cardLabel_; }
+    void layoutSubviews() override;
 
     void webViewDidFinishLoad(WebView&) override;
 
@@ -110,6 +114,7 @@ private:
     float currentTime_ = 0;
     double duration_ = 0;
     std::string title_;
+    std::shared_ptr<EmbeddedVideoFrameView> frameView_;
     std::shared_ptr<Label> cardLabel_;
     std::unique_ptr<EmbeddedVideoSound> sound_;
     std::string soundURL_; // the card's sound, made on the first play

@@ -19,7 +19,8 @@
 # thumbnails; web-ad: a light page under a header without its done button; banner: the banners
 # over an empty bar and grey; history_landing_page and home_simple: the first card under the
 # status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
-# microphone.
+# microphone; favorite-confirmation: a see-through toast; station: "no preview" marks over the
+# rows' artwork.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -52,12 +53,17 @@ for page in list_cards_page home text_cards_page text_search_results_page video_
 done
 for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist \
   player-queue-rows full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker web-ad \
-  banner; do
+  banner favorite-confirmation; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
   compare_with "screen-$screen"
 done
+
+rm -f "$drawn"
+"$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$drawn" >/dev/null 2>&1
+check "screen station: drawn" 0 "$?"
+compare_with screen-station
 
 [ "$failures" -eq 0 ] && echo "golden screens: all checks passed"
 exit $((failures > 0))

@@ -173,6 +173,7 @@ def images():
     yield from social_feed_images()
     yield from connect_prompt_images()
     yield from web_ad_header_images()
+    yield from permission_images()
 
 
 def web_ad_header_images():
@@ -489,6 +490,18 @@ def mini_player_tutorial_images():
     yield "ToolbarActionButtonGenericAddToAudioStreaming", (20, [(ring(10, 10, 8.5, 1.4), WHITE),
                                                                  (segment(10, 5.5, 10, 14.5, 1.6), WHITE),
                                                                  (segment(5.5, 10, 14.5, 10, 1.6), WHITE)])
+
+
+def permission_images():
+    """The permission prompts' pictures: a pin over its shadow for the location, a bell for the
+    notifications, in the application's orange."""
+    orange, shade = (248, 159, 30, 255), (248, 159, 30, 90)
+    yield "ic_permissions_location", (60, [(rounded(14, 49, 46, 55, 3), shade),
+                                           (polygon([(17, 27), (30, 52), (43, 27)]), orange),
+                                           (disc(30, 23, 14), orange), (disc(30, 23, 5.5), (45, 45, 45, 255))])
+    bell = polygon([(19, 40), (19, 25), (22, 16), (30, 12), (38, 16), (41, 25), (41, 40), (46, 45), (14, 45)])
+    yield "ic_permissions_push_notifications", (60, [(bell, orange), (disc(30, 49, 4.5), orange),
+                                                    (disc(30, 10, 2.5), orange)])
 
 
 def main():

@@ -19,7 +19,7 @@ constexpr ItemMethod kItemMethods[] = {
     {"getArtist", "artist_id", "artist_", "artist"},
     {"getAlbum", "album_id", "album_", "album"},
     {"getArtistMembers", "artist_id", "members_", nullptr},
-    {"getTrack", "track_id", "track_", nullptr},
+    {"getTrack", "track_id", "track_", "track"},
 };
 
 const ItemMethod* itemMethod(const ServiceRequest& request) {
@@ -41,14 +41,21 @@ bool isPlainID(const std::string& id) {
 platform::Result<std::string> ItemHandler::catalogueItem(const std::string& element, const std::string& id) const {
     auto catalogue = fixtures_.file("catalogue/" + element + "s.xml");
     if (!catalogue) return catalogue.error();
-    // The catalogue's elements of a kind are one start tag a line, none inside another.
+    // The catalogue's elements of a kind start a line each, none inside another: an element is
+    // its start tag alone or runs to its own end tag.
     const std::string key = "<" + element + " " + element + "_id=\"" + id + "\"";
     const auto at = catalogue->find(key);
     if (at == std::string::npos) return serviceError(ServiceErrorCode::MissingFixture, "no " + element + " " + id);
-    const auto end = catalogue->find("/>", at);
-    if (end == std::string::npos || catalogue->find('>', at) < end)
-        return serviceError(ServiceErrorCode::MissingFixture, "no plain " + element + " " + id);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane>\n  " + catalogue->substr(at, end + 2 - at) + "\n</corvane>\n";
+    const auto tagEnd = catalogue->find('>', at);
+    if (tagEnd == std::string::npos) return serviceError(ServiceErrorCode::MissingFixture, "no whole " + element + " " + id);
+    std::size_t end = tagEnd + 1;
+    if ((*catalogue)[tagEnd - 1] != '/') {
+        const std::string close = "</" + element + ">";
+        const auto closing = catalogue->find(close, tagEnd);
+        if (closing == std::string::npos) return serviceError(ServiceErrorCode::MissingFixture, "no whole " + element + " " + id);
+        end = closing + close.size();
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane>\n  " + catalogue->substr(at, end - at) + "\n</corvane>\n";
 }
 
 bool ItemHandler::handles(const ServiceRequest& request) const { return itemMethod(request) != nullptr; }
@@ -62,7 +69,7 @@ void ItemHandler::handle(ServiceExchange& exchange) {
         return;
     }
     auto document = fixtures_.file(std::string("items/") + method->filePrefix + *id + ".xml");
-    // An artist or album without a file of its own answers its element of the catalogue.
+    // An artist, album or track without a file of its own answers its element of the catalogue.
     if (!document && method->catalogueElement) document = catalogueItem(method->catalogueElement, *id);
     if (!document) {
         exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such item")));

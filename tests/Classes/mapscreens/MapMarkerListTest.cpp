@@ -73,6 +73,9 @@ TEST(MapMarkerListTest, ARowShowsItsMarkerWithArtAcrossTheRowAndItsOwnPlayButton
     EXPECT_EQ(row->artworkWidth(), 375u);
     EXPECT_EQ(row->mainImageView()->frame(), platform::Rect(1, 2, 373, 79));
     EXPECT_EQ(row->contentView()->subviews().front(), row->mainImageView());
+    // Until its art comes the row keeps its own colour: the placeholder disc stretched across it
+    // would read as a smear behind the text.
+    EXPECT_FALSE(row->mainImageView()->image());
 
     // The same marker again changes nothing; another one is shown with its preview.
     row->setItem(shown);

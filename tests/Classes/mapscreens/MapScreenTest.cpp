@@ -340,6 +340,30 @@ TEST_F(MapScreenTest, FirstVisitAsksForLocationOnceAndNeverAfterAnUpdate) {
     EXPECT_EQ(asked, 1);
 }
 
+// The first visit shows one thing at a time: the location prompt, with the bubble on the next visit.
+TEST_F(MapScreenTest, FirstVisitPromptComesBeforeTheTutorialBubble) {
+    int asked = 0;
+    VQDExternalLinkRoutes::setRoute("permission_location", [&](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        ++asked;
+        return "asked";
+    });
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    for (const char* key :
+         {MapViewController::kVisitedOnceKey, MapViewController::kPermissionAskedOnceKey, MapViewController::kTutorialCountKey})
+        defaults.removeObjectForKey(key);
+    defaults.setInteger(0, PeravoAppDelegate::kCurrentRunTypeKey);
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::NotDetermined);
+
+    show(worldScreen());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(presenter->overlays.empty());
+    EXPECT_EQ(defaults.integerForKey(MapViewController::kTutorialCountKey), 0);
+
+    show(worldScreen());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(presenter->overlays.size(), 1u);
+}
+
 TEST_F(MapScreenTest, DeniedLocationRemindsOncePerRunUntilTheUserStopsIt) {
     auto stack = seedOwnSearches(); // no cover stands over the user's map
     ASSERT_TRUE(stack);

@@ -56,6 +56,24 @@ TEST(TransitionImageView, FallbackAndResizingOff) {
     EXPECT_EQ(view->contentMode(), ContentMode::ScaleAspectFit);
 }
 
+// A gallery's view re-used for a smaller picture: the mode the alignment chose must not stay,
+// or the next picture shows at its own size, cut to its middle.
+TEST(TransitionImageView, ResizingOffRestoresTheModeFromBeforeTheAlignment) {
+    platform::TestEnvironment env;
+    auto view = std::make_shared<VQUTransitionImageView>(Rect(0, 0, 100, 100));
+    view->setResizeAndAlignImage(false);
+    view->setContentMode(ContentMode::ScaleToFill);
+    view->setResizeAndAlignImage(true);
+    view->setImage(platform::Image::filled({300, 600}, 1, 0, 0, 0));
+    EXPECT_EQ(view->contentMode(), ContentMode::Top);
+    view->setResizeAndAlignImage(false);
+    EXPECT_EQ(view->contentMode(), ContentMode::ScaleToFill);
+    auto image = platform::Image::filled({360, 420}, 1, 0, 0, 0);
+    view->setImage(image);
+    EXPECT_EQ(view->image(), image);
+    EXPECT_EQ(view->contentMode(), ContentMode::ScaleToFill);
+}
+
 TEST(TransitionImageView, CornerMasks) {
     platform::TestEnvironment env;
     auto view = std::make_shared<VQUTransitionImageView>(Rect(0, 0, 40, 40));

@@ -193,4 +193,7 @@ TEST(VQUTaskProgressAlertViewControllerTest, RenderedAlertShowsItsRows) {
     EXPECT_TRUE(std::filesystem::exists(snapshot.png));
     EXPECT_NE(snapshot.dump.find("VQUTaskProgressTableCell"), std::string::npos);
     EXPECT_NE(snapshot.dump.find("Added to playlist"), std::string::npos) << snapshot.dump;
+    // Opaque, so the page under the toast never reads through its text.
+    ASSERT_TRUE(f.alert->tableView()->backgroundColor());
+    EXPECT_EQ(f.alert->tableView()->backgroundColor()->rgba().alpha, 1.0);
 }

@@ -69,6 +69,20 @@ TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) 
     EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_1.wav")});
     EXPECT_EQ(view->currentTime(), 1.25f);
     EXPECT_EQ(view->cardLabel()->text(), "Night Ferry\n0:01 / 0:02");
+    // The picture's frame with its controls shows, never a bare black box: two bars while it
+    // plays, the bar along its foot filled to the time; the caption under the picture, or over
+    // it when the picture fills the view.
+    ASSERT_FALSE(view->frameView()->isHidden());
+    EXPECT_TRUE(view->frameView()->isPlaying());
+    EXPECT_DOUBLE_EQ(view->frameView()->progress(), 1.25 / 2);
+    EXPECT_EQ(view->frameView()->pictureRect(), (Rect{0, 0, 320, 180}));
+    view->layoutSubviews();
+    EXPECT_EQ(view->cardLabel()->frame().y(), 8);
+    view->setFrame({0, 0, 320, 480});
+    view->layoutSubviews();
+    const Rect picture = view->frameView()->pictureRect();
+    EXPECT_EQ(picture, (Rect{0, 150, 320, 180}));
+    EXPECT_GE(view->cardLabel()->frame().y(), picture.y() + picture.height());
     view->seekToSeconds(1, true);
     end(false);
     EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1"}));

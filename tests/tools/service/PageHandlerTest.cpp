@@ -170,6 +170,10 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
         {"/v2/?method=getArtist&artist_id=400011", {"<artist artist_id=\"400011\"", "A pianist"}, {"Quartet Ostra"}},
         {"/v2/?method=getAlbum&album_id=300001", {"album_name=\"Night Ferry\"", "review=\"Ten songs"}, {"Small Hours"}},
         {"/v2/?method=getArtist&artist_id=A1", {"associated_members_url="}, {}},
+        // A track looked up by ID: its whole element, with its artwork and artist, and no other track.
+        {"/v2/?method=getTrack&track_id=200001",
+         {"track_name=\"Harbour Lights\"", "album_primary_image=", "<artist artist_id=\"400001\"", "</track>\n</corvane>"},
+         {"Golden Hour"}},
     };
     for (const Case& c : cases) {
         const std::string page = get(c.target);
