@@ -85,10 +85,13 @@ SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train wa
              "The guitar solo in this track is amazing.", "Can you turn the volume down a bit?"]
 
 
+# The accents and variants of the "train", "heldout" and "tune" streams.
+VOICE_SETS = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
+              "tune": (TUNE_VOICES, TUNE_VARIANTS)}
+
+
 def voice_list(kind):
-    """The voices of the "train", "heldout" or "tune" streams."""
-    voices, variants = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
-                        "tune": (TUNE_VOICES, TUNE_VARIANTS)}[kind]
+    voices, variants = VOICE_SETS[kind]
     return [v + ("+" + x if x else "") for v in voices for x in variants]
 
 

@@ -411,9 +411,7 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
 def make_data_voices(kind):
     sys.path.insert(0, HERE)
     import make_data
-    voices, variants = {"train": (make_data.TRAIN_VOICES, make_data.TRAIN_VARIANTS),
-                        "heldout": (make_data.HELDOUT_VOICES, make_data.HELDOUT_VARIANTS),
-                        "tune": (make_data.TUNE_VOICES, make_data.TUNE_VARIANTS)}[kind]
+    voices, variants = make_data.VOICE_SETS[kind]
     return [" ".join(voices) + " with variants " + " ".join(v for v in variants if v)]
 
 
