@@ -7,7 +7,9 @@ Usage: make_data.py OUT_DIR [--streams N] [--heldout-streams N] [--other-streams
                     [--seconds S] [--jobs J] [--first I]
 Writes OUT_DIR/{train,tune,heldout}/NAME.raw (16 kHz mono int16) and NAME.json (frame classes
 and the phrase times). Held-out streams use only voices and variants that training never hears;
-the tuning streams are made like them but in training voices.
+the tuning streams are made like them in variants of their own, heard neither in training nor in
+the held-out set, so that the output biases are chosen on voices as new to the network as the
+held-out ones.
 """
 import argparse
 import json
@@ -37,6 +39,11 @@ TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "m7", "f1", "f2", "f3", "f5"
                   "antonio", "boris", "caleb", "edward2", "fast", "gustave", "iven3", "iven4", "kaukovalta",
                   "klatt5", "klatt6", "marcelo", "miguel", "pablo", "pedro", "sandro", "whisperf"]
 HELDOUT_VARIANTS = ["m5", "f4", "klatt2", "m8", "Annie", "shelby", "steph3", "iven2"]
+# espeak-ng has no English accent left over (its others need mbrola), so the tuning voices are
+# the training accents in the variants that neither training nor the held-out set uses.
+TUNE_VOICES = TRAIN_VOICES
+TUNE_VARIANTS = ["RicishayMax2", "RicishayMax3", "anikaRobot", "UniRobot", "Demonic", "robosoft", "robosoft2",
+                 "robosoft4", "robosoft6"]
 
 PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
 QUESTIONS = ["what's the weather in Paris", "play something by the Beatles", "who sings this song",
@@ -78,9 +85,13 @@ SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train wa
              "The guitar solo in this track is amazing.", "Can you turn the volume down a bit?"]
 
 
-def voice_list(heldout):
-    voices = HELDOUT_VOICES if heldout else TRAIN_VOICES
-    variants = HELDOUT_VARIANTS if heldout else TRAIN_VARIANTS
+# The accents and variants of the "train", "heldout" and "tune" streams.
+VOICE_SETS = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
+              "tune": (TUNE_VOICES, TUNE_VARIANTS)}
+
+
+def voice_list(kind):
+    voices, variants = VOICE_SETS[kind]
     return [v + ("+" + x if x else "") for v in voices for x in variants]
 
 
@@ -208,10 +219,10 @@ def utterance(synth, rng, kind, voices):
 
 
 def make_stream(job):
-    name, seconds, heldout, mix, beds, seed, out_dir = job
+    name, seconds, voice_kind, mix, beds, seed, out_dir = job
     rng = random.Random(seed)
     synth = speech.Synth()
-    voices = voice_list(heldout)
+    voices = voice_list(voice_kind)
     music = load_music()
     n = int(seconds * RATE)
     clean = np.zeros(n)
@@ -279,7 +290,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--jobs", type=int, default=4)
     # The tuning set is this share of the held-out set's size.
-    parser.add_argument("--tune-share", type=float, default=0.5)
+    parser.add_argument("--tune-share", type=float, default=1.0)
     # Training streams are numbered from here, so a second set can join an earlier one.
     parser.add_argument("--first", type=int, default=0)
     args = parser.parse_args()
@@ -288,19 +299,19 @@ def main():
     os.makedirs(os.path.join(args.out, "train"), exist_ok=True)
     os.makedirs(os.path.join(args.out, "heldout"), exist_ok=True)
     for i in range(args.first, args.first + args.streams):
-        jobs.append((f"train{i:04d}", args.seconds, False, train_mix, "train", 1000 + i,
+        jobs.append((f"train{i:04d}", args.seconds, "train", train_mix, "train", 1000 + i,
                      os.path.join(args.out, "train")))
     # Held-out: phrases alone (clean, and at 10-15 dB SNR) and phrase-free speech, near misses
     # and music.
     # Their seeds do not depend on how many training streams there are. The tuning streams are
-    # alike but in training voices: the output biases are chosen on them, never on held-out ones.
+    # alike in voices of their own: the output biases are chosen on them, never on held-out ones.
     os.makedirs(os.path.join(args.out, "tune"), exist_ok=True)
-    for folder, heldout, seed, share in (("heldout", True, 90000, 1), ("tune", False, 70000, args.tune_share)):
+    for folder, seed, share in (("heldout", 90000, 1), ("tune", 70000, args.tune_share)):
         for group, (beds, mix, count) in enumerate((("clean", {"phrase": 1}, args.heldout_streams),
                                                     ("noisy", {"phrase": 1}, args.heldout_streams),
                                                     ("other", {"near": 1, "sentence": 2}, args.other_streams))):
             for i in range(int(count * share)):
-                jobs.append((f"{beds}{i:04d}", args.seconds, heldout, mix, beds, seed + 1000 * group + i,
+                jobs.append((f"{beds}{i:04d}", args.seconds, folder, mix, beds, seed + 1000 * group + i,
                              os.path.join(args.out, folder)))
     with Pool(args.jobs) as pool:
         for name, count in pool.imap_unordered(make_stream, jobs):

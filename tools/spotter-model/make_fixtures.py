@@ -48,7 +48,7 @@ def write_flac(path, samples):
 
 
 def stream(name, seconds, mix, beds, seed, folder):
-    make_data.make_stream((name, seconds, True, mix, beds, seed, folder))
+    make_data.make_stream((name, seconds, "heldout", mix, beds, seed, folder))
     samples = np.fromfile(os.path.join(folder, name + ".raw"), "<i2")
     with open(os.path.join(folder, name + ".json")) as f:
         return samples, json.load(f)["phrases"]

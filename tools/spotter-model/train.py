@@ -4,13 +4,15 @@
 Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
                 [--init MODEL] [--lr RATE] [--near-weight W] [--run-dir DIR] [--reference MODEL]
        train.py DATA_DIR BUILD_DIR --calibrate TRAINED [--reference MODEL] [--run-dir DIR]
+       (either with [--shifts S,S,...])
 
 Features come from BUILD_DIR/spotter-features (the spotter's own front end with channel
 normalisation on, delta tables from computeDeltasNorms over the training audio). The network is
 2520 -> 150 -> 150 -> 150 -> 4 with logistic hidden layers and a softmax output, classes 0 other,
 1 "OK", 2 "Quil", 3 "lo". After training, the output biases of classes 1 to 3 are shifted by
-the amount the tuning streams (DATA_DIR/tune, training voices) favour; with --reference, the shift
-that wakes least there while spotting as many tuning phrases as that model does. --calibrate
+the amount the tuning streams (DATA_DIR/tune, voices neither trained nor held out) favour; with
+--reference, the middle one of the shifts that spot at least as many tuning phrases as that model
+and wake no more often there. --calibrate
 does only this for a network a run trained (its trained.bin) and prints the figures. Writes
 library/PhraseSpotter/spotter-model.bin (the tables, float32
 little-endian, in the order the assembler file names them) and tools/spotter-model/REPORT.md,
@@ -41,7 +43,7 @@ SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
 SPOT_WINDOW = 1.5
 # The output biases are tuned for at most this many false wakes an hour on the tuning set.
 FALSE_PER_HOUR = 0.5
-SHIFTS = [-1.0, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0]
+SHIFTS = [-0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5]
 
 
 def run(args, **kw):
@@ -198,8 +200,10 @@ def tuning_figures(tool, model, data_dir, jobs):
 def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
     """The output bias shift that spots the most tuning phrases while waking at most
     FALSE_PER_HOUR times an hour on the tuning set's other speech (else the fewest wakes); with
-    a reference model, the one that wakes least while spotting at least as many tuning phrases as
-    the reference (else the most spotting). Also the figures of every shift tried."""
+    a reference model, the middle one (the lower of two) of the shifts that spot at least as many
+    tuning phrases as the reference and wake no more often, so that the held-out figures have
+    room to beat it on both sides; where no shift does both, the one that wakes least while
+    spotting at least as many. Also the figures of every shift tried."""
     tried = []
     path = os.path.join(work, "shifted.bin")
     for shift in shifts:
@@ -209,9 +213,16 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
         print(f"shift {shift:+.2f}: {spotted} of {f['clean']['phrases'] + f['noisy']['phrases']} tuning phrases, "
               f"{per_hour:.2f} false wakes per hour", flush=True)
     if reference:
-        needed, _, _ = tuning_figures(tool, reference, data_dir, jobs)
+        needed, allowed, _ = tuning_figures(tool, reference, data_dir, jobs)
+        print(f"reference: {needed} tuning phrases, {allowed:.2f} false wakes per hour", flush=True)
         enough = [t for t in tried if t[1] >= needed]
-        best = min(enough, key=lambda t: (t[2], -t[1])) if enough else max(tried, key=lambda t: (t[1], -t[2]))
+        both = sorted((t for t in enough if t[2] <= allowed), key=lambda t: t[0])
+        if both:
+            best = both[(len(both) - 1) // 2]
+        elif enough:
+            best = min(enough, key=lambda t: (t[2], -t[1]))
+        else:
+            best = max(tried, key=lambda t: (t[1], -t[2]))
     else:
         quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
         best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
@@ -241,6 +252,8 @@ def main():
     parser.add_argument("--reference")
     # Only choose the shift for a trained network (a run's trained.bin) and show its figures.
     parser.add_argument("--calibrate")
+    # The output bias shifts tried, comma-separated.
+    parser.add_argument("--shifts", type=lambda text: [float(v) for v in text.split(",")], default=SHIFTS)
     args = parser.parse_args()
     work = args.run_dir or args.data
     os.makedirs(work, exist_ok=True)
@@ -251,7 +264,7 @@ def main():
     tool = os.path.join(args.build, "spotter-features")
     started = time.time()
     if args.calibrate:
-        shift, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, SHIFTS, args.reference)
+        shift, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, args.shifts, args.reference)
         shift_phrase_biases(args.calibrate, shift, model_path)
         print(f"shift {shift:+.2f}:", json.dumps(evaluate(tool, model_path, args.data, args.jobs)), flush=True)
         return 0
@@ -313,7 +326,7 @@ def main():
 
     trained = os.path.join(work, "trained.bin")
     write_model(net, minima, norms, trained)
-    shift, tuning = calibrate(tool, trained, args.data, work, args.jobs, SHIFTS, args.reference)
+    shift, tuning = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference)
     shift_phrase_biases(trained, shift, model_path)
     figures = evaluate(tool, model_path, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
@@ -337,11 +350,13 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         "## Data",
         f"- Training: {len(train_raws)} streams, {train_hours:.2f} h of audio, {sum(counts)} frames "
         f"(class 0: {counts[0]}, 1 \"OK\": {counts[1]}, 2 \"Quil\": {counts[2]}, 3 \"lo\": {counts[3]}).",
-        "- Speech by espeak-ng (voices " + ", ".join(make_data_voices(False)) + "), at 120 to 240 words per "
+        "- Speech by espeak-ng (voices " + ", ".join(make_data_voices("train")) + "), at 120 to 240 words per "
         "minute, pitch 20 to 80, pitch range 20 to 80; the phrase alone, after a filler or before a question; "
         "near misses and other sentences as class 0; over silence, white, pink and brown noise, the bundled "
         "melody and synthetic notes at 5 to 30 dB SNR; levels from -24 to -3 dBFS.",
-        "- Held out: voices " + ", ".join(make_data_voices(True)) + ", never heard in training.",
+        "- Held out: voices " + ", ".join(make_data_voices("heldout")) + ", never heard in training.",
+        "- Tuning (the output biases): voices " + ", ".join(make_data_voices("tune")) +
+        ", heard neither in training nor in the held-out set.",
         "",
         "## Training",
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
@@ -368,11 +383,12 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         "",
         "## Output biases",
         f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: " + (
-            "the shift that wakes least on the tuning set's other speech while spotting as many tuning phrases "
-            "(training voices, streams made like the held-out ones) as the reference model does."
+            "the middle one of the shifts that spot at least as many tuning phrases (streams made like the "
+            "held-out ones in voices of their own) as the reference model and wake no more often on the tuning "
+            "set's other speech."
             if args.reference else
-            f"the shift that spots the most tuning phrases (training voices, streams made like the held-out "
-            f"ones) with at most {FALSE_PER_HOUR} false wakes an hour on the tuning set's other speech."),
+            f"the shift that spots the most tuning phrases (streams made like the held-out ones in voices of their own) "
+            f"with at most {FALSE_PER_HOUR} false wakes an hour on the tuning set's other speech."),
         "",
         "| shift | tuning phrases spotted | false wakes per hour |",
         "|---|---|---|",
@@ -392,12 +408,11 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         f.write("\n".join(lines))
 
 
-def make_data_voices(heldout):
+def make_data_voices(kind):
     sys.path.insert(0, HERE)
     import make_data
-    voices = make_data.HELDOUT_VOICES if heldout else make_data.TRAIN_VOICES
-    variants = make_data.HELDOUT_VARIANTS if heldout else [v for v in make_data.TRAIN_VARIANTS if v]
-    return [" ".join(voices) + " with variants " + " ".join(variants)]
+    voices, variants = make_data.VOICE_SETS[kind]
+    return [" ".join(voices) + " with variants " + " ".join(v for v in variants if v)]
 
 
 if __name__ == "__main__":
