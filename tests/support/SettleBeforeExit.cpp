@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(VARNELLO_WITH_ASAN)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Every test program keeps its pooled threads for the whole run and ends by letting the work
@@ -12,7 +16,14 @@ namespace {
 class SettleBeforeExit : public ::testing::Environment {
 public:
     void SetUp() override { platform::ThreadPark::holdUntilExit(); }
-    void TearDown() override { EXPECT_TRUE(platform::TestEnvironment::settleBeforeExit(60)); }
+    void TearDown() override {
+        EXPECT_TRUE(platform::TestEnvironment::settleBeforeExit(60));
+#if defined(VARNELLO_WITH_ASAN)
+        // The leak check runs here, with every thread quiet, rather than after the static
+        // destructors, as the application itself does before it ends.
+        __lsan_do_leak_check();
+#endif
+    }
 };
 
 [[maybe_unused]] const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new SettleBeforeExit);
