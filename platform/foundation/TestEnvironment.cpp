@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <iterator>
 #include <thread>
 
 namespace platform {
@@ -136,6 +137,22 @@ bool TestEnvironment::settleBeforeExit(double realTimeout) {
             return false;
         }
         pause(RunLoop::main().changeCount());
+    }
+    // A thread let go on itself ends on its own: wait until the process's threads stop
+    // changing, so none is half gone when the exit checks look at every thread.
+    const auto threadCount = [] {
+        std::error_code ec;
+        auto count = std::distance(fs::directory_iterator("/proc/self/task", ec), fs::directory_iterator());
+        return ec ? -1 : count;
+    };
+    constexpr int kStableLooks = 5;
+    auto last = threadCount();
+    for (int stable = 0; stable < kStableLooks;) {
+        if (RealClock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto now = threadCount();
+        stable = now == last ? stable + 1 : 0;
+        last = now;
     }
     return true;
 }
