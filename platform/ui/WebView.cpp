@@ -54,7 +54,7 @@ std::string attribute(const xmlNode* node, const char* name) {
 }
 
 // A form control as a block of its own: buttons with their label, fields with what they hold or
-// their placeholder (a password as dots). Hidden inputs draw nothing.
+// their placeholder (a password as stars). Hidden inputs, boxes and pickers draw nothing.
 std::optional<Block> controlBlock(const xmlNode* node) {
     if (named(node, {"input"})) {
         std::string type = attribute(node, "type");
@@ -639,6 +639,8 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
             rowHeight = std::max(rowHeight, size.height);
             continue;
         }
+        // Blank text between controls keeps them on their row.
+        if (text.empty() && block.kind != Block::Kind::Field) continue;
         if (x > inset) {
             y += rowHeight + 8;
             x = inset;
@@ -649,7 +651,6 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
             y += WebPageInk::kControlHeight + 8;
             continue;
         }
-        if (text.empty()) continue;
         y += ink.drawText(cr, {inset, y, width, 0}, text, block.isHeading(), block.isLink()) + 6;
     }
 }
