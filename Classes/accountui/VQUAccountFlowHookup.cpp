@@ -52,6 +52,9 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openAccountFlow(
         if (!*started) {
             auto navigation = VarnelloController::sharedInstance()->navigationController();
             if (!navigation || navigation->presentedViewController()) return false;
+            // The screens take their texts, colours and picture from the configuration the
+            // launch fetches: opened before it is in, they would show the built-in defaults.
+            if (VQUAccountCreationSignInManager::sharedInstance()->isFetchingConfiguration()) return false;
             *started = true;
             start();
         }

@@ -82,6 +82,9 @@ void VQUAccountViewControllerHelperFunctions::applyBackgroundConfig(VQUTransitio
     auto found =
         VQUAccountCreationSignInManager::sharedInstance()->uiElementConfigValue("page_background_img", uiElementConfigPageName_);
     backgroundImageView->setImageURL(found.value, static_cast<long>(std::trunc(view()->bounds().width())));
+    // The picture sinks into the page colour, so that the light texts and links over it read on
+    // its brightest parts too.
+    backgroundImageView->setAlpha(kBackgroundPictureAlpha);
 }
 
 double VQUAccountViewControllerHelperFunctions::contentTop() {

@@ -48,6 +48,7 @@ protected:
     double contentTop();
     // Background colour and image (at the root view's whole-point width; none passes no URL).
     void applyBackgroundConfig(VQUTransitionImageView* backgroundImageView);
+    static constexpr double kBackgroundPictureAlpha = 0.35;
 
 private:
     std::string uiElementConfigPageName_;

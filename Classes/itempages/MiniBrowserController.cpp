@@ -289,7 +289,10 @@ void MiniBrowserController::showFailure(const Error& error) {
     failureView_->setShowSpinner(false);
     failureView_->setSpin(false);
     failureView_->mainLabel()->setTextColor(Color::lightGrayColor());
-    failureView_->setMainText(error.localizedDescription());
+    failureView_->secondaryTextLabel()->setTextColor(Color::lightGrayColor());
+    // The error wraps in full under the address it was for; the single-line label would cut it.
+    failureView_->setMainText(webView_ ? webView_->request().url : std::string());
+    failureView_->setSecondaryText(error.localizedDescription());
     content->addSubview(failureView_);
 }
 

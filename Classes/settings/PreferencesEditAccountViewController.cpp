@@ -77,6 +77,8 @@ void PreferencesEditAccountViewController::viewDidLoad() {
     nameRowView_->textField()->setText(editedAccount_.name.value_or(""));
     emailRowView_->textField()->setText(editedAccount_.emailAddress.value_or(""));
     refreshFinishButtonState();
+    // Signed out there is no account to find fault with: empty fields are no error the user made.
+    if (!varnelloController()->isLoggedIn()) return;
     refreshErrorIconsForTextField(*nameRowView_->textField());
     refreshErrorIconsForTextField(*emailRowView_->textField());
 }

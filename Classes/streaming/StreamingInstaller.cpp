@@ -187,6 +187,8 @@ void installFullSongChooser() {
             return VQUScreenCatalogue::ReadyCheck([shown] {
                 auto window = VQUWindowViewController::appWideWindowViewController();
                 if (!window || !window->view()->window()) return false;
+                // Over the settled home page, as the playlist-service chooser below.
+                if (!*shown && !VQScreenCatalogueHookup::homeSettled()) return false;
                 if (!*shown) *shown = presentFullSongChooser([](std::string) {});
                 return *shown && (*shown)->isViewLoaded() && (*shown)->view()->window() != nullptr;
             });

@@ -14,10 +14,13 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -32,33 +35,83 @@ bool named(const xmlNode* node, std::initializer_list<const char*> names) {
 }
 
 struct Block {
+    enum class Kind { Text, Heading, Button, Field };
     std::string text;
-    bool heading = false;
+    Kind kind = Kind::Text;
+    // Characters of the text inside a link and outside one: a block of link text alone draws as a link.
+    std::size_t linkChars = 0, plainChars = 0;
+    bool isHeading() const { return kind == Kind::Heading; }
+    bool isControl() const { return kind == Kind::Button || kind == Kind::Field; }
+    bool isLink() const { return linkChars > 0 && plainChars == 0; }
 };
 
+std::string attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value) return {};
+    std::string out(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return out;
+}
+
+// A form control as a block of its own: buttons with their label, fields with what they hold or
+// their placeholder (a password as stars). Hidden inputs, boxes and pickers draw nothing.
+std::optional<Block> controlBlock(const xmlNode* node) {
+    if (named(node, {"input"})) {
+        std::string type = attribute(node, "type");
+        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (type == "hidden" || type == "checkbox" || type == "radio" || type == "file" || type == "image") return std::nullopt;
+        const std::string value = attribute(node, "value");
+        if (type == "submit" || type == "button" || type == "reset")
+            return Block{value.empty() ? (type == "reset" ? "Reset" : "Submit") : value, Block::Kind::Button};
+        if (type == "password" && !value.empty())
+            return Block{std::string(value.size() > 16 ? 16 : value.size(), '*'), Block::Kind::Field};
+        return Block{value.empty() ? attribute(node, "placeholder") : value, Block::Kind::Field};
+    }
+    if (named(node, {"textarea"})) return Block{attribute(node, "placeholder"), Block::Kind::Field};
+    return std::nullopt;
+}
+
+void appendText(std::vector<Block>& blocks, std::string text, bool inLink) {
+    for (char& c : text)
+        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+    if (blocks.empty() || blocks.back().isControl()) blocks.emplace_back();
+    const auto visible = std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+    (inLink ? blocks.back().linkChars : blocks.back().plainChars) += visible;
+    blocks.back().text += text;
+}
+
 // Text in blocks: block elements and line breaks end one; scripts, styles and hidden spans add none.
-void collect(const xmlNode* node, std::vector<Block>& blocks, int depth) {
+void collect(const xmlNode* node, std::vector<Block>& blocks, int depth, bool inLink = false) {
     if (depth > kMaxDepth) return;
     for (const xmlNode* child = node; child; child = child->next) {
         if (child->type == XML_TEXT_NODE && child->content) {
-            std::string text(reinterpret_cast<const char*>(child->content));
-            for (char& c : text)
-                if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-            if (blocks.empty()) blocks.emplace_back();
-            blocks.back().text += text;
+            appendText(blocks, reinterpret_cast<const char*>(child->content), inLink);
             continue;
         }
         if (child->type != XML_ELEMENT_NODE) continue;
-        if (named(child, {"script", "style", "head", "title"})) continue;
+        if (named(child, {"script", "style", "head", "title", "select"})) continue;
         if (xmlChar* style = xmlGetProp(child, reinterpret_cast<const xmlChar*>("style"))) {
             const bool hidden = std::strstr(reinterpret_cast<const char*>(style), "display: none") ||
                                 std::strstr(reinterpret_cast<const char*>(style), "display:none");
             xmlFree(style);
             if (hidden) continue;
         }
-        const bool block = named(child, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "br", "tr", "body"});
-        if (block) blocks.push_back({{}, named(child, {"h1", "h2", "h3", "h4", "h5", "h6"})});
-        collect(child->children, blocks, depth + 1);
+        if (auto control = controlBlock(child)) {
+            blocks.push_back(std::move(*control));
+            continue;
+        }
+        if (named(child, {"button"})) {
+            std::vector<Block> label;
+            collect(child->children, label, depth + 1);
+            std::string text;
+            for (const auto& piece : label) text += piece.text + ' ';
+            blocks.push_back({text, Block::Kind::Button});
+            continue;
+        }
+        const bool block = named(child, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "br", "tr", "body", "form"});
+        const bool heading = named(child, {"h1", "h2", "h3", "h4", "h5", "h6"});
+        if (block) blocks.push_back({{}, heading ? Block::Kind::Heading : Block::Kind::Text});
+        collect(child->children, blocks, depth + 1, inLink || named(child, {"a"}));
         if (block) blocks.push_back({});
     }
 }
@@ -112,6 +165,88 @@ std::string collapsed(const std::string& text) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
+
+// The colours and shapes of a page drawn without its style sheet: ink that contrasts with the
+// backdrop, links in the link colour, form controls as a browser's plain ones.
+struct WebPageInk {
+    static constexpr double kControlHeight = 36;
+    bool dark;
+
+    ColorPtr ink(double onLight) const { return Color::colorWithWhite(Backdrop::inkWhite(dark, onLight), 1); }
+    ColorPtr grey(double onDark, double onLight) const { return Color::colorWithWhite(dark ? onDark : onLight, 1); }
+    static TextLayoutOptions options(double width, FontPtr font, ColorPtr color, TextAlignment alignment = TextAlignment::Left) {
+        TextLayoutOptions options;
+        options.width = width;
+        options.font = std::move(font);
+        options.color = std::move(color);
+        options.alignment = alignment;
+        options.numberOfLines = 1;
+        options.lineBreakMode = LineBreakMode::ByTruncatingTail;
+        return options;
+    }
+    static void path(cairo_t* cr, const Rect& r, double radius) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, r.maxX() - radius, r.y() + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, r.x() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, r.x() + radius, r.y() + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
+    static void fillAndStroke(cairo_t* cr, const Rect& r, const Color& fill, const Color& border) {
+        const Rect inner{r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1};
+        path(cr, inner, 4);
+        const auto f = fill.rgba(), b = border.rgba();
+        cairo_set_source_rgba(cr, f.red, f.green, f.blue, f.alpha);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, b.red, b.green, b.blue, b.alpha);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    Size buttonSize(const std::string& label) const {
+        const auto font = Font::boldSystemFontOfSize(15);
+        return {std::ceil(TextLayout::measure(AttributedString(label), options(0, font, nullptr)).size.width) + 32,
+                kControlHeight};
+    }
+    void drawButton(cairo_t* cr, const Rect& r, const std::string& label) const {
+        fillAndStroke(cr, r, *grey(0.25, 0.91), *grey(0.45, 0.46));
+        drawCentred(cr, r, label, Font::boldSystemFontOfSize(15), grey(0.93, 0.1), TextAlignment::Center, 0);
+    }
+    void drawField(cairo_t* cr, const Rect& r, const std::string& shown) const {
+        fillAndStroke(cr, r, *grey(0.16, 1), *grey(0.45, 0.46));
+        drawCentred(cr, r, shown, Font::systemFontOfSize(15), grey(0.8, 0.25), TextAlignment::Left, 10);
+    }
+    static void drawCentred(cairo_t* cr, const Rect& r, const std::string& text, FontPtr font, ColorPtr color,
+                            TextAlignment alignment, double padding) {
+        if (text.empty()) return;
+        const auto o = options(r.width() - 2 * padding, std::move(font), std::move(color), alignment);
+        const AttributedString shown(text);
+        const double height = TextLayout::measure(shown, o).size.height;
+        TextLayout::draw(cr, shown,
+                         {r.x() + padding, r.y() + std::floor((r.height() - height) / 2), r.width() - 2 * padding, height}, o);
+    }
+    // Draws a block of text wrapped to the width; answers its height.
+    double drawText(cairo_t* cr, const Rect& r, const std::string& text, bool heading, bool link) const {
+        const ColorPtr linkColor = dark ? Color::colorWithRed(0.54, 0.71, 0.97, 1) : Color::colorWithRed(0.1, 0.37, 0.71, 1);
+        auto o = options(r.width(), heading ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(14),
+                         link ? linkColor : ink(1.0 / 3));
+        o.numberOfLines = 0;
+        o.lineBreakMode = LineBreakMode::ByWordWrapping;
+        const AttributedString shown(text);
+        const double height = TextLayout::measure(shown, o).size.height;
+        TextLayout::draw(cr, shown, {r.x(), r.y(), r.width(), height}, o);
+        if (link) {
+            const auto c = linkColor->rgba();
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+            cairo_set_line_width(cr, 1);
+            const double width =
+                std::min(r.width(), std::ceil(TextLayout::measure(shown, options(0, o.font, nullptr)).size.width));
+            cairo_move_to(cr, r.x(), r.y() + height - 1.5);
+            cairo_line_to(cr, r.x() + width, r.y() + height - 1.5);
+            cairo_stroke(cr);
+        }
+        return height;
+    }
+};
 
 } // namespace
 
@@ -412,7 +547,7 @@ std::vector<std::string> WebView::textBlocks() const {
     std::vector<Block> blocks;
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
     for (const auto& block : blocks)
-        if (auto text = collapsed(block.text); !text.empty()) out.push_back(text);
+        if (auto text = collapsed(block.text); !text.empty() && block.kind != Block::Kind::Field) out.push_back(text);
     return out;
 }
 
@@ -474,8 +609,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
     if (!doc) return;
     const ColorPtr background = bodyBackground(doc.get());
     // The text contrasts with the page's own background, else with what the view stands on.
-    const ColorPtr ink = Color::colorWithWhite(
-        Backdrop::inkWhite(background ? Backdrop::isDark(*background) : Backdrop::isDarkBehind(*this), 1.0 / 3), 1);
+    const bool dark = background ? Backdrop::isDark(*background) : Backdrop::isDarkBehind(*this);
     if (background) {
         const auto c = background->rgba();
         cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
@@ -483,23 +617,41 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         cairo_fill(cr);
     }
     std::vector<Block> blocks;
-    if (!title_.empty()) blocks.push_back({title_, true});
+    if (!title_.empty()) blocks.push_back({title_, Block::Kind::Heading});
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
+    const WebPageInk ink{dark};
     const double inset = 8;
-    double y = inset;
     const double width = bounds().width() - 2 * inset;
+    double y = inset, x = inset, rowHeight = 0;
     for (const auto& block : blocks) {
         const std::string text = collapsed(block.text);
-        if (text.empty()) continue;
-        TextLayoutOptions options;
-        options.width = width;
-        options.font = block.heading ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(14);
-        options.color = ink;
-        const AttributedString shown(text);
-        const TextMetrics m = TextLayout::measure(shown, options);
         if (y >= bounds().height()) break;
-        TextLayout::draw(cr, shown, {inset, y, width, m.size.height}, options);
-        y += m.size.height + 6;
+        if (block.kind == Block::Kind::Button) {
+            // Buttons side by side while they fit, as a browser sets inline controls.
+            const Size size = ink.buttonSize(text);
+            if (x > inset && x + size.width > inset + width) {
+                y += rowHeight + 8;
+                x = inset;
+                rowHeight = 0;
+            }
+            ink.drawButton(cr, {x, y, std::min(size.width, width), size.height}, text);
+            x += size.width + 8;
+            rowHeight = std::max(rowHeight, size.height);
+            continue;
+        }
+        // Blank text between controls keeps them on their row.
+        if (text.empty() && block.kind != Block::Kind::Field) continue;
+        if (x > inset) {
+            y += rowHeight + 8;
+            x = inset;
+            rowHeight = 0;
+        }
+        if (block.kind == Block::Kind::Field) {
+            ink.drawField(cr, {inset, y, width, WebPageInk::kControlHeight}, text);
+            y += WebPageInk::kControlHeight + 8;
+            continue;
+        }
+        y += ink.drawText(cr, {inset, y, width, 0}, text, block.isHeading(), block.isLink()) + 6;
     }
 }
 

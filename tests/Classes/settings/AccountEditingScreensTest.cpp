@@ -144,6 +144,20 @@ TEST_F(AccountEditingScreensTest, AnInvalidNameShowsItsErrorIconAndBannerWhenEdi
     EXPECT_EQ(icon->imageForState(platform::ControlStateNormal), AccountEditingViewController::editingImageForTag(1));
 }
 
+// Opened with nobody signed in (the session ended elsewhere): empty fields and no error banner,
+// since the user has typed nothing.
+TEST_F(AccountEditingScreensTest, SignedOutThePageOpensWithoutAnErrorBanner) {
+    ASSERT_TRUE(controller_->logout());
+    ASSERT_TRUE(until([&] { return !controller_->isLoggedIn(); }));
+    auto page = std::make_shared<PreferencesEditAccountViewController>();
+    navigation()->pushViewController(page, false);
+    env_.drain();
+    page->view()->layoutIfNeeded();
+    EXPECT_EQ(page->nameRowView()->textField()->text(), "");
+    EXPECT_EQ(editingBannerText(*page), "");
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+}
+
 TEST_F(AccountEditingScreensTest, TheEmailDialogShowsOneMessageAtATimeAndReportsTheChange) {
     auto page = openEditAccount();
     ASSERT_TRUE(page);

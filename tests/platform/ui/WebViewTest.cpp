@@ -162,6 +162,14 @@ TEST_F(WebViewTest, MetaRefreshNavigatesAsOtherAfterItsDelay) {
     EXPECT_NE(std::find(delegate->events.begin(), delegate->events.end(), "ask 5 " + server.url("/new")), delegate->events.end());
 }
 
+// A form's buttons are text a user sees (drawn as buttons); its fields and hidden inputs are not.
+TEST_F(WebViewTest, TextBlocksHoldAFormsButtonLabelsButNotItsFields) {
+    view->loadHTMLString("<form><p>Allow it?</p><input type=hidden name=t value=secret><input name=e placeholder='E-mail'>"
+                         "<input type=SUBMIT value='Allow'> <button><b>Deny</b></button><input type=submit></form>",
+                         std::nullopt);
+    EXPECT_EQ(view->textBlocks(), (std::vector<std::string>{"Allow it?", "Allow", "Deny", "Submit"}));
+}
+
 // A delegate that also sees the method and body of what it is asked about.
 struct BodyReadingWebDelegate : RecordingWebDelegate {
     std::vector<WebViewRequest> asked;
