@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <iterator>
+#include <random>
 #include <thread>
 
 namespace platform {
