@@ -204,9 +204,7 @@ void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr
     Alert entry = std::move(*shown_);
     shown_.reset();
     auto self = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
-    ++leaving_;
     afterAnimation(animated, [self, entry = std::move(entry), completion = std::move(completion)]() mutable {
-        --self->leaving_;
         self->finishDismissal(std::move(entry), std::move(completion));
     });
 }

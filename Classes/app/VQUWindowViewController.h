@@ -57,8 +57,6 @@ public:
     void resizeAlertViewController(const platform::ViewControllerPtr& alert, platform::Size size, bool shouldReposition,
                                    bool animated, Completion completion);
     bool isAlertViewControllerPresent(const platform::ViewControllerPtr& alert) const;
-    // An alert dismissed with animation is still on screen until its animation ends.
-    bool isAlertLeaving() const { return leaving_ > 0; }
     // An alert of the class (or a subclass) on screen or waiting.
     template <typename T>
     bool isAlertViewControllerTypePresent() const {
@@ -111,7 +109,6 @@ private:
     platform::ViewControllerPtr root_;
     std::optional<Alert> shown_;
     std::deque<Alert> waiting_;
-    int leaving_ = 0;
     std::vector<Overlay> overlays_;
     platform::ScopedObserver timeoutObserver_;
 };

@@ -8,7 +8,6 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUListenRoute.h"
-#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
@@ -104,12 +103,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScree
         auto window = VQUWrittenResponseViewController::currentWindow();
         auto overlay =
             window ? std::dynamic_pointer_cast<VQUWrittenResponseViewController>(window->rootViewController()) : nullptr;
-        if (!overlay || !overlay->isVisible() || !overlay->hasDismissTimer()) return false;
-        // The answer's own work (a track loading to play) shows a progress alert under the panel:
-        // ready once it has gone, its fade-out too.
-        auto app = PeravoAppDelegate::sharedInstance();
-        auto windowController = app ? app->windowViewController() : nullptr;
-        return !windowController || (!windowController->topAlertViewController() && !windowController->isAlertLeaving());
+        return overlay && overlay->isVisible() && overlay->hasDismissTimer();
     });
 }
 
