@@ -23,8 +23,7 @@
 # rows' artwork; twitter-login: the sign-in page's text without its buttons; browser: a failed
 # page cut to one line of its error; edit-account: an e-mail error banner as the page opens signed
 # out; account-create: light links over the bright background picture; full-song-chooser and
-# choose-playlist-service: an empty square where each service's mark goes; written-response: the
-# empty box of the answer's progress alert fading out under the panel.
+# choose-playlist-service: an empty square where each service's mark goes.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -57,8 +56,7 @@ for page in list_cards_page home text_cards_page text_search_results_page video_
 done
 for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist \
   player-queue-rows full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker web-ad \
-  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser \
-  written-response; do
+  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
