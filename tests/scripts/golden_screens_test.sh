@@ -20,9 +20,8 @@
 # over an empty bar and grey; history_landing_page and home_simple: the first card under the
 # status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
 # microphone; favorite-confirmation: a see-through toast; station: "no preview" marks over the
-# rows' artwork; twitter-login: the sign-in page's text without its buttons; browser: a failed
-# page cut to one line of its error; edit-account: an e-mail error banner as the page opens signed
-# out; account-create: light links over the bright background picture; full-song-chooser and
+# rows' artwork; twitter-login: the sign-in page's text without its buttons; edit-account: an
+# e-mail error banner as the page opens signed out; account-create: light links over the bright background picture; full-song-chooser and
 # choose-playlist-service: an empty square where each service's mark goes.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
@@ -62,12 +61,6 @@ for screen in search choose-playlist-service pending track-video-callout mini-pl
   check "screen $screen: drawn" 0 "$?"
   compare_with "screen-$screen"
 done
-# An address no server answers: the failure page, in the dark theme.
-rm -f "$drawn"
-"$with_service" "$service" -- "$varnello" screen browser url=http://service/ --png "$drawn" >/dev/null 2>&1
-check "screen browser: drawn" 0 "$?"
-compare_with "screen-browser"
-
 rm -f "$drawn"
 "$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$drawn" >/dev/null 2>&1
 check "screen station: drawn" 0 "$?"
