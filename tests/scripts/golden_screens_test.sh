@@ -21,8 +21,9 @@
 # status bar; play_landing_page: the coach mark's title cut to one line, the chart under the
 # microphone; favorite-confirmation: a see-through toast; station: "no preview" marks over the
 # rows' artwork; twitter-login: the sign-in page's text without its buttons; edit-account: an
-# e-mail error banner as the page opens signed out; account-create: light links over the bright background picture; full-song-chooser and
-# choose-playlist-service: an empty square where each service's mark goes.
+# e-mail error banner as the page opens signed out; account-create: light links over the bright
+# background picture; full-song-chooser and choose-playlist-service: an empty square where each
+# service's mark goes.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
