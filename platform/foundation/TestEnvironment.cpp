@@ -4,7 +4,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/ThreadPark.h"
 
 #include <chrono>
 #include <cstdio>
@@ -128,7 +127,6 @@ bool TestEnvironment::runUntil(const std::function<bool()>& condition, double re
 }
 
 bool TestEnvironment::settleBeforeExit(double realTimeout) {
-    ThreadPark::holdUntilExit();
     const auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
     while (RunLoop::main().runPending() > 0 || !othersIdle()) {
         if (RealClock::now() > deadline) {

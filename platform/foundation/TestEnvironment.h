@@ -30,8 +30,8 @@ public:
     bool runUntil(const std::function<bool()>& condition, double realTimeout = 10);
 
     // A test program's last step: waits for the work still under way on every loop (a save a
-    // test's end set off) and keeps the pooled threads, so nothing runs or ends while the
-    // process's exit checks look. False, naming what stayed busy, after realTimeout seconds.
+    // test's end set off) and for the process's threads to stop changing, so nothing runs or
+    // ends while the exit checks look. False, naming what stayed busy, after realTimeout seconds.
     [[nodiscard]] static bool settleBeforeExit(double realTimeout);
 
 private:
