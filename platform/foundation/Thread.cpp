@@ -1,5 +1,7 @@
 #include "platform/foundation/Thread.h"
 
+#include "platform/foundation/ThreadStorageRoot.h"
+
 #include <future>
 #include <pthread.h>
 
@@ -13,6 +15,7 @@ RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finishe
     std::promise<std::shared_ptr<RunLoop>> ready;
     auto future = ready.get_future();
     thread_ = std::thread([&ready, finished = finished_, name = name_] {
+        ThreadStorageRoot root;
         tCurrentName = name;
         pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
         auto loop = RunLoop::currentLoop();

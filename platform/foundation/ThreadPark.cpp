@@ -1,6 +1,7 @@
 #include "platform/foundation/ThreadPark.h"
 
 #include "platform/foundation/Thread.h"
+#include "platform/foundation/ThreadStorageRoot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +38,10 @@ std::shared_ptr<RunLoop> ThreadPark::start(std::string name) {
             Worker* raw = worker.get();
             park.workers_.push_back(std::move(worker));
             // Under the lock: the thread may end and detach its handle before the handle is set otherwise.
-            raw->thread = std::thread([&park, raw] { park.serve(raw); });
+            raw->thread = std::thread([&park, raw] {
+                ThreadStorageRoot root;
+                park.serve(raw);
+            });
         }
     }
     return loop;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/ThreadStorageRoot.h"
 #include "platform/net/private/URLTransfer.h"
 
 #include <curl/curl.h>
@@ -47,6 +48,7 @@ NetworkThread::NetworkThread() {
     std::promise<void> ready;
     auto future = ready.get_future();
     thread_ = std::thread([this, &ready] {
+        ThreadStorageRoot root;
         pthread_setname_np(pthread_self(), "varnello.net");
         loop_ = RunLoop::currentLoop();
         ready.set_value();
