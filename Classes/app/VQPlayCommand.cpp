@@ -245,7 +245,9 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     const auto tellFailures = [&] {
         if (previews->failureCount() == failuresTold) return;
         failuresTold = previews->failureCount();
-        failedIndex = lastIndex;
+        // A stream refused as it loads fails before the queue has told its first move: the failure
+        // is the first entry's.
+        failedIndex = lastIndex >= 0 ? lastIndex : options.index;
         io.err << "varnello: " << platform::terminalText(previews->lastFailure()) << '\n';
     };
 

@@ -232,6 +232,40 @@ TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErr
     EXPECT_NE(unknown.err.find("no search no-such-search"), std::string::npos);
 }
 
+// A stream that fails as it loads tells the failure before the queue tells its first move: with
+// the only entry failed nothing more can come, and the run says why and ends then, not after the
+// start limit.
+TEST_F(PlayCommandTest, TheOnlyEntrysStreamFailingAsItLoadsEndsTheRunAtOnce) {
+    startService("one-track");
+    Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    std::vector<std::shared_ptr<testsupport::ScriptedStreamPlayer>> made;
+    // As the real engine reports a refused load: on the main queue, right after it is made.
+    platform::StreamPlayer::setMakerForTesting([&made](const std::string& url) {
+        auto stream = std::make_shared<testsupport::ScriptedStreamPlayer>(url);
+        platform::DispatchQueue::main()->async([stream] { stream->fail(); });
+        made.push_back(stream);
+        return stream;
+    });
+    double waited = 0;
+    Run run = runCommand([&](VQCommandIO& io) {
+        io.wait = [&](const std::function<bool()>& done, double timeout) {
+            double moved = 0;
+            while (moved < timeout && !done()) moved += testsupport::testClockTurn(env_, done);
+            waited += moved;
+            return done();
+        };
+        return VQPlayCommand::run({.outputFile = wav_}, io);
+    });
+    platform::StreamPlayer::setMakerForTesting(nullptr);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(run.code, VQPlayCommand::NothingPlayed) << run.err;
+    EXPECT_NE(run.err.find("varnello: failed\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("varnello: nothing could play\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("did not start playing"), std::string::npos) << run.err;
+    EXPECT_LT(waited, VQPlayCommand::kStartLimit) << run.err;
+}
+
 TEST_F(PlayCommandTest, PlaysTheSearchsRecordingOnTheAudioUnit) {
     VQDPlayerServicesHookup::install();
     startService("no-result");
