@@ -1,7 +1,7 @@
+#include "platform/foundation/ThreadStorageRoot.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/Thread.h"
-#include "platform/foundation/ThreadStorageRoot.h"
 
 #include <gtest/gtest.h>
 
