@@ -412,11 +412,16 @@ class DataSafetyTest(ProgramTest):
             """A home whose one found search has its preview at the address."""
             resources = os.path.join(self.folder, "resources-" + address.replace(":", "-"))
             shutil.copytree(os.path.join(SOURCE, "resources", "service"), resources, dirs_exist_ok=True)
-            answer = os.path.join(resources, "recognition-one-track.xml")
-            with open(answer) as f:
-                text = f.read().replace("http://{service}/preview/", f"http://{address}/preview/")
-            with open(answer, "w") as f:
-                f.write(text)
+            # Every answer of this service names the address: the history's sync may bring the
+            # search back as the service tells it, with the catalogue's preview.
+            for folder, _, names in os.walk(resources):
+                for name in (n for n in names if n.endswith(".xml")):
+                    path = os.path.join(folder, name)
+                    with open(path) as f:
+                        text = f.read()
+                    if "http://{service}/preview/" in text:
+                        with open(path, "w") as f:
+                            f.write(text.replace("http://{service}/preview/", f"http://{address}/preview/"))
             service = Service("--resources", resources)
             self.addCleanup(service.stop)
             home = Home(self)
