@@ -59,6 +59,8 @@ run() { # run STDIN EXPECTED_EXIT ARGS...
   out=$(printf '%s' "$input" | "$varnello" --service "127.0.0.1:$port" "$@" 2>&1); code=$?
   printf '%s\n' "$out" >>"$output"
   check "$*: exit code" "$expected" "$code"
+  # What the program said is gone with the home afterwards: a failed run shows it here.
+  [ "$code" = "$expected" ] || printf '%s\n' "$out" | tail -n 80
   local token
   while IFS= read -r token; do tokens+=("$token"); done < <(stored_secrets)
   # The session cookie of the moment, to look for afterwards.
