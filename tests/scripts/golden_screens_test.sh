@@ -23,7 +23,8 @@
 # rows' artwork; twitter-login: the sign-in page's text without its buttons; edit-account: an
 # e-mail error banner as the page opens signed out; account-create: light links over the bright
 # background picture; full-song-chooser and choose-playlist-service: an empty square where each
-# service's mark goes.
+# service's mark goes; written-response: the empty box of the typed query's progress alert under
+# the panel, and the answer's track page without its artwork.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -56,7 +57,8 @@ for page in list_cards_page home text_cards_page text_search_results_page video_
 done
 for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist \
   player-queue-rows full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker web-ad \
-  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser; do
+  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser \
+  written-response; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
