@@ -57,13 +57,20 @@ for page in list_cards_page home text_cards_page text_search_results_page video_
 done
 for screen in search choose-playlist-service pending track-video-callout mini-player add-to-playlist \
   player-queue-rows full-screen-queue landscape-player map-sign-in-prompt message gdprConsent picker web-ad \
-  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser \
-  written-response; do
+  banner favorite-confirmation twitter-login edit-account account-create full-song-chooser; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"
   compare_with "screen-$screen"
 done
+# The written answer as a new user meets it, in a home of its own: no service chosen yet, so the
+# answer's track asks for one rather than playing.
+rm -f "$drawn"
+mkdir "$VARNELLO_HOME/new-user"
+VARNELLO_HOME=$VARNELLO_HOME/new-user "$with_service" "$service" -- "$varnello" screen written-response --png "$drawn" \
+  >/dev/null 2>&1
+check "screen written-response: drawn" 0 "$?"
+compare_with screen-written-response
 rm -f "$drawn"
 "$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$drawn" >/dev/null 2>&1
 check "screen station: drawn" 0 "$?"
