@@ -203,6 +203,11 @@ void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr
     if (!shown_ || shown_->controller != alert) return;
     Alert entry = std::move(*shown_);
     shown_.reset();
+    // Out of sight as it starts to go: an alert that emptied itself (its last task done) would
+    // otherwise stand as a bare box until its removal.
+    if (animated && entry.container) {
+        platform::View::animateWithDuration(kAnimationDuration, [container = entry.container] { container->setAlpha(0); });
+    }
     auto self = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
     afterAnimation(animated, [self, entry = std::move(entry), completion = std::move(completion)]() mutable {
         self->finishDismissal(std::move(entry), std::move(completion));
@@ -211,9 +216,12 @@ void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr
 
 void VQUWindowViewController::finishDismissal(Alert alert, Completion completion) {
     if (alert.container) {
-        alert.controller->willMoveToParentViewController(nullptr);
-        alert.controller->view()->removeFromSuperview();
-        alert.controller->removeFromParentViewController();
+        // Asked for again while it went (a progress alert given a new task), it stays where that
+        // put it.
+        const bool askedAgain = isAlertViewControllerPresent(alert.controller);
+        if (!askedAgain) alert.controller->willMoveToParentViewController(nullptr);
+        if (alert.controller->view()->superview() == alert.container) alert.controller->view()->removeFromSuperview();
+        if (!askedAgain) alert.controller->removeFromParentViewController();
         alert.container->removeFromSuperview();
     }
     if (completion) completion();

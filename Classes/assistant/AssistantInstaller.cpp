@@ -1,11 +1,13 @@
 #include "Classes/assistant/AssistantInstaller.h"
 
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
+#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUListenRoute.h"
 #include "Classes/app/VarnelloController.h"
@@ -21,7 +23,10 @@
 #include "Classes/assistant/tips/VQUQuillonetTipCardKinds.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
+#include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -32,6 +37,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,15 +93,30 @@ std::optional<std::string> runCommandLink(VQDExternalLinkRequest& request) {
     return "ran the command " + command->description();
 }
 
+// Keeps the written-response panels open while it lives.
+struct WrittenResponseHeldOpen {
+    WrittenResponseHeldOpen() { VQUWrittenResponseViewController::setHeldOpen(true); }
+    ~WrittenResponseHeldOpen() { VQUWrittenResponseViewController::setHeldOpen(false); }
+    WrittenResponseHeldOpen(const WrittenResponseHeldOpen&) = delete;
+    WrittenResponseHeldOpen& operator=(const WrittenResponseHeldOpen&) = delete;
+};
+
 // The written-response overlay after a typed query through the voice manager: its answer page
 // runs the query's commands, which bring the overlay down. "text" is the query ("play jazz").
+// Drawn at the end of its time, as it would close: the answer spoken and the page it opened
+// complete under it. Its time runs on the real clock and the answer's work may take longer under
+// load, so the panel is held open from the query until the drawing is made.
 std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScreenCatalogue::Parameters& parameters) {
     const auto text = parameters.count("text") ? parameters.at("text") : std::string("play jazz");
     auto asked = std::make_shared<bool>(false);
-    return VQUScreenCatalogue::ReadyCheck([asked, text] {
+    auto held = std::make_shared<WrittenResponseHeldOpen>();
+    auto lookupSeenIdle = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([asked, held, lookupSeenIdle, text] {
         auto navigation = centralNavigationController();
         if (!navigation || !navigation->view()->window()) return false;
         if (!*asked) {
+            // Asked once the home page has settled, so its loading does not run beside the answer's.
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             *asked = true;
             // The manager's credentials are the environment's when it names a client.
             VQDQuilloManager::sharedInstance()->startTextSearchWithTextQuery(text);
@@ -103,7 +124,17 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScree
         auto window = VQUWrittenResponseViewController::currentWindow();
         auto overlay =
             window ? std::dynamic_pointer_cast<VQUWrittenResponseViewController>(window->rootViewController()) : nullptr;
-        return overlay && overlay->isVisible() && overlay->hasDismissTimer();
+        if (!overlay || !overlay->isVisible() || !overlay->isDueToClose()) return false;
+        auto page = std::dynamic_pointer_cast<VQUPageViewController>(navigation->topViewController());
+        if (page && (page->isBusy() || page->pageUpdateState() < 2)) return false;
+        // A track page's lookup brings its artwork; its answer is merged a turn after it ends.
+        auto track = std::dynamic_pointer_cast<VQUTrackPageViewController>(page);
+        if (track && track->mediaContainer()) {
+            const bool idle = !track->mediaContainer()->isUpdating();
+            const bool seenBefore = std::exchange(*lookupSeenIdle, idle);
+            if (!idle || !seenBefore) return false;
+        }
+        return VQFImageManager::instance()->unansweredRequestCount() == 0;
     });
 }
 

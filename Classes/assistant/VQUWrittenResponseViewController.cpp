@@ -35,6 +35,7 @@ using platform::Rect;
 struct OverlayState {
     std::shared_ptr<VQUWrittenResponseWindow> currentWindow;
     bool shown = false;
+    bool heldOpen = false;
 };
 
 OverlayState& overlay() {
@@ -100,6 +101,14 @@ void VQUWrittenResponseViewController::dismissWrittenResponse() {
 }
 
 bool VQUWrittenResponseViewController::writtenResponseShown() { return overlay().shown; }
+
+void VQUWrittenResponseViewController::setHeldOpen(bool held) {
+    overlay().heldOpen = held;
+    auto controller = shownController();
+    if (held || !controller) return;
+    controller->mainThread_.checkCalledOnValidSequence();
+    if (controller->isDueToClose()) controller->dismissAnimated(true);
+}
 
 std::shared_ptr<VQUWrittenResponseWindow> VQUWrittenResponseViewController::currentWindow() { return overlay().currentWindow; }
 
@@ -326,6 +335,7 @@ void VQUWrittenResponseViewController::viewDidAppear(bool) {
         [weak](bool) {
             auto self = weak.lock();
             if (!self || self->dismissing_) return;
+            self->cameDown_ = true;
             self->dismissTimer_ = platform::DispatchQueue::main()->after(kDismissDelay, [weak] {
                 if (auto s = weak.lock()) s->dismissTimerFired();
             });
@@ -339,14 +349,17 @@ void VQUWrittenResponseViewController::viewWillDisappear(bool) {
 
 void VQUWrittenResponseViewController::dismissTimerFired() {
     dismissTimer_.reset();
-    if (!speaking()) dismissAnimated(true);
+    timeUp_ = true;
+    if (!speaking() && !overlay().heldOpen) dismissAnimated(true);
 }
+
+bool VQUWrittenResponseViewController::isDueToClose() const { return cameDown_ && !dismissing_ && timeUp_ && !speaking(); }
 
 void VQUWrittenResponseViewController::speechStateChanged() {
     updateActionButton();
     const bool talking = speaking();
     logUIEvent(talking ? "quillonetResponseMute" : "quillonetStart", "display");
-    if (!talking && !dismissTimer_) dismissAnimated(true);
+    if (!talking && !dismissTimer_ && !overlay().heldOpen) dismissAnimated(true);
 }
 
 void VQUWrittenResponseViewController::appSessionTimedOut() { dismissAnimated(false); }

@@ -52,6 +52,10 @@ public:
     static void updateWrittenResponse(const std::optional<std::string>& text);
     static void dismissWrittenResponse();
     static bool writtenResponseShown();
+    // Held open, no panel closes by itself (its timer, the end of the spoken answer); a touch still
+    // closes it. Let go, a shown panel whose time has passed closes. For the screen command, which
+    // draws the panel once what lies under it has settled.
+    static void setHeldOpen(bool held);
     static std::shared_ptr<VQUWrittenResponseWindow> currentWindow();
     static void resetForTesting();
 
@@ -77,6 +81,8 @@ public:
     const std::optional<std::string>& writtenResponseText() const { return writtenResponseText_; }
     bool editMode() const { return editMode_; }
     bool hasDismissTimer() const { return dismissTimer_ != nullptr; }
+    // Down in full, its time up and no answer being spoken: the moment it closes unless held open.
+    bool isDueToClose() const;
     double initialTableViewY() const { return initialTableViewY_; }
     const std::shared_ptr<platform::GestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
@@ -114,6 +120,8 @@ private:
     bool editMode_ = false;
     bool tableViewLayedOutOnce_ = false;
     bool dismissing_ = false;
+    bool cameDown_ = false;
+    bool timeUp_ = false; // its timer fired
     std::optional<std::string> transcriptionText_;
     std::optional<std::string> writtenResponseText_;
     platform::ViewControllerPtr viewControllerForLogging_;

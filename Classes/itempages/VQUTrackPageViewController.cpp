@@ -165,9 +165,19 @@ void VQUTrackPageViewController::viewDidLoad() {
     setTitle(VQULocalizedString::localizedStringForKey("trackPageTitleStringKey"));
     const auto track = mediaContainer_ ? mediaContainer_->track() : nullptr;
     if (!track) return;
+    std::weak_ptr<VQUTrackPageViewController> weakPage = std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this());
+    // A track of the ID alone gets its artwork from its lookup, which may answer after the page
+    // has shown: the header takes it then.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    lookupObserver_ =
+        platform::ScopedObserver(center, center.addObserver(kVQDMediaContainerInfoLookupDidCompleteNotification,
+                                                            mediaContainer_.get(), [weakPage](const platform::Notification&) {
+                                                                auto page = weakPage.lock();
+                                                                if (page && page->pageUpdateState() == 2)
+                                                                    page->updateHeaderImageWithURL(page->URLForItemPageImage());
+                                                            }));
     auto url = pageFetchURL(*track, VQServerHosts::secureAPIBaseURL());
     if (!url) return;
-    std::weak_ptr<VQUTrackPageViewController> weakPage = std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this());
     fetchItemPage(*url, [weakPage] {
         if (auto page = weakPage.lock()) page->hasFullCardData_ = true;
     });

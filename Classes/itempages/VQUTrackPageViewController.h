@@ -4,6 +4,7 @@
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUWindowViewControllerOverlay.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <functional>
 #include <memory>
@@ -116,6 +117,7 @@ private:
     void autoAddToPlaylist();
 
     std::shared_ptr<VQDMediaContainer> mediaContainer_;
+    platform::ScopedObserver lookupObserver_;
     std::shared_ptr<PeravoQuery> query_;
     bool hasFullCardData_ = false;
     bool showingVersefall_ = false;

@@ -23,7 +23,8 @@
 # rows' artwork; twitter-login: the sign-in page's text without its buttons; edit-account: an
 # e-mail error banner as the page opens signed out; account-create: light links over the bright
 # background picture; full-song-chooser and choose-playlist-service: an empty square where each
-# service's mark goes.
+# service's mark goes; written-response: the empty box of the typed query's progress alert under
+# the panel, and the answer's track page without its artwork.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -62,6 +63,14 @@ for screen in search choose-playlist-service pending track-video-callout mini-pl
   check "screen $screen: drawn" 0 "$?"
   compare_with "screen-$screen"
 done
+# The written answer as a new user meets it, in a home of its own: no service chosen yet, so the
+# answer's track asks for one rather than playing.
+rm -f "$drawn"
+mkdir "$VARNELLO_HOME/new-user"
+VARNELLO_HOME=$VARNELLO_HOME/new-user "$with_service" "$service" -- "$varnello" screen written-response --png "$drawn" \
+  >/dev/null 2>&1
+check "screen written-response: drawn" 0 "$?"
+compare_with screen-written-response
 rm -f "$drawn"
 "$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$drawn" >/dev/null 2>&1
 check "screen station: drawn" 0 "$?"

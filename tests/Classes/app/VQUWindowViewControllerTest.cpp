@@ -138,6 +138,35 @@ TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
     EXPECT_EQ(calls_, (std::vector<std::string>{"will by policy 1 tapped", "did by policy 1 tapped", "dismissed tapped"}));
 }
 
+// An animated dismissal takes the alert out of sight at once (a progress alert whose last task
+// ended has no rows left to show) and away when it is over; asked for again meanwhile, the alert
+// stays shown in its new place.
+TEST_F(WindowControllerTest, AnAlertGoingIsOutOfSightAndOneAskedForAgainStays) {
+    auto progress = titledController("progress");
+    controller_->presentAlertViewController(progress, Size{300, 50}, delegate_, false, nullptr, 0);
+    auto first = progress->view()->superview();
+    controller_->dismissAlertViewController(progress, true, nullptr);
+    EXPECT_EQ(first->alpha(), 0);
+    EXPECT_EQ(first->superview(), controller_->view());
+    env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_EQ(progress->view()->superview(), nullptr);
+    EXPECT_EQ(progress->parentViewController(), nullptr);
+
+    controller_->presentAlertViewController(progress, Size{300, 50}, delegate_, false, nullptr, 0);
+    auto leaving = progress->view()->superview();
+    controller_->dismissAlertViewController(progress, true, nullptr);
+    controller_->presentAlertViewController(progress, Size{300, 50}, delegate_, false, nullptr, 0);
+    env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
+    EXPECT_EQ(leaving->superview(), nullptr);
+    EXPECT_EQ(controller_->topAlertViewController(), progress);
+    auto shown = progress->view()->superview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->superview(), controller_->view());
+    EXPECT_EQ(shown->alpha(), 1);
+    EXPECT_EQ(progress->parentViewController(), controller_);
+}
+
 TEST_F(WindowControllerTest, OverlaysStackAndTheSessionTimeOutRemovesThem) {
     auto tutorial = titledController("tutorial");
     auto tips = titledController("tips");

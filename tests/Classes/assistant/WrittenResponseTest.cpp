@@ -104,6 +104,38 @@ TEST_F(WrittenResponseTest, StaysUpWhileTheAnswerIsSpokenThenCloses) {
     EXPECT_FALSE(Overlay::writtenResponseShown()); // nothing spoken: the timer closes it
 }
 
+// Held open (as the screen command draws it), the panel outlasts its timer and the spoken answer,
+// a touch still closes it, and let go, a panel whose time passed closes.
+TEST_F(WrittenResponseTest, HeldOpenItStaysPastItsTimeAndClosesWhenLetGo) {
+    Overlay::setHeldOpen(true);
+    auto overlay = show("play jazz", "Playing jazz");
+    VQUTextToSpeech::sharedInstance()->textToSpeech("abc", nullptr);
+    env_.advance(2.5);
+    EXPECT_FALSE(overlay->isDueToClose()); // still speaking
+    env_.advance(1);
+    EXPECT_TRUE(Overlay::writtenResponseShown());
+    EXPECT_TRUE(overlay->isDueToClose());
+    Overlay::setHeldOpen(false);
+    env_.drain();
+    EXPECT_FALSE(Overlay::writtenResponseShown());
+
+    Overlay::setHeldOpen(true);
+    overlay = show("play jazz", "Playing jazz");
+    EXPECT_FALSE(overlay->isDueToClose());
+    Overlay::setHeldOpen(false); // its time has not passed: the timer closes it
+    EXPECT_TRUE(Overlay::writtenResponseShown());
+    env_.advance(2.5);
+    EXPECT_FALSE(Overlay::writtenResponseShown());
+
+    Overlay::setHeldOpen(true);
+    show("play jazz", "Playing jazz");
+    env_.advance(2.5);
+    Window::tapOnScreen({100, 520});
+    env_.drain();
+    EXPECT_FALSE(Overlay::writtenResponseShown());
+    Overlay::setHeldOpen(false);
+}
+
 TEST_F(WrittenResponseTest, ATouchOutsideClosesItAndReachesTheScreenBelowUntilPinned) {
     auto overlay = show("play jazz", "Playing jazz");
     EXPECT_NE(Window::tapOnScreen({20, 10}), nullptr); // on the panel

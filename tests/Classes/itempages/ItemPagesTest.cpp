@@ -233,6 +233,27 @@ TEST_F(ItemPagesTest, TrackPageShowsItsTemplateThenTheServerPageUnderTheAlbumPic
     EXPECT_TRUE(page->pageController()->cardControllerWithCardName("track_header"));
 }
 
+// A page of the track's ID alone, shown from a document without artwork (the assistant's answer),
+// takes the artwork its track's lookup brings when the lookup answers after the page showed.
+TEST_F(ItemPagesTest, ATrackPageTakesTheArtworkItsLookupBringsAfterItShowed) {
+    auto track = PeravoTrack::initWithTrackId(std::string("T900"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt);
+    auto container = VQDMediaContainer::initWithItem(track);
+    container->setSecureAPIHost(VQServerHosts::apiHost());
+    auto page = VQUTrackPageViewController::initWithMediaContainer(container);
+    page->setOverrideFetchedXMLWith(R"(<?xml version="1.0" encoding="UTF-8"?>
+<corvane><page type="track" page_title="Harbour Lights"/><card type="track_header" name="track_header"><data_objects>
+<data_object name="track" type="track"><track track_id="T900" track_name="Harbour Lights"/></data_object>
+</data_objects></card></corvane>)");
+    show(page);
+    ASSERT_EQ(page->pageUpdateState(), 2u);
+    EXPECT_TRUE(page->isShowingPlaceholderHeaderImage());
+
+    container->runWithLookup(true);
+    const auto artwork = vqf_hiResImageURLFromLowRes(serviceImage("album_sea.png"));
+    ASSERT_TRUE(env_.runUntil([&] { return page->headerImageURL() == artwork && !page->isShowingPlaceholderHeaderImage(); }));
+}
+
 // The home screen asks a station's song for its own banner: the server page's "banner_ad" web
 // content, hosted as the page's banner; a page without one, or a page not asked, shows none.
 TEST_F(ItemPagesTest, AStationsTrackPageHostsTheServerPagesOwnBanner) {
