@@ -2,10 +2,14 @@
 
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/URLError.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/WebDocumentReader.h"
 #include "support/LoopbackServer.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +172,36 @@ TEST_F(WebViewTest, TextBlocksHoldAFormsButtonLabelsButNotItsFields) {
                          "<input type=SUBMIT value='Allow'> <button><b>Deny</b></button><input type=submit></form>",
                          std::nullopt);
     EXPECT_EQ(view->textBlocks(), (std::vector<std::string>{"Allow it?", "Allow", "Deny", "Submit"}));
+}
+
+TEST_F(WebViewTest, TextOnAPagesOwnColourStandsOutFromIt) {
+    // A banner page of its own colour, as an ad is: its link and its text must read against it.
+    const char* const pages[] = {
+        "<body style='background-color: #1f6fb2'><p><a href='https://a.example/'>Tickets on sale</a></p></body>",
+        "<body style='background-color: #1f6fb2'><p>Tickets on sale</p></body>",
+        "<body style='background-color: #c8d8e8'><p><a href='https://a.example/'>Tickets on sale</a> today</p></body>",
+        "<body style='background-color: #0e0e0f'><p>Tickets on sale</p></body>"};
+    for (const char* page : pages) {
+        view->setFrame({0, 0, 320, 50});
+        view->loadHTMLString(page, std::nullopt);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 50);
+        cairo_t* cr = cairo_create(surface);
+        view->drawRect(cr, view->bounds());
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const auto* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto colourAt = [&](int x, int y) {
+            const auto* p = data + y * stride + x * 4; // B, G, R, unused
+            return Color::colorWithRed(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, 1);
+        };
+        const auto background = colourAt(319, 49);
+        double best = 1;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 320; ++x) best = std::max(best, Backdrop::contrastRatio(*colourAt(x, y), *background));
+        cairo_surface_destroy(surface);
+        EXPECT_GE(best, 4.5) << page;
+    }
 }
 
 // A delegate that also sees the method and body of what it is asked about.
