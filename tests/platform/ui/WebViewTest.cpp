@@ -3,10 +3,10 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/Backdrop.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebDocumentReader.h"
 #include "support/LoopbackServer.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,22 +184,17 @@ TEST_F(WebViewTest, TextOnAPagesOwnColourStandsOutFromIt) {
     for (const char* page : pages) {
         view->setFrame({0, 0, 320, 50});
         view->loadHTMLString(page, std::nullopt);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 50);
-        cairo_t* cr = cairo_create(surface);
-        view->drawRect(cr, view->bounds());
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        const auto* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        const auto drawn = ViewRenderer::snapshotImage(*view, 1);
+        ASSERT_TRUE(drawn);
         const auto colourAt = [&](int x, int y) {
-            const auto* p = data + y * stride + x * 4; // B, G, R, unused
-            return Color::colorWithRed(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, 1);
+            const auto i = static_cast<std::size_t>((y * drawn->pixelWidth() + x) * 4);
+            const auto& p = drawn->rgba();
+            return Color::colorWithRed(p[i] / 255.0, p[i + 1] / 255.0, p[i + 2] / 255.0, 1);
         };
         const auto background = colourAt(319, 49);
         double best = 1;
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 320; ++x) best = std::max(best, Backdrop::contrastRatio(*colourAt(x, y), *background));
-        cairo_surface_destroy(surface);
         EXPECT_GE(best, 4.5) << page;
     }
 }
