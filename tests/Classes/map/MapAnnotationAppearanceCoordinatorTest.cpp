@@ -73,8 +73,8 @@ TEST_F(MapAnnotationAppearanceCoordinatorTest, ArtThatCannotBeFetchedIsAskedForO
     VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
     testsupport::LoopbackServer server;
     server.respond("/art.png", 404);
-    auto coordinator = std::make_shared<VQDMapAnnotationAppearanceCoordinator>(nullptr, server.url("/art.png"),
-                                                                               platform::Rect{0, 0, 40, 40});
+    auto coordinator =
+        std::make_shared<VQDMapAnnotationAppearanceCoordinator>(nullptr, server.url("/art.png"), platform::Rect{0, 0, 40, 40});
     auto delegate = std::make_shared<CountingCoordinatorDelegate>();
     coordinator->setDelegate(delegate);
     EXPECT_FALSE(coordinator->fetchedImage());
