@@ -77,7 +77,7 @@ public:
     void adBecameInvisibleForType(std::size_t type) override;
     void sendDeferredLoad();
     // The package is being fetched, or the type's waterfall waits for an answer.
-    bool isLoadingType(std::size_t type) const;
+    bool isLoadingType(std::size_t type) const override;
     void sendDeferredDisplay();
     std::optional<platform::Dictionary> getDFPJsonDict() const;
     void simulateDFPTap();

@@ -41,6 +41,9 @@ VQDMapAnnotationAppearanceCoordinator::ImagePtr VQDMapAnnotationAppearanceCoordi
     if (internalFetchedImage_) return internalFetchedImage_;
     // Art from a server is fetched only from the web.
     if (!imageURLToFetch_ || !isWebLinkString(*imageURLToFetch_) || !imageBookkeeper_) return nullptr;
+    // The delegate asks again when a fetch ends: asking again after a failure would fetch for
+    // ever, and while one is on its way a second would only repeat it.
+    if (fetchFailed_ || imageBookkeeper_->numRequests() > 0) return nullptr;
     const auto& provider = VQDMapHooks::current().imageCache;
     auto cache = provider ? provider() : nullptr;
     const auto width = static_cast<unsigned>(platform::Screen::scale() * rectOfFetchImage_.width());
@@ -63,6 +66,8 @@ void VQDMapAnnotationAppearanceCoordinator::imageCacheRequestDidComplete(VQDImag
                                                                      platform::Screen::scale(), image->rgba(), image->name());
         storeFetchedImage(croppedSquareImageRemovingPixelBorderThickness(atScreenScale, 1));
         if (internalPlaceholderImage_) compositeInBackground(internalFetchedImage_);
+    } else {
+        fetchFailed_ = true;
     }
     if (imageBookkeeper_) imageBookkeeper_->markAsFinished(request.shared_from_this());
     if (auto delegate = delegate_.lock()) delegate->annotationAppearanceCoordinatorDidFetchImage(*this);

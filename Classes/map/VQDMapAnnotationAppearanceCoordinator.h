@@ -36,7 +36,7 @@ public:
     const ImagePtr& placeHolderImage() const override { return internalPlaceholderImage_; }
     const std::optional<std::string>& imageURLToFetch() const override { return imageURLToFetch_; }
     const platform::Rect& rectOfFetchImage() const override { return rectOfFetchImage_; }
-    // The cropped art, else (starting the fetch) none.
+    // The cropped art, else none: the first ask starts the fetch; one that failed is not tried again.
     ImagePtr fetchedImage() override;
     // A stored composite unless forced; without a placeholder the art itself.
     ImagePtr compositeImageForceRegenerate(bool force) override;
@@ -56,6 +56,7 @@ private:
     std::optional<std::string> imageURLToFetch_;
     platform::Rect rectOfFetchImage_;
     ImagePtr internalFetchedImage_;
+    bool fetchFailed_ = false;
     ImagePtr internalCompositedImage_;
     std::unique_ptr<VQDRequestBookkeeper> imageBookkeeper_;
     std::weak_ptr<VQDMapAnnotationAppearanceCoordinatorDelegate> delegate_;

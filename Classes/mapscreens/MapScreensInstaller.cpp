@@ -9,8 +9,10 @@
 #include "Classes/mapscreens/MapSearchView.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapAnnotationListViewController.h"
 #include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 #include "Classes/mapscreens/VQUMapRequestRegistrationBlockScreenView.h"
+#include "Classes/pages/VQUDarkTableCell.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -195,7 +197,9 @@ void MapScreensInstaller::install() {
                     }
                 }
                 const bool looking = screen->geocoder() && screen->geocoder()->isGeocoding();
-                return shown && *searched && !looking && screen->markersAnswered();
+                // The banner at the top is part of what the user sees: its ad is in, or none came.
+                const bool adComing = screen->adSource() && screen->adSource()->isLoadingType(0);
+                return shown && *searched && !looking && !adComing && screen->markersAnswered();
             };
         });
     // One cluster's songs on the user's map ("cluster=N", the first by default), with the user
@@ -238,8 +242,16 @@ void MapScreensInstaller::install() {
                     *listed = true;
                 }
                 auto navigation = VarnelloController::sharedInstance()->navigationController();
-                auto top = navigation ? navigation->topViewController() : nullptr;
-                return top && top != screen && top->isViewLoaded() && top->view()->window() != nullptr;
+                auto list = std::dynamic_pointer_cast<VQUMapAnnotationListViewController>(
+                    navigation ? navigation->topViewController() : nullptr);
+                if (!list || !list->isViewLoaded() || list->view()->window() == nullptr) return false;
+                // The cluster's rows are on screen and each row's art is in (or its load has ended):
+                // the art is what a row shows behind its text.
+                const auto rows = list->groupedFlatTable()->visibleCells();
+                return !rows.empty() && std::none_of(rows.begin(), rows.end(), [](const platform::TableViewCellPtr& cell) {
+                    auto row = std::dynamic_pointer_cast<VQUDarkTableCell>(cell);
+                    return row && row->outstandingImageRequests() > 0;
+                });
             };
         });
     VQUScreenCatalogue::sharedInstance().registerScreen(

@@ -42,6 +42,10 @@ void VQUMapMarkerTableCell::setupSubviews() {
     streamPlayButton_ = VQDPlayerPlayPauseButtonInterface::makeWithStyle(kStreamPlayButtonStyle);
     if (streamPlayButton_) contentView()->addSubview(streamPlayButton_->view());
     if (previewPlayButton()) previewPlayButton()->view()->setHidden(true);
+    artworkShade_ = std::make_shared<View>();
+    artworkShade_->setBackgroundColor(Color::colorWithWhite(0, kArtworkShadeAlpha));
+    artworkShade_->setUserInteractionEnabled(false);
+    contentView()->addSubview(artworkShade_);
 }
 
 unsigned VQUMapMarkerTableCell::artworkWidth() const {
@@ -85,10 +89,19 @@ void VQUMapMarkerTableCell::handleCellWasPressed(VQUPeravoTableCell&) {
 
 void VQUMapMarkerTableCell::doSubviewLayout() {
     VQUTrackTableCell::doSubviewLayout();
-    if (streamPlayButton_ && previewPlayButton()) streamPlayButton_->view()->setFrame(previewPlayButton()->view()->frame());
-    // The art lies at the right edge behind the text; on a phone it spans the whole row.
     const Rect content = contentView()->bounds();
+    if (streamPlayButton_ && previewPlayButton()) {
+        // The base centres its button on a thumbnail taller than this row: centred on the row instead.
+        const auto& button = previewPlayButton()->view();
+        button->setCenter({button->center().x, std::round(content.height() / 2)});
+        streamPlayButton_->view()->setFrame(button->frame());
+    }
+    // The art lies at the right edge behind the text; on a phone it spans the whole row.
     const double width = artworkWidth();
     mainImageView()->setFrame({content.width() - width + 1, 2, std::max(0.0, width - 2), std::max(0.0, content.height() - 4)});
     contentView()->sendSubviewToBack(mainImageView());
+    if (artworkShade_) {
+        artworkShade_->setFrame(mainImageView()->frame());
+        contentView()->insertSubviewAbove(artworkShade_, mainImageView());
+    }
 }

@@ -38,6 +38,9 @@ public:
     unsigned imageWidth() const override { return artworkWidth(); }
     void handleCellWasPressed(VQUPeravoTableCell& cell) override;
     void doSubviewLayout() override;
+    // The dark veil over the art that keeps the title and subtitle legible on it.
+    const platform::ViewPtr& artworkShade() const { return artworkShade_; }
+    static constexpr double kArtworkShadeAlpha = 0.5;
 
 protected:
     void setupSubviews() override;
@@ -45,4 +48,5 @@ protected:
 private:
     std::shared_ptr<PeravoMapMarker> marker_;
     std::shared_ptr<VQDPlayerPlayPauseButtonInterface> streamPlayButton_;
+    platform::ViewPtr artworkShade_;
 };

@@ -60,6 +60,8 @@ public:
     virtual std::shared_ptr<VQUAdBannerView> bannerViewForType(std::size_t type, platform::Size nominalSize) = 0;
     virtual void adBecameVisibleForType(std::size_t type) = 0;
     virtual void adBecameInvisibleForType(std::size_t type) = 0;
+    // The ads are being fetched, or the type's ad is on its way.
+    virtual bool isLoadingType(std::size_t) const { return false; }
 };
 
 // How screens reach the ads: the zone switch, a new ad source, and the shell's facts a banner

@@ -18,6 +18,9 @@ public:
     static bool isDarkBehind(const View& view);
     // Grey ink of the given lightness on a light backdrop, mirrored on a dark one.
     static double inkWhite(bool darkBackdrop, double onLight) { return darkBackdrop ? 1 - onLight : onLight; }
+    // The ratio of the two colours' relative luminances (opaque parts), from 1 to 21: text
+    // reads easily from 4.5.
+    static double contrastRatio(const Color& a, const Color& b);
 };
 
 } // namespace platform

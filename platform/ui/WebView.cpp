@@ -167,10 +167,18 @@ std::string collapsed(const std::string& text) {
 }
 
 // The colours and shapes of a page drawn without its style sheet: ink that contrasts with the
-// backdrop, links in the link colour, form controls as a browser's plain ones.
+// backdrop, links in the link colour, form controls as a browser's plain ones. On a page of its
+// own colour, text that would not stand out from it is drawn in white or black instead.
 struct WebPageInk {
     static constexpr double kControlHeight = 36;
+    static constexpr double kLegibleContrast = 4.5;
     bool dark;
+    ColorPtr page; // the page's own background, when it has one
+
+    ColorPtr legible(ColorPtr preferred) const {
+        if (!page || Backdrop::contrastRatio(*preferred, *page) >= kLegibleContrast) return preferred;
+        return dark ? Color::whiteColor() : Color::blackColor();
+    }
 
     ColorPtr ink(double onLight) const { return Color::colorWithWhite(Backdrop::inkWhite(dark, onLight), 1); }
     ColorPtr grey(double onDark, double onLight) const { return Color::colorWithWhite(dark ? onDark : onLight, 1); }
@@ -226,9 +234,10 @@ struct WebPageInk {
     }
     // Draws a block of text wrapped to the width; answers its height.
     double drawText(cairo_t* cr, const Rect& r, const std::string& text, bool heading, bool link) const {
-        const ColorPtr linkColor = dark ? Color::colorWithRed(0.54, 0.71, 0.97, 1) : Color::colorWithRed(0.1, 0.37, 0.71, 1);
+        const ColorPtr linkColor =
+            legible(dark ? Color::colorWithRed(0.54, 0.71, 0.97, 1) : Color::colorWithRed(0.1, 0.37, 0.71, 1));
         auto o = options(r.width(), heading ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(14),
-                         link ? linkColor : ink(1.0 / 3));
+                         link ? linkColor : legible(ink(1.0 / 3)));
         o.numberOfLines = 0;
         o.lineBreakMode = LineBreakMode::ByWordWrapping;
         const AttributedString shown(text);
@@ -619,7 +628,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
     std::vector<Block> blocks;
     if (!title_.empty()) blocks.push_back({title_, Block::Kind::Heading});
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
-    const WebPageInk ink{dark};
+    const WebPageInk ink{dark, background};
     const double inset = 8;
     const double width = bounds().width() - 2 * inset;
     double y = inset, x = inset, rowHeight = 0;

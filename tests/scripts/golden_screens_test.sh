@@ -24,7 +24,10 @@
 # e-mail error banner as the page opens signed out; account-create: light links over the bright
 # background picture; full-song-chooser and choose-playlist-service: an empty square where each
 # service's mark goes; written-response: the empty box of the typed query's progress alert under
-# the panel, and the answer's track page without its artwork.
+# the panel, and the answer's track page without its artwork; chart_list_page: grey subtitles on
+# the genre's raw blue; map-list: the play buttons below the titles and the row art (drawn only
+# sometimes) washing out the subtitles; its two searches are made here, at one place, after every
+# other screen.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -49,7 +52,7 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
 }
 
 for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page \
-  history_landing_page home_simple play_landing_page; do
+  history_landing_page home_simple play_landing_page chart_list_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
@@ -75,6 +78,23 @@ rm -f "$drawn"
 "$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$drawn" >/dev/null 2>&1
 check "screen station: drawn" 0 "$?"
 compare_with screen-station
+
+# The user's map lists one cluster: two searches made a street apart, against the same service
+# as the list, whose art they name.
+melody_second "$source" "$VARNELLO_HOME/melody.wav"
+cat >"$VARNELLO_HOME/map-list.sh" <<SH
+#!/usr/bin/env bash
+set -e
+for place in 40.4168,-3.7038 40.43,-3.69; do
+  VARNELLO_LOCATION=\$place "$varnello" "\$@" recognize "$VARNELLO_HOME/melody.wav" >/dev/null
+done
+"$varnello" "\$@" screen map-list cluster=0 --png "$drawn" >/dev/null
+SH
+chmod +x "$VARNELLO_HOME/map-list.sh"
+rm -f "$drawn"
+"$with_service" "$service" -- "$VARNELLO_HOME/map-list.sh" >/dev/null 2>&1
+check "screen map-list: searched and drawn" 0 "$?"
+compare_with screen-map-list
 
 [ "$failures" -eq 0 ] && echo "golden screens: all checks passed"
 exit $((failures > 0))

@@ -73,6 +73,25 @@ std::string VQUChartDetailListPageViewController::backgroundHexFromColorText(con
     return *text;
 }
 
+std::string VQUChartDetailListPageViewController::cardBackgroundHexForGenreColor(const std::optional<std::string>& text) {
+    const std::string hex = backgroundHexFromColorText(text);
+    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) return "";
+    int channels[3], brightest = 0;
+    for (int i = 0; i < 3; ++i) brightest = std::max(brightest, channels[i] = std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    // Under a third of the genre's colour over the theme's darkest card grey, less of a bright
+    // one: tinted, and about as dark as the theme's own cards (in thousandths).
+    constexpr int kBase = 0x1A, kBrightLimit = 0x99;
+    const int share = brightest > kBrightLimit ? 300 * kBrightLimit / brightest : 300;
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string shaded;
+    for (const int channel : channels) {
+        const int mixed = (channel * share + kBase * (1000 - share) + 500) / 1000;
+        shaded += kDigits[mixed / 16];
+        shaded += kDigits[mixed % 16];
+    }
+    return shaded;
+}
+
 std::shared_ptr<VQFChart> VQUChartDetailListPageViewController::chart() const {
     return VQFPageObjectAs<VQFChart>(pageController()->pageSharedObjectForKey("chart"));
 }
@@ -351,7 +370,7 @@ void VQUChartDetailListPageViewController::reloadListEmptying(bool emptying) {
                               : self->pageController()->cardAppearanceDescriptorWithIndex(0);
         if (!descriptor) return;
         const auto& link = genre ? genre->externalLink() : nullptr;
-        descriptor->setBackgroundColorWithHexString(backgroundHexFromColorText(link ? link->bgColor() : std::nullopt));
+        descriptor->setBackgroundColorWithHexString(cardBackgroundHexForGenreColor(link ? link->bgColor() : std::nullopt));
     });
 }
 

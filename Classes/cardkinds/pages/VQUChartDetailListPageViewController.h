@@ -47,6 +47,10 @@ public:
 
     // The six hex digits of a genre's background: after "ch," or "#" when it has one.
     static std::string backgroundHexFromColorText(const std::optional<std::string>& text);
+    // The list card's background for a genre's colour: a dark shade of it, so the rows' title
+    // and subtitle colours of the dark theme stay legible on any colour the server picks. Empty
+    // when the text is not six hex digits.
+    static std::string cardBackgroundHexForGenreColor(const std::optional<std::string>& text);
 
     // Configuration.
     std::optional<std::string> defaultCardType, defaultCardTypeVariant, defaultCardName, chartType;

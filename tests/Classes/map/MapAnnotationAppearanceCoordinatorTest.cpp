@@ -2,8 +2,10 @@
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Image.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,12 @@ public:
     void annotationAppearanceCoordinatorDidGenerateCompositeImage(VQDMapAnnotationAppearanceCoordinator&) override {
         ++composites;
     }
-    int composites = 0;
+    // As the map does: each ended fetch asks for the art again.
+    void annotationAppearanceCoordinatorDidFetchImage(VQDMapAnnotationAppearanceCoordinator& coordinator) override {
+        ++fetches;
+        (void)coordinator.fetchedImage();
+    }
+    int composites = 0, fetches = 0;
 };
 
 class MapAnnotationAppearanceCoordinatorTest : public ::testing::Test {
@@ -59,6 +66,23 @@ TEST_F(MapAnnotationAppearanceCoordinatorTest, WithoutPlaceholderTheArtIsTheComp
     auto none = std::make_shared<VQDMapAnnotationAppearanceCoordinator>(nullptr, std::nullopt, platform::Rect{0, 0, 40, 40});
     EXPECT_FALSE(none->fetchedImage());
     EXPECT_FALSE(none->compositeImageForceRegenerate(true));
+}
+
+TEST_F(MapAnnotationAppearanceCoordinatorTest, ArtThatCannotBeFetchedIsAskedForOnce) {
+    // Art the server no longer has (a search's art kept from another run).
+    VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
+    testsupport::LoopbackServer server;
+    server.respond("/art.png", 404);
+    auto coordinator =
+        std::make_shared<VQDMapAnnotationAppearanceCoordinator>(nullptr, server.url("/art.png"), platform::Rect{0, 0, 40, 40});
+    auto delegate = std::make_shared<CountingCoordinatorDelegate>();
+    coordinator->setDelegate(delegate);
+    EXPECT_FALSE(coordinator->fetchedImage());
+    EXPECT_FALSE(coordinator->fetchedImage()); // on its way: not asked twice
+    ASSERT_TRUE(env.runUntil([&] { return delegate->fetches > 0; }));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(delegate->fetches, 1);
+    EXPECT_FALSE(coordinator->fetchedImage());
 }
 
 } // namespace

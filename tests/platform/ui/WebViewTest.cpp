@@ -2,10 +2,14 @@
 
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/URLError.h"
+#include "platform/ui/Backdrop.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebDocumentReader.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +172,31 @@ TEST_F(WebViewTest, TextBlocksHoldAFormsButtonLabelsButNotItsFields) {
                          "<input type=SUBMIT value='Allow'> <button><b>Deny</b></button><input type=submit></form>",
                          std::nullopt);
     EXPECT_EQ(view->textBlocks(), (std::vector<std::string>{"Allow it?", "Allow", "Deny", "Submit"}));
+}
+
+TEST_F(WebViewTest, TextOnAPagesOwnColourStandsOutFromIt) {
+    // A banner page of its own colour, as an ad is: its link and its text must read against it.
+    const char* const pages[] = {
+        "<body style='background-color: #1f6fb2'><p><a href='https://a.example/'>Tickets on sale</a></p></body>",
+        "<body style='background-color: #1f6fb2'><p>Tickets on sale</p></body>",
+        "<body style='background-color: #c8d8e8'><p><a href='https://a.example/'>Tickets on sale</a> today</p></body>",
+        "<body style='background-color: #0e0e0f'><p>Tickets on sale</p></body>"};
+    for (const char* page : pages) {
+        view->setFrame({0, 0, 320, 50});
+        view->loadHTMLString(page, std::nullopt);
+        const auto drawn = ViewRenderer::snapshotImage(*view, 1);
+        ASSERT_TRUE(drawn);
+        const auto colourAt = [&](int x, int y) {
+            const auto i = static_cast<std::size_t>((y * drawn->pixelWidth() + x) * 4);
+            const auto& p = drawn->rgba();
+            return Color::colorWithRed(p[i] / 255.0, p[i + 1] / 255.0, p[i + 2] / 255.0, 1);
+        };
+        const auto background = colourAt(319, 49);
+        double best = 1;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 320; ++x) best = std::max(best, Backdrop::contrastRatio(*colourAt(x, y), *background));
+        EXPECT_GE(best, 4.5) << page;
+    }
 }
 
 // A delegate that also sees the method and body of what it is asked about.

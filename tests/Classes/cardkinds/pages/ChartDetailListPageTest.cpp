@@ -171,6 +171,14 @@ TEST(ChartDetailListPage, GenreBackgroundsKeepTheirSixDigits) {
         EXPECT_EQ(VQUChartDetailListPageViewController::backgroundHexFromColorText(text), expected);
 }
 
+TEST(ChartDetailListPage, GenreColoursShadeTheCardDarkEnoughForTheThemesText) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"#336699", "223140"}, {"ch,4c2a1a", "291F1A"}, {"FFFFFF", "434343"}, {"000000", "121212"},
+        {"red", ""},           {"#3366", ""},           {std::nullopt, ""}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(VQUChartDetailListPageViewController::cardBackgroundHexForGenreColor(text), expected) << text.value_or("none");
+}
+
 TEST_F(ChartDetailListPageTest, TheListsShareButtonSharesTheChartWithTheGenreShown) {
     open("rock");
     std::vector<std::pair<std::shared_ptr<PeravoItem>, std::string>> shares;
