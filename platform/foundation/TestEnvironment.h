@@ -18,6 +18,10 @@ public:
     TestEnvironment(const TestEnvironment&) = delete;
     TestEnvironment& operator=(const TestEnvironment&) = delete;
 
+    // How long a wait for a condition may take in real time before it counts as hung: a loaded
+    // two-core machine running a sanitized build takes many times the usual.
+    static constexpr double kHangGuard = 30;
+
     ManualClock& clock() { return *clock_; }
     const std::filesystem::path& dataRoot() const { return root_; }
 
@@ -27,7 +31,7 @@ public:
     // Moves the clock forward, stopping at each deadline on the way so timers fire in order.
     void advance(double seconds);
     // Pumps the main loop in real time until the condition holds; false on time-out.
-    bool runUntil(const std::function<bool()>& condition, double realTimeout = 10);
+    bool runUntil(const std::function<bool()>& condition, double realTimeout = kHangGuard);
 
     // A test program's last step: waits for the work still under way on every loop (a save a
     // test's end set off) and for the process's threads to stop changing, so nothing runs or

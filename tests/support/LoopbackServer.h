@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/TestEnvironment.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -65,7 +67,7 @@ public:
     std::size_t connectionCount() const;
     std::vector<double> connectionTimes() const;
     // Waits in real time for the count of requests (to the path, or all); false on time-out.
-    bool waitForRequests(std::size_t count, const std::string& path = {}, double realTimeout = 10) const;
+    bool waitForRequests(std::size_t count, const std::string& path = {}, double realTimeout = platform::TestEnvironment::kHangGuard) const;
 
 private:
     struct State;

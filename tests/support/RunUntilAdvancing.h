@@ -11,7 +11,7 @@ namespace testsupport {
 // real time spent waiting: a report due shortly after an answer comes, while a time-out on the
 // clock (a request's 30 s) cannot fire before the real answer of a slow, loaded machine.
 inline bool runUntilAdvancing(platform::TestEnvironment& env, const std::function<bool()>& condition, double step,
-                              double realTimeout = 10) {
+                              double realTimeout = platform::TestEnvironment::kHangGuard) {
     const auto start = std::chrono::steady_clock::now();
     double advanced = 0;
     return env.runUntil(

@@ -6,6 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/FacebookKit.h"
+#include "support/RunUntilAdvancing.h"
 #include "support/SocialFakes.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,9 @@ TEST_F(SocialFacebookManagerTest, SigningOutForgetsAutoShareEvenWhenUnlinkingFai
     facebook()->deauthorize();
     EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(VQSocialFacebookManager::kAutoshareDefaultsKey));
     EXPECT_FALSE(Kit::shared().currentAccessToken());
-    env_.runUntil([] { return VQSocialNetworkManager::instance()->fetchersInFlight() == 0; });
+    // The unlink gives up on the clock once its retries are spent.
+    EXPECT_TRUE(testsupport::runUntilAdvancing(
+        env_, [] { return VQSocialNetworkManager::instance()->fetchersInFlight() == 0; }, 1.0));
 }
 
 TEST_F(SocialFacebookManagerTest, APostReportsTheDialogsOutcome) {
