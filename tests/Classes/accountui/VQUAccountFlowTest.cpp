@@ -87,6 +87,15 @@ protected:
         AccountUIInstaller::install();
         launch();
     }
+    // The shell's last drain runs after this fixture's members are gone: a request still under
+    // way then must not reach the fake network's profile through its hooks.
+    ~AccountFlowTest() override {
+        if (!fakedSocialNetwork_) return;
+        auto& hooks = VQAccountHooks::current();
+        hooks.socialIsAuthorizedForRegistration = nullptr;
+        hooks.socialAuthorizeForRegistration = nullptr;
+        hooks.socialProfile = nullptr;
+    }
     std::shared_ptr<VQUAccountCreationSignInManager> flow() { return VQUAccountCreationSignInManager::sharedInstance(); }
     std::shared_ptr<platform::NavigationController> main() {
         return VQSession::sharedInstance()->vqController()->navigationController();
@@ -117,6 +126,7 @@ protected:
     }
     // The first social network as the test plays it: its login succeeds with the profile set.
     void fakeSocialNetwork() {
+        fakedSocialNetwork_ = true;
         auto& hooks = VQAccountHooks::current();
         hooks.socialIsAuthorizedForRegistration = [this] { return socialSignedIn_; };
         hooks.socialAuthorizeForRegistration = [this](std::function<void(std::optional<platform::Error>)> done) {
@@ -138,6 +148,7 @@ protected:
     testsupport::LoggedEvents events_;
     std::unique_ptr<service::VarnelloService> accounts_;
     bool socialSignedIn_ = false;
+    bool fakedSocialNetwork_ = false;
     platform::Dictionary socialProfile_;
 };
 
