@@ -62,9 +62,15 @@ suite_build() {
   suite_run "$name" cmake --build "${suite_dir[$name]}" -j "$jobs"
 }
 
-# suite_ctest NAME [ctest options...]: runs the suite's tests.
+# suite_ctest NAME [ctest options...]: runs the suite's tests; after a failure, why each failed
+# test failed (scripts/ctest-why), last, where a report cut in the middle still shows it.
 suite_ctest() {
   local name=$1
   shift
-  suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@"
+  local code=0
+  suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
+  if [ $code != 0 ]; then
+    "$(dirname "$suites_sanitizers")/ctest-why" "${suite_dir[$name]}/Testing/Temporary/LastTest.log"
+  fi
+  return $code
 }
