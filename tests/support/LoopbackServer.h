@@ -67,7 +67,8 @@ public:
     std::size_t connectionCount() const;
     std::vector<double> connectionTimes() const;
     // Waits in real time for the count of requests (to the path, or all); false on time-out.
-    bool waitForRequests(std::size_t count, const std::string& path = {}, double realTimeout = platform::TestEnvironment::kHangGuard) const;
+    bool waitForRequests(std::size_t count, const std::string& path = {},
+                         double realTimeout = platform::TestEnvironment::kHangGuard) const;
 
 private:
     struct State;
