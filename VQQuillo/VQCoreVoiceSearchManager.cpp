@@ -206,8 +206,12 @@ void VQCoreVoiceSearchManager::stopEverythingToEndState(unsigned long endState, 
         changeStateTo(endState);
         return;
     }
+    // A return to Ready that ends after a deactivation (both cancel the same query, and their
+    // ends may come in either order) leaves the manager off.
     query->cancelVoiceSearchWithReason(std::nullopt, [self = shared_from_this(), endState] {
-        self->queue_->async([self, endState] { self->changeStateTo(endState); });
+        self->queue_->async([self, endState] {
+            self->changeStateTo(self->state_.load() == QuilloVoiceSearchStateNone ? QuilloVoiceSearchStateNone : endState);
+        });
     });
 }
 
