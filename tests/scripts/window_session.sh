@@ -131,7 +131,11 @@ window_colour_at() {
 # come in (a click while it is still coming in is not taken), so it is clicked while drawn whole,
 # again until it has gone. window_pass_permissions [SECONDS]: false when it never came or stayed.
 window_permissions_shown() { [ "$(window_colour_at 30 610)" = F89F1E ]; }
-window_permissions_let_go() { ! window_permissions_shown || { window_click 187 610; false; }; }
+# A click is given time to be taken before the next: a slow program still shows the page while
+# the first is on its way, and a second click then lands on the listen button under the page.
+window_permissions_let_go() {
+  ! window_permissions_shown || { window_click 187 610; window_until 5 eval '! window_permissions_shown'; false; }
+}
 window_pass_permissions() {
   window_wait_for 'screen presented: VQUPermissionsAlertViewController' "${1:-10}" &&
     window_until "${1:-10}" window_permissions_shown && window_until "${1:-10}" window_permissions_let_go
