@@ -22,8 +22,7 @@ check "window: opened" 0 $?
 window_pass_permissions "$within"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || echo "FAIL: the home page never came"
 # Listening brings the found track's page; its "You might also like" card's title row is on
-# screen under the header (points of the 375 x 667 screen), where the lyrics card above it puts
-# it: found by the row's disclosure chevron at the right edge, the only grey mark there.
+# screen under the header (points of the 375 x 667 screen).
 window_mark
 window_click 187 639
 window_wait_next 'screen updated: VQUTrackPageViewController' "$within" ||
@@ -31,28 +30,9 @@ window_wait_next 'screen updated: VQUTrackPageViewController' "$within" ||
 window_mark
 # A click before the card has its rows is not taken: again until the list opens.
 opened() { window_new_line 'screen updated: VQUCustomListPageViewController "Recommended songs"'; }
-title_row_y() { # the middle of the first grey mark at least 6 points tall (a dotted rule is 1)
-  local top=300 bottom=610
-  import -window "$window_id" -crop "$(window_pixel 9)x$(window_pixel $((bottom - top)))+$(window_pixel 348)+$(window_pixel $top)" \
-    -depth 8 txt:- 2>/dev/null |
-    awk -F'[(,:)]' -v top="$top" -v scale="$window_scale" '
-      function close_run() { if (first != "" && last - first >= 6) { printf "%d\n", top + (first + last) / 2; found = 1; exit } }
-      NR > 1 && $4 + $5 + $6 > 300 && $4 == $5 && $5 == $6 {
-        y = $2 / scale
-        if (first != "" && y - last > 2) { close_run(); first = "" }
-        if (first == "") first = y
-        last = y
-      }
-      END { if (!found) close_run() }'
-}
-tap_title_row() {
-  local y; y=$(title_row_y)
-  [ -n "$y" ] && window_click 187 "$y"
-  window_until 2 opened
-}
+tap_title_row() { window_click 187 505; window_until 2 opened; }
 window_until "$within" tap_title_row ||
-  { echo "FAIL: the full list never opened; the screens since the track page:"; tail -n +"$((window_marked + 1))" "$window_log"
-    failures=$((failures + 1)); }
+  { echo "FAIL: the full list never opened; the program's screens:"; cat "$window_log"; failures=$((failures + 1)); }
 # The banner spans the top of the list in the colour its link names (#1a2a3a).
 banner() { [ "$(window_colour_at 30 150)" = 1A2A3A ]; }
 window_until "$within" banner || { echo "FAIL: no banner above the songs ($(window_colour_at 30 150))"; failures=$((failures + 1)); }
