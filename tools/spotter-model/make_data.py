@@ -30,20 +30,20 @@ FRAME_STEP, FRAME_LENGTH = 160, 410
 
 TRAIN_VOICES = ["en", "en-us", "en-gb-scotland", "en-gb-x-gbclan", "en-gb-x-rp", "en-us-nyc"]
 HELDOUT_VOICES = ["en-029", "en-gb-x-gbcwmd"]
-TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "m7", "f1", "f2", "f3", "f5", "klatt", "klatt3", "klatt4",
+TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "f1", "f2", "f3", "klatt", "klatt3", "klatt4",
                   "croak", "whisper", "adam", "Alex", "Andy", "aunty", "belinda", "benjamin", "david", "ed",
                   "edward", "iven", "john", "linda", "max", "michel", "paul", "rob", "robert", "steph",
-                  "steph2", "travis", "victor", "zac", "grandma", "grandpa", "norbert", "quincy", "Alicia", "Andrea",
+                  "travis", "victor", "zac", "grandma", "grandpa", "norbert", "quincy", "Alicia", "Andrea",
                   "AnxiousAndy", "Denis", "Diogo", "Gene", "Gene2", "Henrique", "Hugo", "Jacky", "Lee", "Marco",
                   "Mario", "Michael", "Mike", "Nguyen", "RicishayMax", "Storm", "Tweaky", "anika", "announcer",
-                  "antonio", "boris", "caleb", "edward2", "fast", "gustave", "iven3", "iven4", "kaukovalta",
+                  "antonio", "boris", "caleb", "edward2", "fast", "gustave", "iven3", "kaukovalta",
                   "klatt5", "klatt6", "marcelo", "miguel", "pablo", "pedro", "sandro", "whisperf"]
 HELDOUT_VARIANTS = ["m5", "f4", "klatt2", "m8", "Annie", "shelby", "steph3", "iven2"]
 # espeak-ng has no English accent left over (its others need mbrola), so the tuning voices are
-# the training accents in the variants that neither training nor the held-out set uses.
+# the training accents in ordinary variants kept out of training: the biases chosen on robotic
+# and echoing variants did not carry over to the ordinary held-out ones.
 TUNE_VOICES = TRAIN_VOICES
-TUNE_VARIANTS = ["RicishayMax2", "RicishayMax3", "anikaRobot", "UniRobot", "Demonic", "robosoft", "robosoft2",
-                 "robosoft4", "robosoft6"]
+TUNE_VARIANTS = ["m7", "f5", "steph2", "iven4"]
 
 PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
 QUESTIONS = ["what's the weather in Paris", "play something by the Beatles", "who sings this song",
