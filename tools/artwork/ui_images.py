@@ -362,10 +362,9 @@ def map_images():
     yield "ios7_icon-navigationbar-filter-on", (22, [(polygon(funnel), WHITE)])
     arrow = [(19, 5), (12, 20), (10.5, 13.5), (4, 12)]
     inner_arrow = [(16, 8), (12.3, 16), (11.5, 12.5), (8, 11.7)]
-    # The locate-me arrow in the application's accent, not the phone's blue.
-    accent = (248, 159, 30, 255)
-    yield "ios7_mapnav_off", (24, [(outlined(polygon(arrow), polygon(inner_arrow)), accent)])
-    yield "ios7_mapnav_on", (24, [(polygon(arrow), accent)])
+    # The locate-me arrow in the application's orange, not the phone's blue.
+    yield "ios7_mapnav_off", (24, [(outlined(polygon(arrow), polygon(inner_arrow)), orange)])
+    yield "ios7_mapnav_on", (24, [(polygon(arrow), orange)])
     window = rounded(12, 12, 52, 52, 2)
     yield "ios7_map-cluster-art-border", (64, [(rounded(12, 4, 60, 52, 5), (200, 200, 204, 255))] + frame(grey))
     yield "ios7_map-art-overlay", (64, [(outlined(rounded(8, 8, 56, 56, 5), window), grey),
