@@ -23,7 +23,8 @@ VQUGDPRFeatures::AccountHooks hooks() {
     return installedHooks();
 }
 
-int gRequestsInFlight = 0; // main thread
+int gRequestsInFlight = 0;    // main thread
+int gAcceptancesInFlight = 0; // main thread
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
@@ -100,9 +101,12 @@ bool VQUGDPRFeatures::isLoggedIn() {
 void VQUGDPRFeatures::resetForTesting() {
     setAccountHooks({});
     gRequestsInFlight = 0;
+    gAcceptancesInFlight = 0;
 }
 
 int VQUGDPRFeatures::requestsInFlight() { return gRequestsInFlight; }
+
+bool VQUGDPRFeatures::acceptanceInFlight() { return gAcceptancesInFlight > 0; }
 
 bool VQUGDPRFeatures::isGDPREnabled() { return defaults().boolForKey(kEnabledDefaultsKey); }
 
@@ -137,9 +141,11 @@ void VQUGDPRFeatures::acceptGDPRPolicyAndMarketing(bool marketing) {
                                           {"email_consent_status", platform::Value(marketing ? "1" : "0")},
                                           {"type", platform::Value(facebook ? "facebook" : "emailpw")}}));
     ++gRequestsInFlight;
+    ++gAcceptancesInFlight;
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(
         url, body, [](std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error) {
             --gRequestsInFlight;
+            --gAcceptancesInFlight;
             if (error) {
                 LoggingManager::userLog("ERROR : updateVQUser gdpr_consent_status : " + error->localizedDescription());
                 return;

@@ -43,4 +43,7 @@ public:
     static void retrieveGDPRConsentStatus();
     // Requests sent and not yet answered (main thread), so callers can tell when all settled.
     static int requestsInFlight();
+    // An acceptance sent and not yet answered (main thread): the user has answered, so the
+    // question is not asked again meanwhile.
+    static bool acceptanceInFlight();
 };

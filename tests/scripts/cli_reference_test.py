@@ -17,9 +17,14 @@ build, source = (os.path.abspath(p) for p in sys.argv[1:3])
 failures = []
 
 
+# The temporary home lies under TMPDIR, which need not be /tmp; the reference shows /tmp.
+TEMPORARY = re.compile("(?:/tmp|" + re.escape(os.path.realpath(tempfile.gettempdir())) + "|" +
+                       re.escape(tempfile.gettempdir()) + r")/\S*")
+
+
 def shape(line):
     # Digits, and the temporary home's path, vary from run to run.
-    line = re.sub(r"/tmp/\S*", "/tmp/...", line)
+    line = TEMPORARY.sub("/tmp/...", line)
     return re.sub(r"\d+", "0", " ".join(line.split()))
 
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,30 @@ TEST_F(ConsentDialogTest, TheSignOutVariantRecordsTheAcceptanceWithTheMarketingC
     settle();
     env_.drain();
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// Pages shown while the acceptance is on its way do not ask again; a failed recording asks again.
+TEST_F(ConsentDialogTest, PagesShownWhileTheAcceptanceIsOnItsWayDoNotAskAgain) {
+    testsupport::LoopbackServer server;
+    server.respond("/account", 500, "busy");
+    server.hold("/account");
+    auto hooks = VQUGDPRFeatures::accountHooks();
+    hooks.baseURL = [&server] { return std::optional<std::string>(server.url("/account") + "?"); };
+    VQUGDPRFeatures::setAccountHooks(hooks);
+    auto dialog = present(ConsentType::withSignOut);
+    dialog->gdprCheckboxTapped();
+    dialog->okButtonTapped();
+    settle();
+    ASSERT_FALSE(shownDialog());
+    ASSERT_TRUE(server.waitForRequests(1, "/account"));
+    EXPECT_FALSE(AccountUIInstaller::presentConsentIfNeeded(std::make_shared<platform::ViewController>()));
+
+    server.release();
+    // The fetcher tries a server error again a few times, on the clock.
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [] { return VQUGDPRFeatures::requestsInFlight() == 0; }, 1.0));
+    EXPECT_EQ(VQUGDPRFeatures::gdprPolicyConsentStatus(), VQUGDPRPolicyConsentStatus::notAccepted);
+    EXPECT_TRUE(AccountUIInstaller::presentConsentIfNeeded(std::make_shared<platform::ViewController>()));
 }
 
 // Over a page whose cards are nearly the dialog's own grey, a lighter edge keeps it apart.

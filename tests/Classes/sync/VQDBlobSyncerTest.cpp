@@ -151,9 +151,15 @@ TEST_F(VQDBlobSyncerTest, EndlessOutOfDateAnswersEndTheCycle) {
         ASSERT_TRUE(env.runUntil([&] {
             return timesOf("setUserData").size() == static_cast<std::size_t>(retry) + 1 && !syncer->pusher()->isPushing();
         })) << retry;
-        env.advance(VQDBlobSyncer::kMaxRetryMultiplier * 3);
+        // The clock moves in short steps until the retry's pull: one long step could also take in
+        // the answers that come meanwhile, and with them the next retry's delay.
+        const auto pulls = timesOf("getUserDataStatus").size();
+        for (double moved = 0; moved < VQDBlobSyncer::kMaxRetryMultiplier * 3 && timesOf("getUserDataStatus").size() == pulls;
+             moved += 0.5)
+            env.advance(0.5);
     }
     ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    env.advance(VQDBlobSyncer::kMaxRetryMultiplier * 3);
     ASSERT_EQ(delegate.errors.size(), 1u);
     EXPECT_EQ(VQDSyncErrors::serverErrorCodeOfError(delegate.errors[0]), VQDSyncServerErrorOutOfDate);
     EXPECT_EQ(timesOf("setUserData").size(), static_cast<std::size_t>(VQDBlobSyncer::kMaxOutOfDateRetries) + 1);
