@@ -100,6 +100,12 @@ check "album: the album's own artist hidden on its tracks" 2 "$(grep -c "hidden 
 
 "$with_service" "$service" -- "$varnello" page nosuch --png "$VARNELLO_HOME/nosuch.png" >/dev/null 2>&1; code=$?
 check "unknown page: exit code" 1 "$code"
+out=$("$with_service" "$service" -- "$varnello" page artist_page --png "$VARNELLO_HOME/noitem.png" 2>&1); code=$?
+check "an item's page without its item: exit code" 2 "$code"
+contains "an item's page without its item: what it takes" 'it takes artist_id=ID' "$out"
+out=$("$with_service" "$service" -- "$varnello" page album_list_page --png "$VARNELLO_HOME/noartist.png" 2>&1); code=$?
+check "a list without its artist: exit code" 2 "$code"
+contains "a list without its artist: what its address takes" 'its address takes artist_id=VALUE' "$out"
 
 rm -f "$png"
 out=$("$varnello" --service 127.0.0.1:1 page home --png "$png" --timeout 10 2>&1); code=$?

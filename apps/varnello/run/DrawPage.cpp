@@ -7,6 +7,8 @@
 #include "Classes/cardkinds/playlist/VQUPlaylistCollectionCardController.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQFPageMap.h"
+#include "Classes/cards/VQFPageMapEntry.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -22,6 +24,7 @@
 
 #include <iostream>
 #include <ostream>
+#include <regex>
 
 namespace {
 
@@ -89,6 +92,18 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
                            options.timeoutSeconds);
     auto manager = VQUPageManager::sharedPageManager();
     if (!manager->pageRequestFromPageMapWithPageName(options.pageName, parameters)) {
+        // An item's page is in the map but cannot open without its item.
+        const auto map = manager->pageMap();
+        const auto entry = map ? map->entryWithPageName(options.pageName) : nullptr;
+        const char* item = !entry                   ? nullptr
+                           : entry->pageType() == 3 ? "track_id"
+                           : entry->pageType() == 4 ? "artist_id"
+                           : entry->pageType() == 5 ? "album_id"
+                                                    : nullptr;
+        if (item) {
+            err << "varnello page: the page \"" << options.pageName << "\" shows one item: it takes " << item << "=ID\n";
+            return VQFPageReport::Failed;
+        }
         err << "varnello page: no page named \"" << options.pageName << "\" in the page map\n";
         return VQFPageReport::UnknownPage;
     }
@@ -164,7 +179,19 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     auto reviewPage = std::dynamic_pointer_cast<VQUArtistAlbumReviewPageViewController>(page);
     if ((generic && generic->didShowNetworkError()) || (itemPage && itemPage->didShowNetworkError()) ||
         (reviewPage && reviewPage->didShowNetworkError())) {
-        err << "varnello page: the page could not be fetched\n";
+        err << "varnello page: the page could not be fetched";
+        // Its address names values the page map fills from the parameters: say which are missing.
+        const auto map = manager->pageMap();
+        const auto entry = map ? map->entryWithPageName(options.pageName) : nullptr;
+        std::string missing;
+        if (entry && entry->pageUpdateURLTemplate()) {
+            static const std::regex placeholder(R"(\$([A-Za-z_]+))");
+            const std::string& address = *entry->pageUpdateURLTemplate();
+            for (std::sregex_iterator at(address.begin(), address.end(), placeholder), end; at != end; ++at)
+                if (!parameters.count((*at)[1].str())) missing += (missing.empty() ? "" : " ") + (*at)[1].str() + "=VALUE";
+        }
+        if (!missing.empty()) err << ": its address takes " << missing;
+        err << '\n';
         code = VQFPageReport::Failed;
     }
     if (auto drawn = drawing.draw(output, out); !drawn) {
