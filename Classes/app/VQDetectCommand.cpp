@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ public:
     EventPrinter(VQCommandIO& io, bool spotter) : io_(io), spotter_(spotter) {}
 
     void setSpotOnly(const VQDAudioEventDetector* detector) { spotOnly_ = detector; }
+    // Where the file ends: what follows is the quiet pad, in which no speech starts.
+    void setFileEnd(double seconds) { fileEnd_ = seconds; }
 
     void eventDetectorDidReceiveAudioEvent(VQDAudioEventDetector* detector, unsigned long event) override {}
     void eventDetectorDidReceiveAudioEventWithTiming(VQDAudioEventDetector* detector,
@@ -57,13 +60,17 @@ public:
         switch (timing.event) {
         case VQDAudioEventHotPhrase: detector->startDetectingEndpoints(); break;
         case VQDAudioEventVoiceStarted:
+            // A detection restarted in the pad can take its first frames for a start.
+            if (fileEnd_ && timing.speechStart >= *fileEnd_) break;
             emit(timing.speechStart, "  voice start\n");
             speech_ = true;
             break;
         case VQDAudioEventEndOfSpeech:
-            emit(timing.speechEnd, "  end of speech (speech from " + secondsText(timing.speechStart) + ", decided at " +
-                                       secondsText(timing.decidedAt) + ")\n");
-            speech_ = true;
+            if (!fileEnd_ || timing.speechStart < *fileEnd_) {
+                emit(timing.speechEnd, "  end of speech (speech from " + secondsText(timing.speechStart) + ", decided at " +
+                                           secondsText(timing.decidedAt) + ")\n");
+                speech_ = true;
+            }
             if (spotter_)
                 detector->startDetectingHotPhrase();
             else
@@ -98,6 +105,7 @@ private:
     VQCommandIO& io_;
     bool spotter_;
     const VQDAudioEventDetector* spotOnly_ = nullptr;
+    std::optional<double> fileEnd_;
     std::vector<std::pair<double, std::string>> kept_;
     unsigned long events_ = 0;
     bool speech_ = false;
@@ -265,9 +273,11 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     // A main queue that stops answering (it is behind a wait that gave up) lets the file go on ungated.
     auto gated = std::make_shared<std::atomic<bool>>(true);
     auto piecesSent = std::make_shared<unsigned long>(0);
+    auto samplesSent = std::make_shared<std::atomic<std::size_t>>(0);
     auto status = capture->start(
-        [manager, pad, gate, gated, piecesSent](const std::int16_t* samples, std::size_t count) {
+        [manager, pad, gate, gated, piecesSent, samplesSent](const std::int16_t* samples, std::size_t count) {
             pad->add(samples, count);
+            *samplesSent += count;
             manager->writeRawAudioData(pcm(samples, count));
             ++*piecesSent;
             if (*gated && !gate->waitForPieces(*piecesSent, std::chrono::seconds(kPieceWait))) *gated = false;
@@ -277,6 +287,7 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     if (!status) io.err << "varnello: " << options.file.string() << ": " << status.error().localizedDescription() << '\n';
     capture->stop();
     if (ok) {
+        printer->setFileEnd(static_cast<double>(samplesSent->load()) / fileRate);
         // The end rule needs non-voice after the speech: quiet, in the pieces a capture sends.
         const std::size_t piece = platform::AudioCaptureUnit::kFramesPerBuffer;
         const auto silence = pad->make(static_cast<std::size_t>(kTrailingSilence * fileRate) + piece);
