@@ -73,12 +73,17 @@ TEST(TextSearchTest, TheRequestCarriesTheEncodedQuerySignatureAndRequestInformat
     LoopbackServer server;
     server.respond("/v1/text", 200, kAnswer, "application/json");
     {
+        // Held, so the search is still under way when it is looked at.
+        server.hold("/v1/text");
         TextSearchReport report;
         start("a /é", server.url("/v1/text"), report, kKey, std::nullopt,
               {{"Quillo-Output", platform::Value("x")},
                {"Skipped-Number", platform::Value(7)},
                {"OutputLanguageIETFTag", platform::Value("pt-PT")}});
         EXPECT_TRUE(VQCoreTextSearchManager::instance()->textSearchActive());
+        ASSERT_TRUE(server.waitForRequests(1, "/v1/text"));
+        EXPECT_TRUE(VQCoreTextSearchManager::instance()->textSearchActive());
+        server.release();
         ASSERT_TRUE(env.runUntil([&] { return report.count() == 1; }));
         EXPECT_FALSE(VQCoreTextSearchManager::instance()->textSearchActive());
         EXPECT_EQ(VQCoreTextSearchManager::instance()->currentLanguageCode(), "pt-PT");
