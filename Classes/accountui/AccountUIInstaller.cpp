@@ -114,8 +114,9 @@ bool AccountUIInstaller::presentConsentIfNeeded(const platform::ViewControllerPt
     if (!canShowGDPRConsent(shown) || !apiHostReachable() || !VQUGDPRFeatures::isGDPREnabled()) return false;
     if (VQUGDPRFeatures::gdprPolicyConsentStatus() != VQUGDPRPolicyConsentStatus::notAccepted || !VQUGDPRFeatures::isLoggedIn())
         return false;
-    // Answered, and the server not yet told: asked again only if recording it fails.
-    if (VQUGDPRFeatures::acceptanceInFlight()) return false;
+    // Answered, and the server not yet told (the dialog still closing, or the recording on its
+    // way): asked again only if recording it fails.
+    if (VQUGDPRConsentViewController::acceptedAndClosing() || VQUGDPRFeatures::acceptanceInFlight()) return false;
     auto window = VQUWindowViewController::appWideWindowViewController();
     // One dialog at a time, however many pages are shown meanwhile.
     if (!window || window->isAlertViewControllerTypePresent<VQUGDPRConsentViewController>()) return false;

@@ -188,12 +188,22 @@ void VQUGDPRConsentViewController::markRequiredBoxRed() {
     gdprCheckboxImageView_->setBorderColor(platform::Color::redColor());
 }
 
+namespace {
+int gAcceptedClosing = 0; // main thread
+} // namespace
+
+bool VQUGDPRConsentViewController::acceptedAndClosing() { return gAcceptedClosing > 0; }
+
 void VQUGDPRConsentViewController::okButtonTapped() {
     auto self = std::static_pointer_cast<VQUGDPRConsentViewController>(shared_from_this());
     auto window = vq_parentWindowViewController<VQUWindowViewController>(self);
     if (gdprChecked_) {
         if (!window) return;
-        window->dismissAlertViewController(self, true, [self] {
+        // Counted only while the window holds it, for only then does its closing end here.
+        const bool counted = window->isAlertViewControllerPresent(self);
+        if (counted) ++gAcceptedClosing;
+        window->dismissAlertViewController(self, true, [self, counted] {
+            if (counted) --gAcceptedClosing;
             if (self->consentType_ == GDPRConsentViewControllerType::withSignOut)
                 VQUGDPRFeatures::acceptGDPRPolicyAndMarketing(self->emailChecked_);
             if (auto delegate = self->delegate_.lock())

@@ -57,6 +57,8 @@ public:
     void gdprCheckboxTapped();
     void emailCheckboxTapped();
     void okButtonTapped();
+    // Main thread: a dialog accepted and still closing, which records the acceptance once closed.
+    static bool acceptedAndClosing();
     void cancelButtonTapped();
     void signOutButtonTapped();
 

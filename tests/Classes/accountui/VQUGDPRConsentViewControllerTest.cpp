@@ -234,7 +234,8 @@ TEST_F(ConsentDialogTest, TheSignOutVariantRecordsTheAcceptanceWithTheMarketingC
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-// Pages shown while the acceptance is on its way do not ask again; a failed recording asks again.
+// Pages shown while the acceptance is on its way (the dialog closing, then the request) do not ask
+// again; a failed recording asks again.
 TEST_F(ConsentDialogTest, PagesShownWhileTheAcceptanceIsOnItsWayDoNotAskAgain) {
     testsupport::LoopbackServer server;
     server.respond("/account", 500, "busy");
@@ -245,6 +246,8 @@ TEST_F(ConsentDialogTest, PagesShownWhileTheAcceptanceIsOnItsWayDoNotAskAgain) {
     auto dialog = present(ConsentType::withSignOut);
     dialog->gdprCheckboxTapped();
     dialog->okButtonTapped();
+    // Still closing: the acceptance is sent once it has gone.
+    EXPECT_FALSE(AccountUIInstaller::presentConsentIfNeeded(std::make_shared<platform::ViewController>()));
     settle();
     ASSERT_FALSE(shownDialog());
     ASSERT_TRUE(server.waitForRequests(1, "/account"));
