@@ -119,7 +119,10 @@ struct VoiceSearchRun {
                 reports.push_back({error, type, response, requestInfo});
             });
         if (!feed) return;
-        ASSERT_TRUE(env.runUntil([&] { return QuilloVoiceSearch::instance()->state() == QuilloVoiceSearchStateRecording; }));
+        // A refusal can end the search before the test sees it recording: then there is nothing to feed.
+        ASSERT_TRUE(env.runUntil(
+            [&] { return QuilloVoiceSearch::instance()->state() == QuilloVoiceSearchStateRecording || finalReport(); }));
+        if (finalReport()) return;
         env.drain();
         for (std::size_t at = 0; at < speech.size(); at += rate / 10)
             QuilloVoiceSearch::instance()->writeRawAudioData(pcmData(speech, at, rate / 10));
