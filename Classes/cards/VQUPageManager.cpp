@@ -178,6 +178,36 @@ std::optional<std::string> VQUPageManager::pageFetchURLWithPageName(const std::s
     return pageFetchURLWithTemplateURL(entry->pageUpdateURLTemplate(), parameters);
 }
 
+std::optional<std::string> VQUPageManager::itemParameterOfPageType(VQFPageType type) {
+    switch (type) {
+    case 3: return "track_id";
+    case 4: return "artist_id";
+    case 5: return "album_id";
+    default: return std::nullopt;
+    }
+}
+
+std::vector<std::string> VQUPageManager::missingAddressParameters(const std::string& name,
+                                                                  const platform::Dictionary& parameters) {
+    auto map = pageMap();
+    auto entry = map ? map->entryWithPageName(name) : nullptr;
+    std::vector<std::string> missing;
+    if (!entry || !entry->pageUpdateURLTemplate()) return missing;
+    // The components the fetch address fills: a bare "$name" or "key=$name".
+    std::string_view rest = *entry->pageUpdateURLTemplate();
+    if (auto question = rest.find('?'); question != std::string_view::npos) rest.remove_prefix(question + 1);
+    for (std::size_t at = 0; at <= rest.size();) {
+        std::size_t end = rest.find('&', at);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string_view component = rest.substr(at, end - at);
+        at = end + 1;
+        if (const std::size_t equals = component.find('='); equals != std::string_view::npos) component.remove_prefix(equals + 1);
+        if (component.size() > 1 && component.front() == '$' && !text(parameters, component.substr(1)))
+            missing.emplace_back(component.substr(1));
+    }
+    return missing;
+}
+
 std::optional<std::string> VQUPageManager::pageFetchURLWithTemplateURL(const std::optional<std::string>& templateURL,
                                                                        const platform::Dictionary& parameters) {
     std::string extra = text(parameters, "extra_update_url_params").value_or("");
@@ -263,19 +293,19 @@ std::optional<VQUPageRequest> VQUPageManager::pageRequestFromPageMapWithPageName
         break;
     case 3:
         r.initializer = "initWithTrackID:";
-        r.trackID = text(p, "track_id");
+        r.trackID = text(p, *itemParameterOfPageType(3));
         if (!r.trackID) return std::nullopt;
         break;
     case 4:
         r.initializer = "initWithArtistID:name:primaryImage:";
-        r.artistID = text(p, "artist_id");
+        r.artistID = text(p, *itemParameterOfPageType(4));
         if (!r.artistID) return std::nullopt;
         r.name = text(p, "name");
         r.primaryImage = text(p, "primary_image");
         break;
     case 5:
         r.initializer = "initWithAlbumID:name:artistName:primaryImage:";
-        r.albumID = text(p, "album_id");
+        r.albumID = text(p, *itemParameterOfPageType(5));
         if (!r.albumID) return std::nullopt;
         r.albumName = text(p, "album_name");
         r.artistName = text(p, "artist_name");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class ViewController;
@@ -41,6 +42,10 @@ public:
     // The request for a page, or none for an unknown name, page type 0 or a missing identifier.
     std::optional<VQUPageRequest> pageRequestFromPageMapWithPageName(const std::string& name,
                                                                      const platform::Dictionary& parameters);
+    // The parameter an item's page (track, artist, album) cannot open without, else none.
+    static std::optional<std::string> itemParameterOfPageType(VQFPageType type);
+    // The values the page's update address names (as "$name") that the parameters do not give.
+    std::vector<std::string> missingAddressParameters(const std::string& name, const platform::Dictionary& parameters);
     // None also when the page's controller class has no builder yet.
     std::shared_ptr<platform::ViewController> pageViewControllerFromPageMapWithPageName(const std::string& name,
                                                                                         const platform::Dictionary& parameters);

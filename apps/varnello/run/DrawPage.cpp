@@ -24,7 +24,6 @@
 
 #include <iostream>
 #include <ostream>
-#include <regex>
 
 namespace {
 
@@ -95,13 +94,8 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         // An item's page is in the map but cannot open without its item.
         const auto map = manager->pageMap();
         const auto entry = map ? map->entryWithPageName(options.pageName) : nullptr;
-        const char* item = !entry                   ? nullptr
-                           : entry->pageType() == 3 ? "track_id"
-                           : entry->pageType() == 4 ? "artist_id"
-                           : entry->pageType() == 5 ? "album_id"
-                                                    : nullptr;
-        if (item) {
-            err << "varnello page: the page \"" << options.pageName << "\" shows one item: it takes " << item << "=ID\n";
+        if (const auto item = entry ? VQUPageManager::itemParameterOfPageType(entry->pageType()) : std::nullopt) {
+            err << "varnello page: the page \"" << options.pageName << "\" shows one item: it takes " << *item << "=ID\n";
             return VQFPageReport::Failed;
         }
         err << "varnello page: no page named \"" << options.pageName << "\" in the page map\n";
@@ -180,16 +174,9 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     if ((generic && generic->didShowNetworkError()) || (itemPage && itemPage->didShowNetworkError()) ||
         (reviewPage && reviewPage->didShowNetworkError())) {
         err << "varnello page: the page could not be fetched";
-        // Its address names values the page map fills from the parameters: say which are missing.
-        const auto map = manager->pageMap();
-        const auto entry = map ? map->entryWithPageName(options.pageName) : nullptr;
         std::string missing;
-        if (entry && entry->pageUpdateURLTemplate()) {
-            static const std::regex placeholder(R"(\$([A-Za-z_]+))");
-            const std::string& address = *entry->pageUpdateURLTemplate();
-            for (std::sregex_iterator at(address.begin(), address.end(), placeholder), end; at != end; ++at)
-                if (!parameters.count((*at)[1].str())) missing += (missing.empty() ? "" : " ") + (*at)[1].str() + "=VALUE";
-        }
+        for (const std::string& value : manager->missingAddressParameters(options.pageName, parameters))
+            missing += (missing.empty() ? "" : " ") + value + "=VALUE";
         if (!missing.empty()) err << ": its address takes " << missing;
         err << '\n';
         code = VQFPageReport::Failed;
