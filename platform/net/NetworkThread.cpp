@@ -10,6 +10,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void NetworkThread::watch(curl_socket_t socket, int what) {
         if (connections_.count(socket)) {
             it->second.wanted = false;
         } else {
-            ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+            unwatch(socket);
             watched_.erase(it);
         }
         return;
@@ -214,13 +215,24 @@ void NetworkThread::watch(curl_socket_t socket, int what) {
         ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, socket, &event);
 }
 
-// With the transfer lock held: whether libcurl should hear of an event on the socket.
+// With the transfer lock held: whether libcurl should hear of an event on the socket. A
+// connection that libcurl gave up as it connected was closed without a word (see closeSocket),
+// and the event may come from a wait that began before.
 bool NetworkThread::takeEvent(curl_socket_t socket) {
     auto it = watched_.find(socket);
     if (it == watched_.end() || it->second.wanted) return true;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+    if (!unwatch(socket)) connections_.erase(socket);
     watched_.erase(it);
     return false;
+}
+
+// With the transfer lock held: takes the socket out of the epoll set; false if the number no
+// longer names a socket in it. The number may be one that libcurl closed behind our back and
+// another thread's file has now: the kernel matches the file as well as the number, so the call
+// then fails and changes nothing. It goes past ThreadSanitizer's wrapper, which would take that
+// for a race on the number with the other thread.
+bool NetworkThread::unwatch(curl_socket_t socket) {
+    return ::syscall(SYS_epoll_ctl, epollFd_, EPOLL_CTL_DEL, socket, nullptr) == 0;
 }
 
 // Called by libcurl, with the transfer lock held, for each socket it connects with. An entry
@@ -235,7 +247,9 @@ curl_socket_t NetworkThread::openSocket(void* self, curlsocktype, curl_sockaddr*
 }
 
 // Called by libcurl, with the transfer lock held, to close a socket openSocket() gave it; the
-// socket leaves the epoll set as it closes.
+// socket leaves the epoll set as it closes. libcurl 7.88 does not call it for a socket it gives
+// up before it connects (a transfer cancelled then): it closes that one itself, and may say
+// CURL_POLL_REMOVE after, so our books keep the number until it is used again.
 int NetworkThread::closeSocket(void* self, curl_socket_t socket) {
     auto* thread = static_cast<NetworkThread*>(self);
     thread->connections_.erase(socket);

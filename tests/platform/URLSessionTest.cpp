@@ -8,6 +8,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 using platform::TestEnvironment;
 
@@ -89,4 +93,34 @@ TEST(URLSessionTest, CancelReportsTheCancellationOnceWhetherStartedOrNot) {
         EXPECT_EQ(outcome.error->code, platform::URLError::Cancelled);
         EXPECT_FALSE(outcome.body);
     }
+}
+
+// libcurl closes a socket it gives up as it connects without telling the network thread, whose
+// wait may have seen it connect; meanwhile another thread takes the freed numbers for its files.
+TEST(URLSessionTest, TasksCancelledAsTheyConnectLeaveTheNetworkWorking) {
+    TestEnvironment env;
+    testsupport::LoopbackServer server;
+    server.respond("/a", 200, "fine");
+    std::atomic<bool> churning{true};
+    std::thread churn([&] {
+        while (churning.load()) {
+            const int fd = ::eventfd(0, EFD_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    for (int i = 0; i < 1000; ++i) {
+        Outcome outcome;
+        auto loading = task(server.url("/a"), outcome);
+        loading->resume();
+        loading->cancel();
+        ASSERT_TRUE(env.runUntil([&] { return calls(outcome) == 1; }));
+    }
+    churning = false;
+    churn.join();
+    Outcome outcome;
+    auto loaded = task(server.url("/a"), outcome);
+    loaded->resume();
+    ASSERT_TRUE(env.runUntil([&] { return calls(outcome) == 1; }));
+    std::lock_guard lock(outcome.mutex);
+    EXPECT_EQ(outcome.body, "fine");
 }

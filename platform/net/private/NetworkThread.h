@@ -71,6 +71,7 @@ private:
     int waitMilliseconds();
     void watch(curl_socket_t socket, int what);
     bool takeEvent(curl_socket_t socket);
+    bool unwatch(curl_socket_t socket);
     static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t socket);
@@ -87,7 +88,7 @@ private:
         bool wanted = false;      // whether libcurl waits on the socket now
     };
     std::map<curl_socket_t, Watch> watched_; // the sockets in the epoll set
-    std::set<curl_socket_t> connections_;    // the sockets libcurl connects with, open now
+    std::set<curl_socket_t> connections_;    // the sockets libcurl connects with (see closeSocket)
     std::vector<std::function<void()>> endOfTurn_;
     // Under the transfer lock: when the network thread's wait ends at the latest (steady clock),
     // and whether a thread in its own turn left work that cannot wait that long.
