@@ -41,7 +41,9 @@ BLOCK = 120
 SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
 # A spot belongs to a phrase when decided between the phrase's start and this long after its end.
 SPOT_WINDOW = 1.5
-# The output biases are tuned for at most this many false wakes an hour on the tuning set.
+FRAME_SECONDS = 0.01  # make_data.py's frame step
+# The output biases are tuned for at most this many false wakes an hour of the tuning set's other
+# speech and music (its near misses apart, which are counted on their own).
 FALSE_PER_HOUR = 0.5
 SHIFTS = [-0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5]
 
@@ -162,8 +164,8 @@ def evaluate(tool, model, data_dir, jobs=4, folder="heldout"):
         spots[name] = [float(t) for t in times]
     figures = {}
     for group in ("clean", "noisy", "other"):
-        phrases = found = false = 0
-        seconds = 0.0
+        phrases = found = false = near = 0
+        seconds = near_seconds = 0.0
         for raw in (r for r in raws if os.path.basename(r).startswith(group)):
             with open(raw[:-4] + ".json") as f:
                 meta = json.load(f)
@@ -177,8 +179,21 @@ def evaluate(tool, model, data_dir, jobs=4, folder="heldout"):
                     found += 1
                     used.add(hit[0])
             false += len(times) - len(used)
-        figures[group] = {"phrases": phrases, "spotted": found, "false": false, "seconds": seconds}
+            # A wake while a near miss is said, or as it ends, is the near miss's.
+            spans = [(first * FRAME_SECONDS, last * FRAME_SECONDS) for first, last in meta.get("near", [])]
+            near_seconds += sum(last - first for first, last in spans)
+            near += sum(1 for i, t in enumerate(times)
+                        if i not in used and any(first <= t <= last + SPOT_WINDOW for first, last in spans))
+        figures[group] = {"phrases": phrases, "spotted": found, "false": false, "near": near, "seconds": seconds,
+                          "near_seconds": near_seconds}
     return figures
+
+
+def other_wakes_per_hour(figures):
+    """False wakes an hour of other speech and music: every spot off a phrase but the near misses'."""
+    wakes = sum(g["false"] - g["near"] for g in figures.values())
+    hours = (figures["other"]["seconds"] - figures["other"]["near_seconds"]) / 3600
+    return wakes / max(hours, 1e-9)
 
 
 def shift_phrase_biases(source, shift, path):
@@ -193,13 +208,12 @@ def tuning_figures(tool, model, data_dir, jobs):
     """Tuning phrases spotted and false wakes per hour of the tuning set, and its figures."""
     f = evaluate(tool, model, data_dir, jobs, "tune")
     spotted = f["clean"]["spotted"] + f["noisy"]["spotted"]
-    per_hour = sum(g["false"] for g in f.values()) / (f["other"]["seconds"] / 3600)
-    return spotted, per_hour, f
+    return spotted, other_wakes_per_hour(f), f
 
 
 def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
     """The output bias shift that spots the most tuning phrases while waking at most
-    FALSE_PER_HOUR times an hour on the tuning set's other speech (else the fewest wakes); with
+    FALSE_PER_HOUR times an hour of the tuning set's other speech and music (else the fewest wakes); with
     a reference model, the middle one (the lower of two) of the shifts that spot at least as many
     tuning phrases as the reference and wake no more often, so that the held-out figures have
     room to beat it on both sides; where no shift does both, the one that wakes least while
@@ -211,7 +225,8 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
         spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs)
         tried.append((shift, spotted, per_hour, f))
         print(f"shift {shift:+.2f}: {spotted} of {f['clean']['phrases'] + f['noisy']['phrases']} tuning phrases, "
-              f"{per_hour:.2f} false wakes per hour", flush=True)
+              f"{per_hour:.2f} false wakes per hour of other speech and music, "
+              f"{f['other']['near']} on near misses", flush=True)
     if reference:
         needed, allowed, _ = tuning_figures(tool, reference, data_dir, jobs)
         print(f"reference: {needed} tuning phrases, {allowed:.2f} false wakes per hour", flush=True)
@@ -385,22 +400,23 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: " + (
             "the middle one of the shifts that spot at least as many tuning phrases (streams made like the "
             "held-out ones in voices of their own) as the reference model and wake no more often on the tuning "
-            "set's other speech."
+            "set's other speech and music."
             if args.reference else
             f"the shift that spots the most tuning phrases (streams made like the held-out ones in voices of their own) "
-            f"with at most {FALSE_PER_HOUR} false wakes an hour on the tuning set's other speech."),
+            f"with at most {FALSE_PER_HOUR} false wakes an hour of the tuning set's other speech and music."),
         "",
-        "| shift | tuning phrases spotted | false wakes per hour |",
-        "|---|---|---|",
+        "| shift | tuning phrases spotted | false wakes per hour of other speech and music | wakes on near misses |",
+        "|---|---|---|---|",
     ]
-    lines += [f"| {s:+.2f} | {n} | {h:.2f} |" for s, n, h, _ in tuning]
+    lines += [f"| {s:+.2f} | {n} | {h:.2f} | {f['other']['near']} |" for s, n, h, f in tuning]
     lines += [
         "",
         "## Held-out figures (the spotter over the model file, as compiled in)",
         f"- Clean phrases spotted: {rate('clean')}.",
         f"- Phrases at 10 to 15 dB SNR spotted: {rate('noisy')}.",
-        f"- False wakes in {other['seconds'] / 3600:.2f} h of other speech, near misses and music: "
-        f"{other['false']} ({other['false'] / max(other['seconds'] / 3600, 1e-9):.1f} per hour).",
+        f"- False wakes in {(other['seconds'] - other['near_seconds']) / 3600:.2f} h of other speech and music: "
+        f"{other_wakes_per_hour(figures):.1f} per hour; while the near misses were said "
+        f"({other['near_seconds'] / 3600:.2f} h of them): {other['near']}.",
         f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
         "",
     ]
