@@ -97,6 +97,27 @@ std::string encodedPairs(std::string_view pairs) {
     return out;
 }
 
+// The components of a page's update address after its "?": "word", "key=value", "$name" or
+// "key=$name", in order.
+std::vector<std::string_view> addressComponents(std::string_view address) {
+    if (auto question = address.find('?'); question != std::string_view::npos) address.remove_prefix(question + 1);
+    std::vector<std::string_view> components;
+    for (std::size_t at = 0; at <= address.size();) {
+        std::size_t end = address.find('&', at);
+        if (end == std::string_view::npos) end = address.size();
+        components.push_back(address.substr(at, end - at));
+        at = end + 1;
+    }
+    return components;
+}
+
+// The parameter a component is filled from ("$name" or "key=$name"), else none.
+std::optional<std::string_view> placeholderOf(std::string_view component) {
+    if (const std::size_t equals = component.find('='); equals != std::string_view::npos) component.remove_prefix(equals + 1);
+    if (component.empty() || component.front() != '$') return std::nullopt;
+    return component.substr(1);
+}
+
 } // namespace
 
 std::shared_ptr<VQUPageManager> VQUPageManager::sharedPageManager() { return platform::SharedInstance<VQUPageManager>::get(); }
@@ -193,18 +214,9 @@ std::vector<std::string> VQUPageManager::missingAddressParameters(const std::str
     auto entry = map ? map->entryWithPageName(name) : nullptr;
     std::vector<std::string> missing;
     if (!entry || !entry->pageUpdateURLTemplate()) return missing;
-    // The components the fetch address fills: a bare "$name" or "key=$name".
-    std::string_view rest = *entry->pageUpdateURLTemplate();
-    if (auto question = rest.find('?'); question != std::string_view::npos) rest.remove_prefix(question + 1);
-    for (std::size_t at = 0; at <= rest.size();) {
-        std::size_t end = rest.find('&', at);
-        if (end == std::string_view::npos) end = rest.size();
-        std::string_view component = rest.substr(at, end - at);
-        at = end + 1;
-        if (const std::size_t equals = component.find('='); equals != std::string_view::npos) component.remove_prefix(equals + 1);
-        if (component.size() > 1 && component.front() == '$' && !text(parameters, component.substr(1)))
-            missing.emplace_back(component.substr(1));
-    }
+    for (std::string_view component : addressComponents(*entry->pageUpdateURLTemplate()))
+        if (auto name = placeholderOf(component); name && !name->empty() && !text(parameters, *name))
+            missing.emplace_back(*name);
     return missing;
 }
 
@@ -215,35 +227,24 @@ std::optional<std::string> VQUPageManager::pageFetchURLWithTemplateURL(const std
     const std::string extraPairs = encodedPairs(extra);
     if (!templateURL || templateURL->empty()) return extraPairs.empty() ? std::nullopt : std::optional(extraPairs);
 
-    std::string_view rest = *templateURL;
-    if (auto question = rest.find('?'); question != std::string_view::npos) rest.remove_prefix(question + 1);
     std::string result;
     auto keep = [&result](const std::string& component) {
         if (component.empty()) return;
         if (!result.empty()) result += '&';
         result += component;
     };
-    std::size_t at = 0;
-    while (at <= rest.size()) {
-        std::size_t end = rest.find('&', at);
-        if (end == std::string_view::npos) end = rest.size();
-        const std::string_view component = rest.substr(at, end - at);
-        at = end + 1;
-        const std::size_t equals = component.find('=');
-        if (equals == std::string_view::npos) {
-            if (!component.empty() && component.front() == '$') {
-                if (auto value = text(parameters, component.substr(1))) keep(encodedPairs(*value));
-            } else {
-                keep(std::string(component)); // a word of the template itself
-            }
+    for (std::string_view component : addressComponents(*templateURL)) {
+        const auto name = placeholderOf(component);
+        if (!name) {
+            keep(std::string(component)); // a word or pair of the template itself
             continue;
         }
-        const std::string_view value = component.substr(equals + 1);
-        if (value.empty() || value.front() != '$') {
-            keep(std::string(component));
-        } else if (auto filled = text(parameters, value.substr(1))) {
-            keep(std::string(component.substr(0, equals + 1)) + percentEncoded(*filled));
-        }
+        const auto value = text(parameters, *name);
+        if (!value) continue;
+        // A bare "$name" stands for pairs of its own; "key=$name" takes the value.
+        const std::size_t equals = component.find('=');
+        keep(equals == std::string_view::npos ? encodedPairs(*value)
+                                              : std::string(component.substr(0, equals + 1)) + percentEncoded(*value));
     }
     if (!extraPairs.empty()) result += "&" + extraPairs;
     return result;
