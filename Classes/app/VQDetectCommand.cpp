@@ -143,6 +143,9 @@ public:
         }
     }
 
+    // Once the capture has stopped: how many samples the file had.
+    std::size_t samples() const { return powers_.size() * window_ + filled_; }
+
     std::vector<std::int16_t> make(std::size_t count) const {
         std::vector<std::int16_t> out(count, 0);
         if (powers_.empty()) return out;
@@ -273,11 +276,9 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     // A main queue that stops answering (it is behind a wait that gave up) lets the file go on ungated.
     auto gated = std::make_shared<std::atomic<bool>>(true);
     auto piecesSent = std::make_shared<unsigned long>(0);
-    auto samplesSent = std::make_shared<std::atomic<std::size_t>>(0);
     auto status = capture->start(
-        [manager, pad, gate, gated, piecesSent, samplesSent](const std::int16_t* samples, std::size_t count) {
+        [manager, pad, gate, gated, piecesSent](const std::int16_t* samples, std::size_t count) {
             pad->add(samples, count);
-            *samplesSent += count;
             manager->writeRawAudioData(pcm(samples, count));
             ++*piecesSent;
             if (*gated && !gate->waitForPieces(*piecesSent, std::chrono::seconds(kPieceWait))) *gated = false;
@@ -287,7 +288,7 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     if (!status) io.err << "varnello: " << options.file.string() << ": " << status.error().localizedDescription() << '\n';
     capture->stop();
     if (ok) {
-        printer->setFileEnd(static_cast<double>(samplesSent->load()) / fileRate);
+        printer->setFileEnd(static_cast<double>(pad->samples()) / fileRate);
         // The end rule needs non-voice after the speech: quiet, in the pieces a capture sends.
         const std::size_t piece = platform::AudioCaptureUnit::kFramesPerBuffer;
         const auto silence = pad->make(static_cast<std::size_t>(kTrailingSilence * fileRate) + piece);
