@@ -215,8 +215,7 @@ std::vector<std::string> VQUPageManager::missingAddressParameters(const std::str
     std::vector<std::string> missing;
     if (!entry || !entry->pageUpdateURLTemplate()) return missing;
     for (std::string_view component : addressComponents(*entry->pageUpdateURLTemplate()))
-        if (auto name = placeholderOf(component); name && !name->empty() && !text(parameters, *name))
-            missing.emplace_back(*name);
+        if (auto name = placeholderOf(component); name && !name->empty() && !text(parameters, *name)) missing.emplace_back(*name);
     return missing;
 }
 
