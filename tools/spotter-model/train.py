@@ -12,14 +12,16 @@ normalisation on, delta tables from computeDeltasNorms over the training audio).
 1 "OK", 2 "Quil", 3 "lo". After training, the output biases of classes 1 to 3 are shifted by
 the amount the tuning streams (DATA_DIR/tune, voices neither trained nor held out) favour; with
 --reference, the middle one of the shifts that spot at least as many tuning phrases as that model
-and wake no more often there. --calibrate
-does only this for a network a run trained (its trained.bin) and prints the figures. Writes
-library/PhraseSpotter/spotter-model.bin (the tables, float32
-little-endian, in the order the assembler file names them) and tools/spotter-model/REPORT.md,
-whose held-out figures come from the spotter itself (spotter-features spot) over the model file.
-With --run-dir the run keeps its files, model and report in DIR instead, so that runs can go side
-by side and only a run that beats the shipped model is copied into the tree.
-Needs Debian's python3-torch and python3-numpy (not build dependencies).
+and wake no more often there (where none does both, the one of those spotting as many that wakes
+least). --calibrate does only this for a network a run trained (its trained.bin) and prints the
+figures. Writes library/PhraseSpotter/spotter-model.bin (the tables, float32 little-endian, in
+the order the assembler file names them) and tools/spotter-model/REPORT.md, whose held-out figures
+come from the spotter itself (spotter-features spot) over the model file. With --run-dir the run
+keeps its files, model and report in DIR instead, so that runs can go side by side and only a run
+that beats the shipped model is copied into the tree.
+Needs Debian's python3-torch and python3-numpy (not build dependencies), and libopenblas0: torch
+does its matrix products through the system BLAS, and the reference one Debian falls back to is
+some fifteen times slower (an epoch of a million frames took 12 min instead of under one).
 """
 import argparse
 import glob
@@ -217,7 +219,8 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
     a reference model, the middle one (the lower of two) of the shifts that spot at least as many
     tuning phrases as the reference and wake no more often, so that the held-out figures have
     room to beat it on both sides; where no shift does both, the one that wakes least while
-    spotting at least as many. Also the figures of every shift tried."""
+    spotting at least as many. Also the figures of every shift tried, and how the shift was
+    chosen (a clause for the report)."""
     tried = []
     path = os.path.join(work, "shifted.bin")
     for shift in shifts:
@@ -234,14 +237,22 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
         both = sorted((t for t in enough if t[2] <= allowed), key=lambda t: t[0])
         if both:
             best = both[(len(both) - 1) // 2]
+            how = ("the middle one of the shifts that spot at least as many tuning phrases as the reference "
+                   "model and wake no more often on the tuning set's other speech and music")
         elif enough:
             best = min(enough, key=lambda t: (t[2], -t[1]))
+            how = ("no shift spots at least as many tuning phrases as the reference model while waking no more "
+                   "often on the tuning set's other speech and music; of those that spot as many, the one that "
+                   "wakes least")
         else:
             best = max(tried, key=lambda t: (t[1], -t[2]))
+            how = "no shift spots as many tuning phrases as the reference model; the one that spots the most"
     else:
         quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
         best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
-    return best[0], tried
+        how = (f"the shift that spots the most tuning phrases with at most {FALSE_PER_HOUR} false wakes an hour "
+               "of the tuning set's other speech and music")
+    return best[0], tried, how
 
 
 def main():
@@ -279,7 +290,7 @@ def main():
     tool = os.path.join(args.build, "spotter-features")
     started = time.time()
     if args.calibrate:
-        shift, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, args.shifts, args.reference)
+        shift, _, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, args.shifts, args.reference)
         shift_phrase_biases(args.calibrate, shift, model_path)
         print(f"shift {shift:+.2f}:", json.dumps(evaluate(tool, model_path, args.data, args.jobs)), flush=True)
         return 0
@@ -341,11 +352,11 @@ def main():
 
     trained = os.path.join(work, "trained.bin")
     write_model(net, minima, norms, trained)
-    shift, tuning = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference)
+    shift, tuning, how = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference)
     shift_phrase_biases(trained, shift, model_path)
     figures = evaluate(tool, model_path, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
-    report(args, train_raws, counts, history, confusion, (shift, tuning), figures, time.time() - started, report_path)
+    report(args, train_raws, counts, history, confusion, (shift, tuning, how), figures, time.time() - started, report_path)
 
 
 def report(args, train_raws, counts, history, confusion, calibration, figures, seconds, path):
@@ -393,17 +404,12 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         "|---|---|---|---|---|",
     ]
     lines += [f"| {c} | " + " | ".join(str(v) for v in row) + " |" for c, row in enumerate(confusion)]
-    shift, tuning = calibration
+    shift, tuning, how = calibration
     lines += [
         "",
         "## Output biases",
-        f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: " + (
-            "the middle one of the shifts that spot at least as many tuning phrases (streams made like the "
-            "held-out ones in voices of their own) as the reference model and wake no more often on the tuning "
-            "set's other speech and music."
-            if args.reference else
-            f"the shift that spots the most tuning phrases (streams made like the held-out ones in voices of their own) "
-            f"with at most {FALSE_PER_HOUR} false wakes an hour of the tuning set's other speech and music."),
+        f"The output biases of classes 1 to 3 are raised by {shift:+.2f}: {how} (the tuning streams are made "
+        "like the held-out ones, in voices of their own).",
         "",
         "| shift | tuning phrases spotted | false wakes per hour of other speech and music | wakes on near misses |",
         "|---|---|---|---|",
