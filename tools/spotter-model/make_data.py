@@ -286,7 +286,8 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--streams", type=int, default=100)
     parser.add_argument("--heldout-streams", type=int, default=20)
-    parser.add_argument("--other-streams", type=int, default=120)
+    # Other speech and music, a minute a stream: enough hours to tell a false wake an hour from none.
+    parser.add_argument("--other-streams", type=int, default=480)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--jobs", type=int, default=4)
     # The tuning set is this share of the held-out set's size.
