@@ -352,13 +352,18 @@ void GStreamerStreamPlayer::seekToTime(double seconds) {
 void GStreamerStreamPlayer::handlePending() {
     sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
+    // The bus's queue first: each message there went through the context's lock before it was
+    // queued, so taking the lock after popping orders its making before its release for
+    // ThreadSanitizer too, which cannot see GStreamer's own queue.
+    std::vector<GstMessage*> queued;
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    while (GstMessage* message = gst_bus_pop(bus)) queued.push_back(message);
+    gst_object_unref(bus);
     for (GstMessage* message : bus_->take()) {
         handle(message);
         gst_message_unref(message);
     }
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    while (GstMessage* message = gst_bus_pop(bus)) gst_message_unref(message);
-    gst_object_unref(bus);
+    for (GstMessage* message : queued) gst_message_unref(message);
 }
 
 void GStreamerStreamPlayer::handle(GstMessage* message) {
