@@ -249,9 +249,14 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
             how = "no shift spots as many tuning phrases as the reference model; the one that spots the most"
     else:
         quiet = [t for t in tried if t[2] <= FALSE_PER_HOUR]
-        best = max(quiet, key=lambda t: (t[1], -t[2])) if quiet else min(tried, key=lambda t: (t[2], -t[1]))
-        how = (f"the shift that spots the most tuning phrases with at most {FALSE_PER_HOUR} false wakes an hour "
-               "of the tuning set's other speech and music")
+        if quiet:
+            best = max(quiet, key=lambda t: (t[1], -t[2]))
+            how = (f"the shift that spots the most tuning phrases with at most {FALSE_PER_HOUR} false wakes an "
+                   "hour of the tuning set's other speech and music")
+        else:
+            best = min(tried, key=lambda t: (t[2], -t[1]))
+            how = (f"no shift wakes at most {FALSE_PER_HOUR} times an hour on the tuning set's other speech and "
+                   "music; the one that wakes least")
     return best[0], tried, how
 
 
