@@ -116,14 +116,15 @@ window_wait_drawn() {
   window_until "${1:-30}" grep -rqs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME"
 }
 
-# import with no window named waits for a click to choose one: never without a window.
-window_screenshot() { [ -n "$window_id" ] && import -window "$window_id" "$1"; }
+# import with no window named, or one it cannot find (the program has ended), waits for a click to
+# choose one: never without a window, and never for long.
+window_import() { [ -n "$window_id" ] && timeout 10 import -window "$window_id" "$@"; }
+window_screenshot() { window_import "$1"; }
 
 window_colours() { identify -format '%k' "$1"; }
 
 window_colour_at() {
-  [ -n "$window_id" ] || return 1
-  import -window "$window_id" -crop "1x1+$(window_pixel "$1")+$(window_pixel "$2")" -depth 8 txt:- |
+  window_import -crop "1x1+$(window_pixel "$1")+$(window_pixel "$2")" -depth 8 txt:- |
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
 }
 
@@ -159,7 +160,9 @@ window_step() { window_mark; window_click "$1" "$2"; }
 window_shot=$window_folder/road.png
 window_road() {
   if ! window_wait_next "$2" "$within"; then
-    echo "FAIL: $1: not reached ($2); the program said:"; tail -n 20 "$window_log"
+    local ended=
+    [ -n "$window_pid" ] && window_ended && { wait "$window_pid"; ended=" (it has ended, exit code $?)"; }
+    echo "FAIL: $1: not reached ($2); the program$ended said:"; tail -n 20 "$window_log"
     failures=$((failures + 1))
     return 1
   fi
