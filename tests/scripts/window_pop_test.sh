@@ -27,22 +27,23 @@ move() { sleep 0.1; xdotool mousemove --window "$window_id" "$(window_pixel "$1"
 release() { xdotool mouseup 1; }
 
 # Points of the 375 x 667 screen: the listen button in the tab bar; a point that the home page
-# draws in its account card and the track page in its header picture.
+# draws in its account card and the track page in its header picture, and their colours there
+# and in their bars (fixed: a sample taken as a page comes in may be a frame of its slide).
 bar_y=639 x=60 y=150
+home=4C9E50 home_bar=2E2E2E track=214170 track_bar=0F1E3D
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
 window_pass_permissions "$within"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
-home=$(window_colour_at "$x" "$y")
-home_bar=$(window_colour_at 20 42)
+home_shown() { [ "$(window_colour_at "$x" "$y")" = "$home" ] && [ "$(window_colour_at 20 42)" = "$home_bar" ]; }
+window_until "$within" home_shown || { echo "FAIL: home: not drawn"; exit 1; }
 window_click 187 "$bar_y"
 window_wait_for 'screen pushed: VQUTrackPageViewController' "$within" || { echo "FAIL: listen: no track page"; exit 1; }
-track_shown() { [ "$(window_colour_at "$x" "$y")" != "$home" ]; }
+track_shown() { [ "$(window_colour_at "$x" "$y")" = "$track" ]; }
 window_until "$within" track_shown || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
 window_wait_for 'screen updated: VQUTrackPageViewController' "$within"
-track=$(window_colour_at "$x" "$y")
-track_bar=$(window_colour_at 20 42)
-[ "$track_bar" != "$home_bar" ] || { echo "FAIL: the track page draws the home page's bar"; failures=$((failures + 1)); }
+track_bar_shown() { [ "$(window_colour_at 20 42)" = "$track_bar" ]; }
+window_until "$within" track_bar_shown || { echo "FAIL: the track page does not draw its own bar"; failures=$((failures + 1)); }
 
 # A third of the way, held: the home page at the left, its bar across the top.
 press 2 330; move 40 330; move 80 330; move 120 330
@@ -57,8 +58,7 @@ drawn "let go short"
 
 # Two thirds of the way and let go: the home page is back.
 press 2 330; move 60 330; move 150 330; move 250 330; release
-home_back() { [ "$(window_colour_at "$x" "$y")" = "$home" ] && [ "$(window_colour_at 20 42)" = "$home_bar" ]; }
-window_until "$within" home_back || { echo "FAIL: let go far: the home page is not back"; failures=$((failures + 1)); }
+window_until "$within" home_shown || { echo "FAIL: let go far: the home page is not back"; failures=$((failures + 1)); }
 drawn "popped"
 # The home page takes clicks again: its search opens.
 window_mark; window_click 187 95

@@ -45,8 +45,11 @@ road "home" 'screen updated: VQUHomePageViewController'
 # results.
 step 187 95
 road "search" 'screen presented: VQULegacyTextSearchViewController'
-empty=$(window_colour_at 100 213)
-suggested() { [ "$(window_colour_at 100 213)" != "$empty" ]; }
+# The screen's bare background under the field, once it has come in (a sample taken as it is
+# presented may be a frame of the page below); a suggestion's row is lighter.
+search_in() { [ "$(window_colour_at 100 213)" = "0E0E0F" ]; }
+suggested() { [ "$(window_colour_at 100 213)" = "222222" ]; }
+window_until "$within" search_in || { echo "FAIL: search: the screen is not drawn"; failures=$((failures + 1)); }
 window_type "harb"
 window_until "$within" suggested || { echo "FAIL: search: no suggestion under the field"; failures=$((failures + 1)); }
 step 100 213
@@ -86,17 +89,24 @@ back
 step 187 "$bar_y"
 road "listen" 'screen pushed: VQUTrackPageViewController'
 contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
-header=$(window_colour_at 46 100)
+# The header's night sky, once the page has slid in over the last (a sample taken as the page
+# is pushed may be a frame of the slide).
+track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
+window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page's header is not drawn"; failures=$((failures + 1)); }
 step 187 374
 road "play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
+# Its rows take clicks once it has come in whole: the Continue button's orange.
+chooser_in() { [ "$(window_colour_at 187 530)" = "F9AA37" ]; }
+window_until "$within" chooser_in || { echo "FAIL: play: the chooser is not drawn"; failures=$((failures + 1)); }
 window_click 187 460
 window_click 187 530
 # Playing, the mini player comes up with its first-run coach mark (its title's first letter
 # drawn white at the top left, over the page's header); "Try it now" closes it.
 mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
-track_page_uncovered() { [ "$(window_colour_at 46 100)" = "$header" ]; }
-# The chooser (white where the coach mark's title goes) has gone first.
-window_until "$within" track_page_uncovered || { echo "FAIL: play: the chooser stays"; failures=$((failures + 1)); }
+# The chooser (grey where the coach mark's title goes) has gone first: the page shows, or already
+# the coach mark over it.
+chooser_gone() { local colour; colour=$(window_colour_at 46 100); [ "$colour" = 1A345E ] || [ "$colour" = FFFFFF ]; }
+window_until "$within" chooser_gone || { echo "FAIL: play: the chooser stays"; failures=$((failures + 1)); }
 close_coach_mark "play: the mini player" mini_player_coach_mark 77 181 track_page_uncovered
 step 187 445
 road "lyrics" 'screen pushed: VQULyricsViewController'
@@ -115,8 +125,8 @@ road "history: the playlists" 'screen updated: VQUGenericPageViewController "Pla
 step 187 168
 road "playlists: a playlist's songs" 'screen updated: VQUGenericPageViewController "Evening"'
 # Its first song's row is drawn on the card, not on the bare page below it.
-[ "$(window_colour_at 190 168)" != "$(window_colour_at 190 400)" ] ||
-  { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
+song_row_drawn() { [ "$(window_colour_at 190 168)" != "$(window_colour_at 190 400)" ]; }
+window_until "$within" song_row_drawn || { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
 
 # The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
 # (its button's border drawn across the middle, the chart's rows dimmed); once that is closed,
