@@ -45,8 +45,9 @@ SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
 SPOT_WINDOW = 1.5
 FRAME_SECONDS = 0.01  # make_data.py's frame step
 # The output biases are tuned for at most this many false wakes an hour of the tuning set's other
-# speech and music (its near misses apart, which are counted on their own).
-FALSE_PER_HOUR = 0.5
+# speech and music (its near misses apart, which are counted on their own): the goal itself, which
+# a tuning set of 8 h can tell from half of it.
+FALSE_PER_HOUR = 1.0
 SHIFTS = [-0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5]
 
 
@@ -426,7 +427,8 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         f"- Clean phrases spotted: {rate('clean')}.",
         f"- Phrases at 10 to 15 dB SNR spotted: {rate('noisy')}.",
         f"- False wakes in {(other['seconds'] - other['near_seconds']) / 3600:.2f} h of other speech and music: "
-        f"{other_wakes_per_hour(figures):.1f} per hour; while the near misses were said "
+        f"{sum(g['false'] - g['near'] for g in figures.values())}, {other_wakes_per_hour(figures):.2f} per hour; "
+        "while the near misses were said "
         f"({other['near_seconds'] / 3600:.2f} h of them): {other['near']}.",
         f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
         "",

@@ -46,7 +46,7 @@ std::vector<std::pair<double, double>> phraseTimes() {
 } // namespace
 
 // Over silence and over noise and music at 10 to 15 dB SNR: nothing but a phrase is spotted,
-// no phrase twice, and at least three phrases in four (the model hears 93 % of clean and 83 % of
+// no phrase twice, and at least three phrases in four (the model hears 97 % of clean and 88 % of
 // noisy phrases of unseen voices; these include phrases half a second apart and one spoken in
 // 0.6 s).
 TEST(CompiledModel, SpotsPhrasesAndNothingElse) {
