@@ -220,7 +220,10 @@ TEST_F(ConsentDialogTest, TheSignOutVariantRecordsTheAcceptanceWithTheMarketingC
     dialog->okButtonTapped();
     settle();
     ASSERT_EQ(told->calls, (std::vector<bool>{true}));
-    ASSERT_TRUE(env_.runUntil([&] { return !server.requests().empty(); }, 30));
+    // Until the reply is in: a reply still on its way would land in the next test.
+    ASSERT_TRUE(env_.runUntil([] { return VQUGDPRFeatures::requestsInFlight() == 0; }, 30));
+    EXPECT_EQ(VQUGDPRFeatures::gdprPolicyConsentStatus(), VQUGDPRPolicyConsentStatus::accepted);
+    ASSERT_EQ(server.requests().size(), 1u);
     const auto sent = server.requests().front();
     EXPECT_NE(sent.query.find("method=updateVQUser"), std::string::npos);
     EXPECT_NE(sent.body.find("gdpr_consent_status=\"1\""), std::string::npos);
