@@ -86,7 +86,7 @@ window_service() {
 window_start() {
   window_log=$window_folder/stderr.log
   "$@" 2>"$window_log" &
-  window_pid=$!
+  window_pid=$! window_exit=
   window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
   [ -n "$window_id" ]
 }
@@ -143,12 +143,14 @@ window_pass_permissions() {
 }
 
 window_ended() { ! kill -0 "$window_pid" 2>/dev/null; }
+# The ended program's exit code, once: a second wait for it would say 127.
+window_reap() { [ -n "$window_exit" ] || { wait "$window_pid"; window_exit=$?; }; }
 
 window_close() {
   # A window manager's close: the window's WM_DELETE_WINDOW protocol message.
   python3 "$window_scripts/window_close.py" "$window_id"
   if window_until 60 window_ended; then
-    wait "$window_pid"; window_exit=$?
+    window_reap
   else
     window_exit=124
   fi
@@ -161,7 +163,7 @@ window_shot=$window_folder/road.png
 window_road() {
   if ! window_wait_next "$2" "$within"; then
     local ended=
-    [ -n "$window_pid" ] && window_ended && { wait "$window_pid"; ended=" (it has ended, exit code $?)"; }
+    [ -n "$window_pid" ] && window_ended && { window_reap; ended=" (it has ended, exit code $window_exit)"; }
     echo "FAIL: $1: not reached ($2); the program$ended said:"; tail -n 20 "$window_log"
     failures=$((failures + 1))
     return 1
