@@ -18,15 +18,15 @@ dbus-run-session -- bash -c '
   echo "$out"
   [ $code -eq 0 ] || exit $code
   if grep -q "SKIPPED" <<<"$out"; then echo "the keyring was not used"; exit 1; fi
-  # Each case in a process of its own, as the suite runs them: in one process for all, later
-  # cases ran several times slower under ThreadSanitizer (the social sign-in 116 s after the
-  # others, 35 s alone), and the whole took most of its time limit.
-  cases=$("$varnello_tests" --gtest_list_tests --gtest_filter="*Account*:*OAuth1*" |
-    awk "/^[^ ]/ { suite = \$1 } /^  / { print suite \$1 }")
-  [ -n "$cases" ] || { echo "no cases matched"; exit 1; }
+  # Eight cases a process: in one process for all, later cases ran several times slower under
+  # ThreadSanitizer (the social sign-in 116 s after the others, 35 s alone); a process for each
+  # spent more on starting and settling than on the cases (five cases: 14 s apart, 6 s together).
+  batches=$("$varnello_tests" --gtest_list_tests --gtest_filter="*Account*:*OAuth1*" |
+    awk "/^[^ ]/ { suite = \$1 } /^  / { print suite \$1 }" | xargs -n 8 | tr " " ":")
+  [ -n "$batches" ] || { echo "no cases matched"; exit 1; }
   failed=0
-  for case in $cases; do
-    "$varnello_tests" --gtest_filter="$case" --gtest_brief=1 || failed=1
+  for batch in $batches; do
+    "$varnello_tests" --gtest_filter="$batch" --gtest_brief=1 || failed=1
   done
   exit $failed
 '
