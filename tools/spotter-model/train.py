@@ -192,11 +192,18 @@ def evaluate(tool, model, data_dir, jobs=4, folder="heldout"):
     return figures
 
 
+def other_wakes(figures):
+    """False wakes on other speech and music: every spot off a phrase but the near misses'."""
+    return sum(g["false"] - g["near"] for g in figures.values())
+
+
+def other_hours(figures):
+    """Hours of other speech and music, the near misses apart."""
+    return (figures["other"]["seconds"] - figures["other"]["near_seconds"]) / 3600
+
+
 def other_wakes_per_hour(figures):
-    """False wakes an hour of other speech and music: every spot off a phrase but the near misses'."""
-    wakes = sum(g["false"] - g["near"] for g in figures.values())
-    hours = (figures["other"]["seconds"] - figures["other"]["near_seconds"]) / 3600
-    return wakes / max(hours, 1e-9)
+    return other_wakes(figures) / max(other_hours(figures), 1e-9)
 
 
 def shift_phrase_biases(source, shift, path):
@@ -426,8 +433,8 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         "## Held-out figures (the spotter over the model file, as compiled in)",
         f"- Clean phrases spotted: {rate('clean')}.",
         f"- Phrases at 10 to 15 dB SNR spotted: {rate('noisy')}.",
-        f"- False wakes in {(other['seconds'] - other['near_seconds']) / 3600:.2f} h of other speech and music: "
-        f"{sum(g['false'] - g['near'] for g in figures.values())}, {other_wakes_per_hour(figures):.2f} per hour; "
+        f"- False wakes in {other_hours(figures):.2f} h of other speech and music: "
+        f"{other_wakes(figures)}, {other_wakes_per_hour(figures):.2f} per hour; "
         "while the near misses were said "
         f"({other['near_seconds'] / 3600:.2f} h of them): {other['near']}.",
         f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
