@@ -20,6 +20,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/XMLParser.h"
 #include "platform/system/CredentialStore.h"
@@ -162,10 +163,17 @@ void VQSpotifyAccountManager::load() {
     if (auto stored = store.secretForKey(kCredentialKey); stored && *stored) credential_ = (*stored)->reveal();
     if (credentialExpiration_ != 0 && credential_) {
         hasOAuth2Credential_ = true;
-        if (expiredSpotifyCredential())
-            refreshSpotifyCredential();
-        else
-            checkForPremiumUser(nullptr);
+        // The check starts on the main thread, whose manager this is: a request started here would
+        // be driven by the making thread while a sign-out on the main thread cancels it.
+        std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
+        platform::RunLoop::mainLoop()->perform([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->expiredSpotifyCredential())
+                self->refreshSpotifyCredential();
+            else
+                self->checkForPremiumUser(nullptr);
+        });
     }
 }
 

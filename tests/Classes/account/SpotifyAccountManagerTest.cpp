@@ -176,9 +176,12 @@ TEST_F(SpotifyAccountManagerTest, ALinkOutlivesTheProcessAndLogoutAnswersWaiting
     ASSERT_TRUE(link(*manager));
     const std::string username = manager->username();
 
-    // A new process finds the link and checks its token.
+    // A new process finds the link and checks its token. The session makes the manager on its own
+    // queue and hands it to the main thread, which drives the check: here the making thread ends at
+    // once, so a check left on its loop would never be answered.
     manager.reset();
-    auto again = make();
+    std::shared_ptr<VQSpotifyAccountManager> again;
+    std::thread([&] { again = make(); }).join();
     EXPECT_TRUE(again->hasOAuth2Credential());
     ASSERT_TRUE(testsupport::runUntilAdvancing(
         env_, [&] { return again->isLoggedIn(); }, 0.1));
