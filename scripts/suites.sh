@@ -22,7 +22,12 @@ suite_run() {
         # uninstrumented code, so TSan would pair a block's new owner with its old one; plain
         # malloc it can follow.
         export G_SLICE=always-malloc
+        # The libraries built without TSan (GLib, fontconfig, Pango, GStreamer...) have their
+        # calls into TSan's interceptors ignored: their races are not ours to find, and each one
+        # reported made TSan read our programs' line tables to match it to a suppression, which
+        # took half of every launch. Our own code is instrumented and checked as before.
         export TSAN_OPTIONS="suppressions=$suites_sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+        TSAN_OPTIONS+=":ignore_noninstrumented_modules=1"
         ;;
     esac
     "$@"
