@@ -164,15 +164,17 @@ void VQSpotifyAccountManager::load() {
     if (credentialExpiration_ != 0 && credential_) {
         hasOAuth2Credential_ = true;
         // The check starts on the main thread, whose manager this is: a request started here would
-        // be driven by the making thread while a sign-out on the main thread cancels it.
+        // be driven by the making thread while a sign-out on the main thread cancels it. By then
+        // the link may be gone, or a caller may have started the same request.
         std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
         platform::RunLoop::mainLoop()->perform([weak] {
             auto self = weak.lock();
-            if (!self) return;
-            if (self->expiredSpotifyCredential())
-                self->refreshSpotifyCredential();
-            else
+            if (!self || !self->credential_) return;
+            if (self->expiredSpotifyCredential()) {
+                if (!self->refreshTokenGrabber_) self->refreshSpotifyCredential();
+            } else if (!self->userGrabber_) {
                 self->checkForPremiumUser(nullptr);
+            }
         });
     }
 }

@@ -16,9 +16,11 @@
 #include "Classes/ui/VQUGlobalUITaskConnectToSpotify.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "library/VQFoundation/VQFNetworkActivityIndicator.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/system/CredentialStore.h"
@@ -198,6 +200,22 @@ TEST_F(SpotifyAccountManagerTest, ALinkOutlivesTheProcessAndLogoutAnswersWaiting
     EXPECT_FALSE(*platform::CredentialStore::shared().secretForKey(VQSpotifyAccountManager::kCredentialKey));
     EXPECT_TRUE(
         platform::UserDefaults::standardUserDefaults().objectForKey(VQSpotifyAccountManager::kUsernameDefaultsKey).isNull());
+}
+
+TEST_F(SpotifyAccountManagerTest, ASignOutBeforeTheStoredLinksCheckStartsSendsNothing) {
+    auto manager = make();
+    ASSERT_TRUE(link(*manager));
+    ASSERT_TRUE(runUntil([] { return VQFNetworkActivityIndicator::activityCount() == 0; }));
+    manager.reset();
+    std::shared_ptr<VQSpotifyAccountManager> again;
+    std::thread([&] { again = make(); }).join();
+    again->logout();
+    // The main loop runs its tasks in order: once this one has run, the check would have started.
+    bool reached = false;
+    platform::RunLoop::mainLoop()->perform([&] { reached = true; });
+    ASSERT_TRUE(runUntil([&] { return reached; }));
+    EXPECT_EQ(VQFNetworkActivityIndicator::activityCount(), 0u) << "a token request after the sign-out";
+    EXPECT_FALSE(again->hasCredential());
 }
 
 TEST_F(SpotifyAccountManagerTest, ATokenLeftInTheDefaultsMovesToTheStoreOnce) {
