@@ -46,6 +46,13 @@ protected:
         });
         return manager;
     }
+    // As the session makes it: on another thread, which hands it to the main thread. Here that
+    // thread ends at once, so a request left on its loop would never be answered.
+    std::shared_ptr<VQSpotifyAccountManager> makeOnAnotherThread() {
+        std::shared_ptr<VQSpotifyAccountManager> manager;
+        std::thread([&] { manager = make(); }).join();
+        return manager;
+    }
     // Signs in through the authorisation page and answers the redirect.
     bool link(VQSpotifyAccountManager& manager) {
         bool done = false, succeeded = false;
@@ -178,12 +185,9 @@ TEST_F(SpotifyAccountManagerTest, ALinkOutlivesTheProcessAndLogoutAnswersWaiting
     ASSERT_TRUE(link(*manager));
     const std::string username = manager->username();
 
-    // A new process finds the link and checks its token. The session makes the manager on its own
-    // queue and hands it to the main thread, which drives the check: here the making thread ends at
-    // once, so a check left on its loop would never be answered.
+    // A new process finds the link and checks its token, on the main thread.
     manager.reset();
-    std::shared_ptr<VQSpotifyAccountManager> again;
-    std::thread([&] { again = make(); }).join();
+    auto again = makeOnAnotherThread();
     EXPECT_TRUE(again->hasOAuth2Credential());
     ASSERT_TRUE(testsupport::runUntilAdvancing(
         env_, [&] { return again->isLoggedIn(); }, 0.1));
@@ -207,8 +211,7 @@ TEST_F(SpotifyAccountManagerTest, ASignOutBeforeTheStoredLinksCheckStartsSendsNo
     ASSERT_TRUE(link(*manager));
     ASSERT_TRUE(runUntil([] { return VQFNetworkActivityIndicator::activityCount() == 0; }));
     manager.reset();
-    std::shared_ptr<VQSpotifyAccountManager> again;
-    std::thread([&] { again = make(); }).join();
+    auto again = makeOnAnotherThread();
     again->logout();
     // The main loop runs its tasks in order: once this one has run, the check would have started.
     bool reached = false;
