@@ -6,7 +6,7 @@
 namespace {
 
 using platform::CloudServiceController;
-using Status = CloudServiceController::AuthorizationStatus;
+using AuthStatus = CloudServiceController::AuthorizationStatus;
 
 // The permission is asked once and its answer kept, also for later runs; capabilities need the
 // permission.
@@ -14,19 +14,19 @@ TEST(CloudServiceControllerTest, PermissionAndCapabilitiesComeOnTheMainQueue) {
     platform::TestEnvironment env;
     CloudServiceController::setAuthorizationRequestAnswer(false);
     CloudServiceController::setCapabilities(CloudServiceController::CapabilityMusicCatalogPlayback);
-    std::optional<Status> answered;
-    CloudServiceController::requestAuthorization([&](Status status) { answered = status; });
+    std::optional<AuthStatus> answered;
+    CloudServiceController::requestAuthorization([&](AuthStatus status) { answered = status; });
     EXPECT_FALSE(answered);
     env.drain();
-    EXPECT_EQ(answered, Status::Denied);
+    EXPECT_EQ(answered, AuthStatus::Denied);
     CloudServiceController::setAuthorizationRequestAnswer(true);
-    CloudServiceController::requestAuthorization([&](Status status) { answered = status; });
+    CloudServiceController::requestAuthorization([&](AuthStatus status) { answered = status; });
     env.drain();
-    EXPECT_EQ(answered, Status::Denied); // decided once
+    EXPECT_EQ(answered, AuthStatus::Denied); // decided once
     EXPECT_EQ(CloudServiceController::authorizationRequestCount(), 2);
     // A later run finds the answer given.
     CloudServiceController::resetForTesting();
-    EXPECT_EQ(CloudServiceController::authorizationStatus(), Status::Denied);
+    EXPECT_EQ(CloudServiceController::authorizationStatus(), AuthStatus::Denied);
     CloudServiceController::setCapabilities(CloudServiceController::CapabilityMusicCatalogPlayback);
 
     CloudServiceController controller;
@@ -42,7 +42,7 @@ TEST(CloudServiceControllerTest, PermissionAndCapabilitiesComeOnTheMainQueue) {
     ask();
     EXPECT_EQ(bits, 0u);
     EXPECT_TRUE(failed);
-    CloudServiceController::setAuthorizationStatus(Status::Authorized);
+    CloudServiceController::setAuthorizationStatus(AuthStatus::Authorized);
     ask();
     EXPECT_EQ(bits, static_cast<std::uint64_t>(CloudServiceController::CapabilityMusicCatalogPlayback));
     EXPECT_FALSE(failed);

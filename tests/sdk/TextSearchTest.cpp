@@ -16,13 +16,12 @@
 #include <mutex>
 
 using platform::TestEnvironment;
-using testsupport::LoopbackServer;
 
 namespace {
 
 constexpr const char* kClient = "client-1";
 constexpr const char* kKey = "bG9jYWwtdGVzdC1jbGllbnQta2V5LTIwMjY=";
-const std::string kAnswer =
+const std::string kTextAnswer =
     R"({"Format":"QuilloServer","Status":"OK","ServerGeneratedId":"srv-9","Disambiguation":{"ChoiceData":[{"Transcription":"rain"}]},)"
     R"("AllResults":[{"CommandKind":"InformationCommand","SpokenResponse":"It rains.","WrittenResponse":"Rain"}]})";
 
@@ -70,8 +69,8 @@ void start(const std::string& query, const std::string& endpoint, TextSearchRepo
 
 TEST(TextSearchTest, TheRequestCarriesTheEncodedQuerySignatureAndRequestInformation) {
     TestEnvironment env;
-    LoopbackServer server;
-    server.respond("/v1/text", 200, kAnswer, "application/json");
+    testsupport::LoopbackServer server;
+    server.respond("/v1/text", 200, kTextAnswer, "application/json");
     {
         // Held, so the search is still under way when it is looked at.
         server.hold("/v1/text");
@@ -127,27 +126,27 @@ TEST(TextSearchTest, AnswersBecomeResponsesOrTheirErrors) {
     };
     const std::string statusError = R"({"Format":"QuilloServer","Status":"Error","ErrorMessage":"Service unavailable"})";
     const std::vector<Case> cases = {
-        {"answer", 200, kAnswer, false, "", 0, "", true},
-        {"gzipped answer", 200, *VQGZipCompressor::gzip(kAnswer), true, "", 0, "", true},
+        {"answer", 200, kTextAnswer, false, "", 0, "", true},
+        {"gzipped answer", 200, *VQGZipCompressor::gzip(kTextAnswer), true, "", 0, "", true},
         {"status error", 200, statusError, false, QuilloTextSearchErrorDomain, 2, "Service unavailable", true},
         {"403 with text", 403, "Client authentication failed", false, QuilloTextSearchErrorDomain, 1,
          "Client authentication failed", false},
         {"403 empty", 403, "", false, QuilloTextSearchErrorDomain, 1, "", false},
         {"403 not UTF-8", 403, "\xff\xfe", false, QuilloTextSearchErrorDomain, 1,
          VQCoreTextSearchManager::errorDescriptionForCode(1), false},
-        {"500", 500, kAnswer, false, VQHTTPErrorDomain, 500, "", false},
+        {"500", 500, kTextAnswer, false, VQHTTPErrorDomain, 500, "", false},
         {"not JSON", 200, "<html>", false, platform::JSONSerialization::ErrorDomain, 0, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestEnvironment env;
-        LoopbackServer server;
-        LoopbackServer::Response answer;
+        testsupport::LoopbackServer server;
+        testsupport::LoopbackServer::Response answer;
         answer.status = c.status;
         answer.body = c.body;
         answer.contentType = "application/json";
         if (c.gzip) answer.headers.emplace_back("Quillo-Response-Content-Encoding", "gzip");
-        server.handle("/v1/text", [answer](const LoopbackServer::Request&) { return answer; });
+        server.handle("/v1/text", [answer](const testsupport::LoopbackServer::Request&) { return answer; });
         TextSearchReport report;
         start("rain", server.url("/v1/text"), report);
         ASSERT_TRUE(env.runUntil([&] { return report.count() == 1; }));
@@ -164,7 +163,7 @@ TEST(TextSearchTest, AnswersBecomeResponsesOrTheirErrors) {
         ASSERT_TRUE(report.metrics);
         if (c.response) {
             EXPECT_TRUE(report.hasJSON);
-            EXPECT_EQ(report.body, c.gzip ? kAnswer : c.body); // inflated before it is handed on
+            EXPECT_EQ(report.body, c.gzip ? kTextAnswer : c.body); // inflated before it is handed on
             EXPECT_EQ(report.metrics->stopSearchMethod, "responseReceived");
         } else {
             EXPECT_EQ(report.metrics->stopSearchMethod, "unknownError");
@@ -179,7 +178,7 @@ TEST(TextSearchTest, AnswersBecomeResponsesOrTheirErrors) {
 
 TEST(TextSearchTest, NoCredentialsEndTheSearchInsideTheCall) {
     TestEnvironment env;
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     TextSearchReport report;
     start("rain", server.url("/v1/text"), report, "");
     EXPECT_EQ(report.count(), 1); // before the start returned
@@ -193,7 +192,7 @@ TEST(TextSearchTest, NoCredentialsEndTheSearchInsideTheCall) {
 
 TEST(TextSearchTest, ANewSearchCancelsTheRunningOneWhoseLateReportLeavesTheNewOneActive) {
     TestEnvironment env;
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.hold("/first");
     server.hold("/second");
     auto engine = VQCoreTextSearchManager::instance();
@@ -226,7 +225,7 @@ TEST(TextSearchTest, ANewSearchCancelsTheRunningOneWhoseLateReportLeavesTheNewOn
 
 TEST(TextSearchTest, PublicAndFacadeSearchesAnswerOnTheMainQueueWithTheConversationState) {
     TestEnvironment env;
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     const std::string answer =
         R"({"Format":"QuilloServer","Status":"OK","AllResults":[{"WrittenResponse":"Rain","ConversationState":{"Topic":"rain"}}]})";
     server.respond("/v1/text", 200, answer, "application/json");

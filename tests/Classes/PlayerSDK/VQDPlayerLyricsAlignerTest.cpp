@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Listener : VQDPeravoLyricsAlignerDelegate {
+struct AlignerListener : VQDPeravoLyricsAlignerDelegate {
     void lyricsAlignerStateDidChange(VQDPeravoLyricsAligner&, bool running) override {
         events.push_back(running ? "run" : "stop");
     }
@@ -46,7 +46,7 @@ TEST_F(PlayerLyricsAlignerTest, RunsOnlyAlignedAndReportsThePlayersTimeEightTime
     playing(track, 12.5);
     auto aligner = alignerFor(track);
     EXPECT_EQ(aligner->alignmentState(), VQDPeravoLyricsAligner::kAlignmentAligned);
-    auto listener = std::make_shared<Listener>();
+    auto listener = std::make_shared<AlignerListener>();
     aligner->addListener(listener);
     aligner->stop(); // not running: nobody hears of it
     aligner->run();

@@ -15,7 +15,7 @@ using platform::EmbeddedVideoPlayerState;
 
 namespace {
 
-struct RecordingPlayerDelegate : VQDAudioPlayerDelegate {
+struct VideoPlayerCalls : VQDAudioPlayerDelegate {
     std::vector<std::string> calls;
     void audioPlayerDidFinishPlaying(const std::optional<VQDPlayerItem>&, std::int64_t type, bool failed) override {
         calls.push_back("finish " + std::to_string(type) + (failed ? " failed" : " ok"));
@@ -53,7 +53,7 @@ protected:
     platform::TestEnvironment env;
     testsupport::LoggedEvents logged;
     std::shared_ptr<VQDYouTubePlayer> player;
-    std::shared_ptr<RecordingPlayerDelegate> delegate = std::make_shared<RecordingPlayerDelegate>();
+    std::shared_ptr<VideoPlayerCalls> delegate = std::make_shared<VideoPlayerCalls>();
     std::vector<bool> hotPhrase;
 };
 

@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <fstream>
 
-using S = PeravoLaunchStep;
+using Step = PeravoLaunchStep;
 
 TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     auto client = std::make_shared<FakeServerClient>();
@@ -53,32 +53,32 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {S::UserLog,
-                               S::TouchSession,
-                               S::RunType,
-                               S::CookieStorage,
-                               S::RegisterDefaults,
-                               S::SocialNetworks,
-                               S::CentralControllerDelegate,
-                               S::UserAgentInfo,
-                               S::Window,
-                               S::AccountManagerBaseURL,
-                               S::PurgePageMap,
-                               S::RestoreLocation,
-                               S::LoggerSession,
-                               S::CardPages,
-                               S::HomePage,
-                               S::MigrationScreen,
-                               S::ServerClient,
-                               S::SessionDocument,
-                               S::MapFiltersAndPlaces,
-                               S::SyncCenter,
-                               S::StoreFormat,
-                               S::AudioSession,
-                               S::LaunchEvent,
-                               S::RegistrationUIConfiguration,
-                               S::ConsentStatus,
-                               S::DidLaunchNotification};
+    std::vector<Step> expected = {Step::UserLog,
+                                  Step::TouchSession,
+                                  Step::RunType,
+                                  Step::CookieStorage,
+                                  Step::RegisterDefaults,
+                                  Step::SocialNetworks,
+                                  Step::CentralControllerDelegate,
+                                  Step::UserAgentInfo,
+                                  Step::Window,
+                                  Step::AccountManagerBaseURL,
+                                  Step::PurgePageMap,
+                                  Step::RestoreLocation,
+                                  Step::LoggerSession,
+                                  Step::CardPages,
+                                  Step::HomePage,
+                                  Step::MigrationScreen,
+                                  Step::ServerClient,
+                                  Step::SessionDocument,
+                                  Step::MapFiltersAndPlaces,
+                                  Step::SyncCenter,
+                                  Step::StoreFormat,
+                                  Step::AudioSession,
+                                  Step::LaunchEvent,
+                                  Step::RegistrationUIConfiguration,
+                                  Step::ConsentStatus,
+                                  Step::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.
     const auto& steps = delegate->completedLaunchSteps();
@@ -175,8 +175,8 @@ TEST_F(AppShellTest, ServerClientIsConfiguredAtLaunchAndFollowsTheLifeCycle) {
 TEST_F(AppShellTest, WithoutAServerClientTheLaunchLeavesItsStepOut) {
     launch();
     const auto& steps = PeravoAppDelegate::sharedInstance()->completedLaunchSteps();
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), S::ServerClient), 0);
-    EXPECT_EQ(steps.back(), S::DidLaunchNotification);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::ServerClient), 0);
+    EXPECT_EQ(steps.back(), Step::DidLaunchNotification);
 }
 
 TEST_F(AppShellTest, NewSearchActionPopsTheRootNavigationToItsRoot) {

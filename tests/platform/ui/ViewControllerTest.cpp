@@ -9,8 +9,8 @@ using namespace platform;
 namespace {
 
 // Records every life-cycle call of the controllers sharing one log.
-struct Recorder : ViewController {
-    Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+struct RecordingController : ViewController {
+    RecordingController(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
     std::string name;
     std::vector<std::string>& log;
     void viewDidLoad() override { log.push_back(name + " load"); }
@@ -27,7 +27,9 @@ struct ViewControllerTest : ::testing::Test {
     TestEnvironment env;
     std::vector<std::string> log;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 480));
-    std::shared_ptr<Recorder> make(const std::string& name) { return std::make_shared<Recorder>(name, log); }
+    std::shared_ptr<RecordingController> make(const std::string& name) {
+        return std::make_shared<RecordingController>(name, log);
+    }
     std::vector<std::string> take() { return std::exchange(log, {}); }
 };
 
