@@ -144,11 +144,18 @@ TEST(HeldAudio, JoinWhileTheStreamRuns) {
     held.markPhraseEnd(80);
     std::atomic<bool> joined{false};
     std::thread source([&] {
-        // Until well after the join, in pieces that do not line up with anything.
-        int after = 0;
+        // Until well after the join, in pieces that do not line up with anything. A join that
+        // comes late (a busy machine) is waited for after 200 pieces: the samples' values count
+        // 32767 at most, and the mark must stay within what is held.
+        int before = 0, after = 0;
         while (after < 50) {
+            const bool wasJoined = joined.load();
+            if (!wasJoined && before == 200) {
+                std::this_thread::yield();
+                continue;
+            }
             stream.send(held, 37);
-            if (joined.load()) ++after;
+            ++(wasJoined ? after : before);
         }
     });
     auto joiner = std::make_shared<SdkAudioRecorder>();
