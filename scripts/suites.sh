@@ -14,7 +14,11 @@ suite_run() {
   (
     case $name in
       asan)
-        export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+        # Not symbolised as they run: the leak check at every exit matched fontconfig's blocks
+        # to their suppression by reading the line tables of every loaded library, a third of
+        # each launch. Suppressions name libraries, which needs no symbols; a report's frames
+        # keep their library and offset, and scripts/ctest-why prints them with file and line.
+        export ASAN_OPTIONS=detect_leaks=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1:symbolize=0
         export LSAN_OPTIONS="suppressions=$suites_sanitizers/lsan.supp:print_suppressions=0"
         ;;
       tsan)
