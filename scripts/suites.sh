@@ -71,13 +71,31 @@ suite_build() {
   suite_run "$name" cmake --build "${suite_dir[$name]}" -j "$jobs"
 }
 
+# suite_scratch: makes the folder a suite's tests keep their files in and prints its path. Each
+# launch syncs its settings and records to disk over a hundred times; on a disk other work
+# shares, a sync took seconds and a test's wait ran out. A memory file system syncs at once, so
+# the tests' files go there when it has room (2 GB), else under TMPDIR as before. Others may
+# read it, as they may /tmp: a test reads a home as another user.
+suite_scratch() {
+  local base=${TMPDIR:-/tmp} room scratch
+  room=$(df --output=avail -k /dev/shm 2>/dev/null | tail -1 || true)
+  if [ -w /dev/shm ] && [ "${room:-0}" -ge $((2 * 1024 * 1024)) ] 2>/dev/null; then
+    base=/dev/shm
+  fi
+  scratch=$(mktemp -d "$base/varnello-tests.XXXXXX")
+  chmod 755 "$scratch"
+  echo "$scratch"
+}
+
 # suite_ctest NAME [ctest options...]: runs the suite's tests; after a failure, why each failed
 # test failed (scripts/ctest-why), last, where a report cut in the middle still shows it.
 suite_ctest() {
   local name=$1
   shift
-  local code=0
-  suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
+  local code=0 scratch
+  scratch=$(suite_scratch)
+  TMPDIR=$scratch suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
+  rm -rf "$scratch"
   if [ $code != 0 ]; then
     "$(dirname "$suites_sanitizers")/ctest-why" "${suite_dir[$name]}/Testing/Temporary/LastTest.log"
   fi
