@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -164,8 +165,13 @@ TEST_F(VQDataCacheTest, IndexIsWrittenAtMostOnceAMinuteAndAlwaysOnBackground) {
 
     file(body("c"), "http://a/c");
     EXPECT_EQ(indexedURLs().size(), 2u);
+    // The cache's queue is held, so the save cannot end before the task is counted.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    cache()->cacheFileAtPath(std::nullopt, "http://a/none", std::nullopt, [released] { released.wait(); });
     cache()->applicationDidEnterBackground();
     EXPECT_EQ(BackgroundTasks::activeCount(), 1u);
+    release.set_value();
     env.drain();
     EXPECT_EQ(BackgroundTasks::activeCount(), 0u);
     EXPECT_EQ(indexedURLs().size(), 3u);
