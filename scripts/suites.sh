@@ -94,7 +94,9 @@ suite_ctest() {
   shift
   local code=0 scratch
   scratch=$(suite_scratch)
-  TMPDIR=$scratch suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
+  # A test whose kill must land inside a write keeps its files on the disk, where the write's
+  # sync leaves time to catch it.
+  TMPDIR=$scratch VARNELLO_DISK_TMPDIR=${TMPDIR:-/tmp} suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
   rm -rf "$scratch"
   if [ $code != 0 ]; then
     "$(dirname "$suites_sanitizers")/ctest-why" "${suite_dir[$name]}/Testing/Temporary/LastTest.log"

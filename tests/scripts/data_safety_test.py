@@ -166,8 +166,10 @@ def unanswered_address():
 class Home:
     """A fresh VARNELLO_HOME and the program run on it."""
 
-    def __init__(self, case):
-        self.path = tempfile.mkdtemp(prefix="varnello-safety-")
+    def __init__(self, case, on_disk=False):
+        # A write to a memory file system is over too soon for a kill to land inside it.
+        folder = os.environ.get("VARNELLO_DISK_TMPDIR") if on_disk else None
+        self.path = tempfile.mkdtemp(prefix="varnello-safety-", dir=folder)
         case.addCleanup(shutil.rmtree, self.path, True)
         self.case = case
 
@@ -467,7 +469,7 @@ class DataSafetyTest(ProgramTest):
                     self.assertLess(usage.ru_maxrss, 150 * 1024, "kilobytes of the largest resident size")
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
-        home = Home(self)
+        home = Home(self, on_disk=True)
         self.recognize(home)
         blobs = home.file("model", "3", "blobs")
         kills = 0
