@@ -3,7 +3,7 @@
 
     bench/signed_in_recognize.py [BUILD_DIR] [--runs N]
 
-Starts varnello-service, registers and signs in an account in one home, and runs
+Starts varnello-service, registers an account in one home (which signs it in), and runs
 `varnello recognize` on the bundled sample N times there and N times in a home nobody is
 signed in to. Reports, as median and worst: when the track line reaches our pipe, and when the
 command ends (for the signed-in home its search has been synced by then). Goals on loopback:
@@ -66,11 +66,13 @@ def main():
             signed_in, signed_out = os.path.join(root, "in"), os.path.join(root, "out")
             os.makedirs(signed_in)
             os.makedirs(signed_out)
-            run(varnello, port, signed_in, "account", "--password-stdin", "register", "bench@example.com", "--name", "B",
-                stdin="Bench-2026\n")
-            if run(varnello, port, signed_in, "account", "--password-stdin", "login", "bench@example.com",
-                   stdin="Bench-2026\n").returncode != 0:
-                raise SystemExit("the sign-in failed")
+            # Registering signs the new account in.
+            registered = run(varnello, port, signed_in, "account", "--password-stdin", "register", "bench@example.com",
+                             "--name", "B", stdin="Bench-2026\n")
+            if registered.returncode != 0:
+                raise SystemExit("the registration failed: %s" % registered.stderr.strip())
+            if "Signed out" in run(varnello, port, signed_in, "account", "status").stdout:
+                raise SystemExit("the registration did not sign in")
             results = {}
             for name, home in (("signed in", signed_in), ("signed out", signed_out)):
                 times = [recognize(varnello, port, home) for _ in range(args.runs)]
