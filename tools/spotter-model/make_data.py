@@ -1,26 +1,33 @@
 #!/usr/bin/python3
 """Makes the spotter's training and held-out audio: streams of synthesised speech over noise,
 music or silence, with a class per 10 ms frame (0 other speech and sounds, 1 "OK", 2 "Quil",
-3 "lo" of the wake phrase) from the synthesiser's phoneme timings.
+3 "lo" of the wake phrase) from the synthesiser's phone timings (espeak-ng's phoneme events,
+flite's and festival's Segment relation), all through phrase_parts.
 
-Usage: make_data.py OUT_DIR [--streams N] [--heldout-streams N] [--other-streams N] [--tune-share F]
-                    [--seconds S] [--jobs J] [--first I]
-Writes OUT_DIR/{train,tune,heldout}/NAME.raw (16 kHz mono int16) and NAME.json (frame classes
-and the phrase times). Held-out streams use only voices and variants that training never hears;
-the tuning streams are made like them in variants of their own, heard neither in training nor in
-the held-out set, so that the output biases are chosen on voices as new to the network as the
-held-out ones.
+Usage: make_data.py OUT_DIR [--streams N] [--flite-streams N] [--festival-streams N]
+                    [--heldout-streams N] [--other-streams N] [--other-synth-share F]
+                    [--tune-share F] [--seconds S] [--jobs J] [--first I]
+Writes OUT_DIR/{train,tune,heldout,loso}/NAME.raw (16 kHz mono int16) and NAME.json (frame
+classes, the phrase times and the synthesiser). Held-out streams use only voices and variants
+that training never hears; espeak-ng's tuning streams are made like them in variants of their
+own, so that the output biases are chosen on voices as new to the network as the held-out ones.
+Training streams are changed by augment.py into other speakers, rooms and microphones. The
+"loso" streams speak in the training voices, to measure a model trained without their
+synthesiser.
 """
 import argparse
+import itertools
 import json
 import os
 import random
 import sys
+import tempfile
 import wave
 from multiprocessing import Pool
 
 import numpy as np
 
+import augment
 import speech
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -85,13 +92,36 @@ SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train wa
              "The guitar solo in this track is amazing.", "Can you turn the volume down a bit?"]
 
 
-# The accents and variants of the "train", "heldout" and "tune" streams.
+# The accents and variants of espeak-ng's "train", "heldout" and "tune" streams.
 VOICE_SETS = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
               "tune": (TUNE_VOICES, TUNE_VARIANTS)}
+# flite's and festival's voices. Their Kal voices and festival's voices of other languages (an
+# accent is a voice too) are trained on; the others are only ever heard by the held-out set. The
+# tuning streams of these two use their training voices: they have no ordinary voice to spare.
+# festival's Hindi voice reads no Latin letters and its Russian one spells "Quillo" out.
+OTHER_VOICES = {
+    ("flite", "train"): ["kal", "kal16"],
+    ("flite", "heldout"): ["awb", "rms", "slt"],
+    ("festival", "train"): ["kal_diphone", "lp_diphone", "pc_diphone", "upc_ca_ona_hts", "czech_dita",
+                            "czech_machac", "suo_fi_lj_diphone", "hy_fi_mv_diphone"],
+    ("festival", "heldout"): ["ked_diphone", "cmu_us_slt_arctic_hts"],
+}
+SYNTHS = ["espeak", "flite", "festival"]
+
+
+def split_kind(kind):
+    """(synthesiser, voice set) of a stream kind: "train", "heldout", "tune" are espeak-ng's,
+    "train:flite", "loso:espeak" and the like name the synthesiser."""
+    role, _, synth = kind.partition(":")
+    return synth or "espeak", role
 
 
 def voice_list(kind):
-    voices, variants = VOICE_SETS[kind]
+    synth, role = split_kind(kind)
+    # The left-out sets ("loso") speak in the training voices, for a model that never heard them.
+    if synth != "espeak":
+        return OTHER_VOICES[(synth, "train" if role in ("tune", "loso") else role)]
+    voices, variants = VOICE_SETS["train" if role == "loso" else role]
     return [v + ("+" + x if x else "") for v in voices for x in variants]
 
 
@@ -141,47 +171,28 @@ def bed(n, kind, rng, music):
     return np.zeros(n)
 
 
-def word_spans(events, text_positions):
-    """(start ms, end ms, phonemes) of the words starting at the given 1-based text positions."""
-    spans = {}
-    current = None
-    for kind, ms, what in events:
-        if kind == "word":
-            current = what[0] if what[0] in text_positions else None
-            continue
-        if current is not None and not what.startswith("_"):
-            spans.setdefault(current, []).append((ms, what))
-    ordered = [(kind, ms, what) for kind, ms, what in events if kind == "phoneme"]
-    result = {}
-    for pos, phonemes in spans.items():
-        # Each phoneme ends where the next one starts.
-        times = [ms for _, ms, _ in ordered]
-        items = []
-        for ms, ph in phonemes:
-            i = times.index(ms)
-            while i + 1 < len(times) and times[i + 1] == ms:
-                i += 1
-            end = times[i + 1] if i + 1 < len(times) else ms + 80
-            items.append((ms, end, ph))
-        result[pos] = items
-    return result
+VOWELS = set("aeiouAEIOU@")
 
 
-def phrase_parts(events, ok_pos, quillo_pos):
-    """Time spans (s) of the phrase's three parts, or None when the timings are not as expected."""
-    spans = word_spans(events, {ok_pos, quillo_pos})
-    if ok_pos not in spans or quillo_pos not in spans:
+def phrase_parts(segments, ok_word, quillo_word):
+    """Time spans (s) of the phrase's three parts from the synthesiser's segments (name, start,
+    end, word), or None when the timings are not as expected."""
+    ok = [s for s in segments if s[3] == ok_word]
+    quillo = [s for s in segments if s[3] == quillo_word]
+    if not ok or not quillo:
         return None
-    ok, quillo = spans[ok_pos], spans[quillo_pos]
-    vowel = next((i for i, (_, _, ph) in enumerate(quillo) if ph.startswith("I")), None)
+    vowel = next((i for i, s in enumerate(quillo) if s[0][0] in VOWELS), None)
     if vowel is None or vowel + 1 >= len(quillo):
         return None
-    # "OK" runs to the start of "Quillo"; "Quil" ends halfway into its "l"; "lo" runs a little
-    # into the pause after it.
-    l_start, l_end = quillo[vowel + 1][0], quillo[vowel + 1][1]
-    mid_l = (l_start + l_end) / 2
-    return [(ok[0][0] / 1000, quillo[0][0] / 1000), (quillo[0][0] / 1000, mid_l / 1000),
-            (mid_l / 1000, (quillo[-1][1] + 60) / 1000)]
+    # "Quil" ends halfway into the "l" after the vowel (all of a doubled one), or into whatever
+    # consonant an accent puts there.
+    follow = quillo[vowel + 1:]
+    run = list(itertools.takewhile(lambda s: s[0][0] in "lL", follow)) or follow[:1]
+    if run[0][0][0] in VOWELS:
+        return None
+    mid_l = (run[0][1] + run[-1][2]) / 2
+    # "OK" runs to the start of "Quillo"; "lo" runs a little into the pause after it.
+    return [(ok[0][1], quillo[0][1]), (quillo[0][1], mid_l), (mid_l, quillo[-1][2] + 0.06)]
 
 
 def random_sentence(rng):
@@ -206,7 +217,7 @@ def utterance(synth, rng, kind, voices):
         quillo_at = text.index("Quillo") + 1
         ok_at = len(prefix) + 1
         audio, events = synth.say(text, voice, speed, pitch, pitch_range)
-        parts = phrase_parts(events, ok_at, quillo_at)
+        parts = phrase_parts(speech.espeak_segments(events), ok_at, quillo_at)
         if parts is None:
             return None
     else:
@@ -214,14 +225,50 @@ def utterance(synth, rng, kind, voices):
         audio, events = synth.say(text, voice, speed, pitch, pitch_range)
         parts = None
     samples = speech.resample(audio, synth.rate, RATE) / 32768.0
-    # Trim the synthesiser's trailing silence but keep the timings' origin at the start.
     return samples, parts
+
+
+def utterance_text(rng, kind):
+    """(text, the phrase's two words or None) for flite and festival, whose segments name their
+    tokens."""
+    if kind in ("phrase", "phrase+question"):
+        phrase = rng.choice(PHRASES)
+        prefix = rng.choice(["", "", "", "Hey, ", "Um, "]) if kind == "phrase" else ""
+        text = prefix + phrase
+        if kind == "phrase+question":
+            text += ", " + rng.choice(QUESTIONS) + "?"
+        return text, (phrase.split()[0].strip(","), "Quillo")
+    return (rng.choice(NEAR_MISSES) if kind == "near" else random_sentence(rng)), None
+
+
+def other_utterances(synth, engine, rng, kinds, voices, folder):
+    """[(kind, 16 kHz float samples, parts or None)] for the kinds, by flite or festival."""
+    plans = []
+    for kind in kinds:
+        text, words = utterance_text(rng, kind)
+        plans.append((kind, text, words, rng.choice(voices), rng.uniform(0.75, 1.35), rng.uniform(0.8, 1.25)))
+    if engine == "flite":
+        made = [synth.say(text, voice, stretch, pitch) for _, text, _, voice, stretch, pitch in plans]
+    else:
+        made = synth.say_many([(text, voice, stretch) for _, text, _, voice, stretch, _ in plans], folder)
+    result = []
+    for (kind, _, words, _, _, _), one in zip(plans, made):
+        if one is None:
+            continue
+        samples, segments = one
+        parts = phrase_parts(segments, *words) if words else None
+        if words and parts is None:
+            continue
+        result.append((kind, samples, parts))
+    return result
 
 
 def make_stream(job):
     name, seconds, voice_kind, mix, beds, seed, out_dir = job
+    engine, role = split_kind(voice_kind)
+    # Training streams are changed into speakers, rooms and microphones of their own.
+    augmenting = role == "train"
     rng = random.Random(seed)
-    synth = speech.Synth()
     voices = voice_list(voice_kind)
     music = load_music()
     n = int(seconds * RATE)
@@ -233,28 +280,49 @@ def make_stream(job):
     at = int(rng.uniform(0.5, 1.0) * RATE)
     kinds, weights = zip(*mix.items())
     speech_power = []
-    while True:
-        kind = rng.choices(kinds, weights)[0]
-        made = utterance(synth, rng, kind, voices)
-        if made is None:
-            continue
-        samples, parts = made
-        if at + len(samples) + RATE // 2 >= n:
-            break
-        gain = 10 ** (rng.uniform(-6, 0) / 20)
-        clean[at:at + len(samples)] += samples * gain
-        active = samples[np.abs(samples) > 0.01] * gain
-        if len(active):
-            speech_power.append(np.mean(active ** 2))
-        if parts:
-            for cls, (start, end) in enumerate(parts, 1):
-                first = max(0, int(np.ceil((at + start * RATE - FRAME_LENGTH / 2) / FRAME_STEP)))
-                last = int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
-                labels[first:last + 1] = cls
-            phrases.append([(at / RATE) + parts[0][0], (at / RATE) + parts[2][1]])
-        elif kind == "near":
-            near.append([at // FRAME_STEP, (at + len(samples)) // FRAME_STEP])
-        at += len(samples) + int(rng.uniform(0.4, 2.0) * RATE)
+    if engine == "espeak":
+        synth = speech.Synth()
+
+        def next_utterances():
+            kind = rng.choices(kinds, weights)[0]
+            made = utterance(synth, rng, kind, voices)
+            return [(kind, *made)] if made else []
+    else:
+        synth = speech.Flite() if engine == "flite" else speech.Festival()
+        scratch = tempfile.TemporaryDirectory()
+
+        def next_utterances():
+            return other_utterances(synth, engine, rng, rng.choices(kinds, weights, k=24), voices, scratch.name)
+    full = False
+    while not full:
+        for kind, samples, parts in next_utterances():
+            if augmenting:
+                samples, ratio = augment.speaker(samples, rng)
+                parts = [(a * ratio, b * ratio) for a, b in parts] if parts else parts
+            if at + len(samples) + RATE // 2 >= n:
+                full = True
+                break
+            gain = 10 ** (rng.uniform(-6, 0) / 20)
+            clean[at:at + len(samples)] += samples * gain
+            active = samples[np.abs(samples) > 0.01] * gain
+            if len(active):
+                speech_power.append(np.mean(active ** 2))
+            if parts:
+                for cls, (start, end) in enumerate(parts, 1):
+                    first = max(0, int(np.ceil((at + start * RATE - FRAME_LENGTH / 2) / FRAME_STEP)))
+                    last = int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
+                    labels[first:last + 1] = cls
+                phrases.append([(at / RATE) + parts[0][0], (at / RATE) + parts[2][1]])
+            elif kind == "near":
+                near.append([at // FRAME_STEP, (at + len(samples)) // FRAME_STEP])
+            at += len(samples) + int(rng.uniform(0.4, 2.0) * RATE)
+    if engine != "espeak":
+        scratch.cleanup()
+    if augmenting:
+        if rng.random() < 0.4:
+            clean = augment.room(clean, rng)
+        if rng.random() < 0.5:
+            clean = augment.band(clean, rng)
     background, snr = rng.choice(BEDS[beds])
     level = np.mean(speech_power) if speech_power else 1e-3
     b = bed(n, background, rng, music)
@@ -263,18 +331,21 @@ def make_stream(job):
     mixed = clean + b
     # Overall level from quiet to loud, with a little dither as a real input has.
     mixed *= 10 ** (rng.uniform(-24, -3) / 20) / max(np.max(np.abs(mixed)), 1e-6)
+    if augmenting and rng.random() < 0.1:
+        mixed = augment.clip(mixed, rng) * 10 ** (rng.uniform(-6, 0) / 20) / 10 ** (-3 / 20)
     mixed += np.random.default_rng(seed).standard_normal(n) * rng.choice([0, 1, 4]) / 32768
     pcm = np.clip(np.round(mixed * 32767), -32768, 32767).astype("<i2")
     pcm.tofile(os.path.join(out_dir, name + ".raw"))
     with open(os.path.join(out_dir, name + ".json"), "w") as f:
-        json.dump({"labels": labels.tolist(), "phrases": phrases, "near": near, "background": background, "snr": snr}, f)
+        json.dump({"labels": labels.tolist(), "phrases": phrases, "near": near, "background": background,
+                   "snr": snr, "synth": engine}, f)
     return name, len(phrases)
 
 
 # Background beds: (kind, SNR in dB against the speech, None for the bed as made).
 BEDS = {
     "train": [("silence", None)] * 3 + [(k, s) for k in ("white", "pink", "brown", "melody", "music")
-                                         for s in (5, 10, 15, 20, 30)],
+                                         for s in (0, 5, 10, 15, 20, 30)],
     "clean": [("silence", None)],
     "noisy": [(k, s) for k in ("white", "pink", "melody", "music") for s in (10, 12, 15)],
     "other": [("silence", None)] + [(k, s) for k in ("white", "pink", "melody", "music") for s in (5, 10, 20)],
@@ -285,9 +356,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
     parser.add_argument("--streams", type=int, default=100)
+    # Training streams by flite's and festival's training voices.
+    parser.add_argument("--flite-streams", type=int, default=50)
+    parser.add_argument("--festival-streams", type=int, default=75)
     parser.add_argument("--heldout-streams", type=int, default=20)
     # Other speech and music, a minute a stream: enough hours to tell a false wake an hour from none.
     parser.add_argument("--other-streams", type=int, default=480)
+    # flite's and festival's held-out, tuning and left-out sets are this share of espeak-ng's.
+    parser.add_argument("--other-synth-share", type=float, default=0.5)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--jobs", type=int, default=4)
     # The tuning set is this share of the held-out set's size.
@@ -297,23 +373,38 @@ def main():
     args = parser.parse_args()
     jobs = []
     train_mix = {"phrase": 4, "phrase+question": 2, "near": 5, "sentence": 4}
-    os.makedirs(os.path.join(args.out, "train"), exist_ok=True)
-    os.makedirs(os.path.join(args.out, "heldout"), exist_ok=True)
+    for folder in ("train", "heldout", "tune", "loso"):
+        os.makedirs(os.path.join(args.out, folder), exist_ok=True)
+    train = os.path.join(args.out, "train")
     for i in range(args.first, args.first + args.streams):
-        jobs.append((f"train{i:04d}", args.seconds, "train", train_mix, "train", 1000 + i,
-                     os.path.join(args.out, "train")))
+        jobs.append((f"train{i:04d}", args.seconds, "train", train_mix, "train", 1000 + i, train))
+    for s, (synth, count) in enumerate((("flite", args.flite_streams), ("festival", args.festival_streams)), 1):
+        for i in range(args.first, args.first + count):
+            jobs.append((f"train-{synth}{i:04d}", args.seconds, "train:" + synth, train_mix, "train",
+                         500000 + 100000 * s + i, train))
     # Held-out: phrases alone (clean, and at 10-15 dB SNR) and phrase-free speech, near misses
     # and music.
     # Their seeds do not depend on how many training streams there are. The tuning streams are
     # alike in voices of their own: the output biases are chosen on them, never on held-out ones.
-    os.makedirs(os.path.join(args.out, "tune"), exist_ok=True)
+    groups = (("clean", {"phrase": 1}, args.heldout_streams), ("noisy", {"phrase": 1}, args.heldout_streams),
+              ("other", {"near": 1, "sentence": 2}, args.other_streams))
     for folder, seed, share in (("heldout", 90000, 1), ("tune", 70000, args.tune_share)):
-        for group, (beds, mix, count) in enumerate((("clean", {"phrase": 1}, args.heldout_streams),
-                                                    ("noisy", {"phrase": 1}, args.heldout_streams),
-                                                    ("other", {"near": 1, "sentence": 2}, args.other_streams))):
+        for group, (beds, mix, count) in enumerate(groups):
             for i in range(int(count * share)):
                 jobs.append((f"{beds}{i:04d}", args.seconds, folder, mix, beds, seed + 1000 * group + i,
                              os.path.join(args.out, folder)))
+    # flite's and festival's held-out voices, their training voices for tuning, and every
+    # synthesiser's training voices in streams of their own, for a model trained without that
+    # synthesiser ("loso").
+    sets = [(synth, folder) for synth in ("flite", "festival") for folder in ("heldout", "tune", "loso")]
+    sets.append(("espeak", "loso"))
+    for index, (synth, folder) in enumerate(sets):
+        share = args.other_synth_share
+        kind = f"{folder}:{synth}"
+        for group, (beds, mix, count) in enumerate(groups):
+            for i in range(int(count * share * (args.tune_share if folder == "tune" else 1))):
+                jobs.append((f"{beds}-{synth}{i:04d}", args.seconds, kind, mix, beds,
+                             2000000 + 10000 * index + 1000 * group + i, os.path.join(args.out, folder)))
     with Pool(args.jobs) as pool:
         for name, count in pool.imap_unordered(make_stream, jobs):
             print(name, count, flush=True)

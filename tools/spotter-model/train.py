@@ -49,6 +49,7 @@ FRAME_SECONDS = 0.01  # make_data.py's frame step
 # a tuning set of 8 h can tell from half of it.
 FALSE_PER_HOUR = 1.0
 SHIFTS = [-0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5]
+SYNTHS = ["espeak", "flite", "festival"]
 
 
 def run(args, **kw):
@@ -155,9 +156,21 @@ def read_model(net, path):
     return values[at:at + BLOCK].tolist(), values[at + BLOCK:at + 2 * BLOCK].tolist()
 
 
-def evaluate(tool, model, data_dir, jobs=4, folder="heldout"):
-    """Held-out (or tuning) figures from the spotter itself."""
-    raws = sorted(glob.glob(os.path.join(data_dir, folder, "*.raw")))
+def synth_of(raw):
+    """The synthesiser that spoke a stream (streams made before flite and festival joined are
+    espeak-ng's)."""
+    with open(raw[:-4] + ".json") as f:
+        return json.load(f).get("synth", "espeak")
+
+
+def streams(data_dir, folder, keep=lambda synth: True):
+    return [r for r in sorted(glob.glob(os.path.join(data_dir, folder, "*.raw"))) if keep(synth_of(r))]
+
+
+def evaluate(tool, model, data_dir, jobs=4, folder="heldout", keep=lambda synth: True):
+    """Held-out (or tuning, or left-out) figures from the spotter itself, over the streams of the
+    synthesisers keep accepts."""
+    raws = streams(data_dir, folder, keep)
     shares = [raws[i::jobs] for i in range(jobs) if raws[i::jobs]]
     with ThreadPoolExecutor(jobs) as pool:
         outs = pool.map(lambda share: run([tool, "spot", model] + share, capture_output=True, text=True).stdout, shares)
@@ -214,14 +227,42 @@ def shift_phrase_biases(source, shift, path):
     values.tofile(path)
 
 
-def tuning_figures(tool, model, data_dir, jobs):
+def near_per_minute(figures):
+    """Wakes while near misses were said, a minute of them."""
+    return figures["other"]["near"] / max(figures["other"]["near_seconds"] / 60, 1e-9)
+
+
+def summary(figures):
+    """One line of a model's figures on a set."""
+    def rate(g):
+        f = figures[g]
+        return f"{100 * f['spotted'] / max(f['phrases'], 1):.1f} % of {f['phrases']}"
+    return (f"clean {rate('clean')}, noisy {rate('noisy')}, {other_wakes_per_hour(figures):.2f} false wakes "
+            f"an hour ({other_wakes(figures)} in {other_hours(figures):.2f} h), "
+            f"{near_per_minute(figures):.2f} near-miss wakes a minute")
+
+
+def measure(tool, model, data_dir, jobs, leave_out=None):
+    """Per synthesiser: the held-out voices' figures, and the left-out training voices' ones (all
+    synthesisers, or only the one a run left out)."""
+    results = {}
+    for synth in SYNTHS:
+        results[("heldout", synth)] = evaluate(tool, model, data_dir, jobs, "heldout", lambda s, w=synth: s == w)
+        if leave_out in (None, synth):
+            results[("loso", synth)] = evaluate(tool, model, data_dir, jobs, "loso", lambda s, w=synth: s == w)
+    for (folder, synth), figures in results.items():
+        print(f"{folder} {synth}: {summary(figures)}", flush=True)
+    return results
+
+
+def tuning_figures(tool, model, data_dir, jobs, keep=lambda synth: True):
     """Tuning phrases spotted and false wakes per hour of the tuning set, and its figures."""
-    f = evaluate(tool, model, data_dir, jobs, "tune")
+    f = evaluate(tool, model, data_dir, jobs, "tune", keep)
     spotted = f["clean"]["spotted"] + f["noisy"]["spotted"]
     return spotted, other_wakes_per_hour(f), f
 
 
-def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
+def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None, keep=lambda synth: True):
     """The output bias shift that spots the most tuning phrases while waking at most
     FALSE_PER_HOUR times an hour of the tuning set's other speech and music (else the fewest wakes); with
     a reference model, the middle one (the lower of two) of the shifts that spot at least as many
@@ -233,13 +274,13 @@ def calibrate(tool, source, data_dir, work, jobs, shifts, reference=None):
     path = os.path.join(work, "shifted.bin")
     for shift in shifts:
         shift_phrase_biases(source, shift, path)
-        spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs)
+        spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs, keep)
         tried.append((shift, spotted, per_hour, f))
         print(f"shift {shift:+.2f}: {spotted} of {f['clean']['phrases'] + f['noisy']['phrases']} tuning phrases, "
               f"{per_hour:.2f} false wakes per hour of other speech and music, "
               f"{f['other']['near']} on near misses", flush=True)
     if reference:
-        needed, allowed, _ = tuning_figures(tool, reference, data_dir, jobs)
+        needed, allowed, _ = tuning_figures(tool, reference, data_dir, jobs, keep)
         print(f"reference: {needed} tuning phrases, {allowed:.2f} false wakes per hour", flush=True)
         enough = [t for t in tried if t[1] >= needed]
         both = sorted((t for t in enough if t[2] <= allowed), key=lambda t: t[0])
@@ -291,6 +332,11 @@ def main():
     parser.add_argument("--reference")
     # Only choose the shift for a trained network (a run's trained.bin) and show its figures.
     parser.add_argument("--calibrate")
+    # Train without this synthesiser's streams (and tune without them), then measure the model on
+    # its training voices, which it never heard: how a voice no synthesiser gave is judged.
+    parser.add_argument("--leave-out", choices=SYNTHS)
+    # Only print a model file's figures, per synthesiser, on the held-out and left-out sets.
+    parser.add_argument("--measure")
     # The output bias shifts tried, comma-separated.
     parser.add_argument("--shifts", type=lambda text: [float(v) for v in text.split(",")], default=SHIFTS)
     args = parser.parse_args()
@@ -302,13 +348,17 @@ def main():
     torch.manual_seed(7)
     tool = os.path.join(args.build, "spotter-features")
     started = time.time()
+    keep = (lambda synth: synth != args.leave_out) if args.leave_out else (lambda synth: True)
+    if args.measure:
+        measure(tool, args.measure, args.data, args.jobs)
+        return 0
     if args.calibrate:
-        shift, _, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, args.shifts, args.reference)
+        shift, _, _ = calibrate(tool, args.calibrate, args.data, work, args.jobs, args.shifts, args.reference, keep)
         shift_phrase_biases(args.calibrate, shift, model_path)
-        print(f"shift {shift:+.2f}:", json.dumps(evaluate(tool, model_path, args.data, args.jobs)), flush=True)
+        measure(tool, model_path, args.data, args.jobs, args.leave_out)
         return 0
 
-    train_raws = sorted(glob.glob(os.path.join(args.data, "train", "*.raw")))
+    train_raws = streams(args.data, "train", keep)
     net = network()
     norms_path = os.path.join(work, "norms.txt")
     if args.init:
@@ -365,14 +415,16 @@ def main():
 
     trained = os.path.join(work, "trained.bin")
     write_model(net, minima, norms, trained)
-    shift, tuning, how = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference)
+    shift, tuning, how = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference, keep)
     shift_phrase_biases(trained, shift, model_path)
     figures = evaluate(tool, model_path, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
-    report(args, train_raws, counts, history, confusion, (shift, tuning, how), figures, time.time() - started, report_path)
+    per_synth = measure(tool, model_path, args.data, args.jobs, args.leave_out)
+    report(args, train_raws, counts, history, confusion, (shift, tuning, how), figures, per_synth,
+           time.time() - started, report_path)
 
 
-def report(args, train_raws, counts, history, confusion, calibration, figures, seconds, path):
+def report(args, train_raws, counts, history, confusion, calibration, figures, per_synth, seconds, path):
     def rate(g):
         f = figures[g]
         return f"{f['spotted']} of {f['phrases']} ({100 * f['spotted'] / max(f['phrases'], 1):.1f} %)"
@@ -389,13 +441,18 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         "## Data",
         f"- Training: {len(train_raws)} streams, {train_hours:.2f} h of audio, {sum(counts)} frames "
         f"(class 0: {counts[0]}, 1 \"OK\": {counts[1]}, 2 \"Quil\": {counts[2]}, 3 \"lo\": {counts[3]}).",
+        (f"- Left out: every stream by {args.leave_out}." if args.leave_out else
+         "- Speech by flite (" + ", ".join(make_data_other("flite")) + ") and festival (" +
+         ", ".join(make_data_other("festival")) + "), 0.75 to 1.35 times their length; changed in "
+         "vocal-tract length, pitch and formants, rooms, microphone and telephone bands, clipping."),
         "- Speech by espeak-ng (voices " + ", ".join(make_data_voices("train")) + "), at 120 to 240 words per "
         "minute, pitch 20 to 80, pitch range 20 to 80; the phrase alone, after a filler or before a question; "
         "near misses and other sentences as class 0; over silence, white, pink and brown noise, the bundled "
-        "melody and synthetic notes at 5 to 30 dB SNR; levels from -24 to -3 dBFS.",
+        "melody and synthetic notes at 0 to 30 dB SNR; levels from -24 to -3 dBFS.",
         "- Held out: voices " + ", ".join(make_data_voices("heldout")) + ", never heard in training.",
         "- Tuning (the output biases): voices " + ", ".join(make_data_voices("tune")) +
-        ", heard neither in training nor in the held-out set.",
+        ", heard neither in training nor in the held-out set; flite's and festival's tuning streams speak "
+        "in their training voices.",
         "",
         "## Training",
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
@@ -439,9 +496,20 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, s
         f"({other['near_seconds'] / 3600:.2f} h of them): {other['near']}.",
         f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
         "",
+        "## Per synthesiser (held out: voices never trained on; left out: the training voices of a "
+        "synthesiser this run did not train on)",
+        "",
     ]
+    lines += [f"- {folder} {synth}: {summary(f)}." for (folder, synth), f in per_synth.items()]
+    lines.append("")
     with open(path, "w") as f:
         f.write("\n".join(lines))
+
+
+def make_data_other(synth):
+    sys.path.insert(0, HERE)
+    import make_data
+    return make_data.OTHER_VOICES[(synth, "train")]
 
 
 def make_data_voices(kind):
