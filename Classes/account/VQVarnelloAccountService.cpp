@@ -42,6 +42,12 @@ void VQVarnelloAccountService::setupAccount() {
     setIsLoggedIn(true);
 }
 
+void VQVarnelloAccountService::sessionWasRefused() {
+    sequence_.checkCalledOnValidSequence();
+    resetCookies();
+    setIsAuthorized(false);
+}
+
 bool VQVarnelloAccountService::canLogin() const {
     if (fbAccessToken_) return !fbAccessToken_->empty();
     return !username_.empty() || !password_.empty();

@@ -45,6 +45,9 @@ public:
     bool deleteUserData();
 
     bool canLogin() const override;
+    // Another reply (a sync's) said the server no longer knows the session: the cookie goes and
+    // the account is signed in but not authorised, as after a refused refresh.
+    void sessionWasRefused();
 
     const std::vector<std::shared_ptr<VQUserConnectedServiceRecord>>& connectedServiceToReinstate() const {
         return connectedServiceToReinstate_;

@@ -59,6 +59,8 @@ private:
     }
 };
 
+constexpr const char* kSessionEnded = "varnello: the session has ended: sign in again (varnello account login)\n";
+
 bool isTransportFailure(const platform::Error& error) {
     if (error.domain == kVQAccountControllerErrorDomain)
         return error.code == VQAccountControllerError::Network || error.code == VQAccountControllerError::Cancelled;
@@ -233,6 +235,12 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         // The cookie goes when the server's answer (or failure) comes.
         settled = [] { return !VQVarnelloAccountService::hasExisitingCookies(); };
     } else if (action == "refresh") {
+        // Without the session there is nothing to refresh: the server would refuse it as nobody's.
+        if (controller->isLoggedIn() && !controller->isAuthorized()) {
+            io.err << kSessionEnded;
+            application.terminate();
+            return 1;
+        }
         started = controller->refresh();
     } else if (action == "register") {
         auto secret = password("New password: ");
@@ -317,7 +325,11 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
     int code = 0;
     if (outcome->done && !outcome->success) {
         const platform::Error& error = *outcome->error;
-        io.err << "varnello: " << platform::terminalText(error.localizedDescription()) << '\n';
+        // Only a sign-in's refusal is about the password; any other means the session is gone.
+        if (action != "login" && action != "register" && controller->isLoggedIn() && !controller->isAuthorized())
+            io.err << kSessionEnded;
+        else
+            io.err << "varnello: " << platform::terminalText(error.localizedDescription()) << '\n';
         code = isTransportFailure(error) ? 2 : 1;
     } else if (action == "forgot") {
         io.out << "A reset mail was sent to " << options.email << ".\n";

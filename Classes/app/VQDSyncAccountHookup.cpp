@@ -3,6 +3,7 @@
 #include "Classes/account/VQAccountService.h"
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQVarnelloAccount.h"
+#include "Classes/account/VQVarnelloAccountService.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
@@ -18,6 +19,14 @@ public:
         if (!service || !service->isLoggedIn()) return std::nullopt;
         auto account = std::dynamic_pointer_cast<VQVarnelloAccount>(service->account());
         return account ? account->userID : std::nullopt;
+    }
+    // The cookie itself, not the state read at launch: the jar may have been cut or emptied since.
+    bool hasSession() const override {
+        const auto& service = VQAccountsManager::sharedManager()->varnelloService();
+        return service && service->isLoggedIn() && VQVarnelloAccountService::hasExisitingCookies();
+    }
+    void sessionRefused() override {
+        if (const auto& service = VQAccountsManager::sharedManager()->varnelloService()) service->sessionWasRefused();
     }
 };
 

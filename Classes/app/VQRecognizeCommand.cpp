@@ -96,8 +96,13 @@ void saveUnmatched(const VQRecognitionRun& run, VQCommandIO& io) {
 void sendToSync(const VQRecognitionRun& run, VQCommandIO& io) {
     const auto& query = run.handler() ? run.handler()->currentQuery() : nullptr;
     if (!query || !query->syncID()) return;
-    if (VQSyncSendWait::waitForSearch(*query->syncID(), io.wait) == VQSyncSendWait::NotSent)
-        io.err << "varnello: the search is not synced yet (varnello sync sends it)\n";
+    switch (VQSyncSendWait::waitForSearch(*query->syncID(), io.wait)) {
+    case VQSyncSendWait::NotSent: io.err << "varnello: the search is not synced yet (varnello sync sends it)\n"; break;
+    case VQSyncSendWait::NoSession:
+        io.err << "varnello: the search is not synced: the session has ended (varnello account login, then varnello sync)\n";
+        break;
+    default: break;
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kSessionEnded = "varnello: the session has ended: sign in again (varnello account login)\n";
+
 bool syncChannel(const char* name, VQDSyncController& controller, VQCommandIO& io) {
     io.err << name << ": syncing\n";
     const auto outcome = VQSyncChannelRun::run(controller, io);
@@ -32,9 +34,19 @@ int VQSyncCommand::run(VQCommandIO& io) {
         io.err << "varnello: nobody is signed in\n";
         return 1;
     }
+    if (!center->hasUserSession()) {
+        io.err << kSessionEnded;
+        return 2;
+    }
     center->bookController().setUserID(user->userID());
     center->searchHistoryController().setUserID(user->userID());
     const bool bookmarks = syncChannel("bookmarks", center->bookController(), io);
-    const bool searches = syncChannel("searches", center->searchHistoryController(), io);
+    // A refused session is dropped by the first channel; the second would sync as nobody.
+    bool searches = false;
+    if (center->hasUserSession())
+        searches = syncChannel("searches", center->searchHistoryController(), io);
+    else
+        io.out << "searches: not synced\n";
+    if (!center->hasUserSession()) io.err << kSessionEnded;
     return bookmarks && searches ? 0 : 2;
 }

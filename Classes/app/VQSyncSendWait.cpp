@@ -30,7 +30,9 @@ VQSyncSendWait::Outcome VQSyncSendWait::waitForSearch(const std::string& syncID,
     auto& controller = center->searchHistoryController();
     controller.setUserID(user->userID());
     const auto& pusher = controller.blobSyncer()->pusher();
+    // Queued before the program ends even without a session: the next sign-in's sync sends it.
     if (!wait([&] { return pusher->addActionCount() > 0 || searchIsOnServer(syncID); }, timeoutSeconds)) return NotSent;
+    if (!center->hasUserSession()) return NoSession;
     if (controller.state() == VQDSyncController::Syncing) {
         // The centre got there first: its sync carries the search.
         (void)wait([&] { return controller.state() != VQDSyncController::Syncing; }, timeoutSeconds);
@@ -39,5 +41,6 @@ VQSyncSendWait::Outcome VQSyncSendWait::waitForSearch(const std::string& syncID,
         VQCommandIO quiet{ignored, ignored, wait};
         (void)VQSyncChannelRun::run(controller, quiet);
     }
-    return searchIsOnServer(syncID) ? Sent : NotSent;
+    if (searchIsOnServer(syncID)) return Sent;
+    return center->hasUserSession() ? NotSent : NoSession;
 }

@@ -9,7 +9,8 @@
 // launch's pause to end (the program would otherwise wait for it, or end first). Main thread.
 class VQSyncSendWait {
 public:
-    enum Outcome { NotSignedIn, Sent, NotSent };
+    // NoSession: signed in, but the account's session is gone; nothing was sent.
+    enum Outcome { NotSignedIn, NoSession, Sent, NotSent };
     // How long the stored search may take to be queued.
     static constexpr double kMaximumWait = 20;
 

@@ -1,6 +1,7 @@
 #include "Classes/sync/VQDSyncCenter.h"
 
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/sync/VQDSyncErrors.h"
 #include "platform/foundation/ErrorKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
@@ -192,7 +193,12 @@ void VQDSyncCenter::handleUserStateChange() {
     });
 }
 
+bool VQDSyncCenter::hasUserSession() const {
+    return !userController_ || userController_->isDefaultUser() || userController_->hasSession();
+}
+
 void VQDSyncCenter::startBookmarks() {
+    if (!hasUserSession()) return;
     bookmarkSyncRequested_ = false;
     syncingBookmarks_ = true;
     bookController_->startSync();
@@ -200,6 +206,7 @@ void VQDSyncCenter::startBookmarks() {
 }
 
 void VQDSyncCenter::startSearchHistory() {
+    if (!hasUserSession()) return;
     searchHistorySyncRequested_ = false;
     syncingSearchHistory_ = true;
     searchHistoryController_->startSync();
@@ -315,6 +322,9 @@ void VQDSyncCenter::syncControllerDidChangeSyncState(VQDSyncController& controll
 
 void VQDSyncCenter::syncControllerDidError(VQDSyncController& controller, const platform::Error& error) {
     lastSyncErrored_ = true;
+    if (userController_ && !userController_->isDefaultUser() &&
+        VQDSyncErrors::serverErrorCodeOfError(error) == VQDSyncServerErrorAuthFail)
+        userController_->sessionWasRefused();
     platform::NotificationCenter::defaultCenter().post(
         kVQDSyncCenterFailureNotification, this,
         {{kVQDSyncCenterDocumentTypeKey, platform::Value(controller.syncChannel()->documentType())},

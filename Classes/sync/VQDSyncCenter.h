@@ -107,6 +107,9 @@ public:
     VQDSyncController& searchHistoryController() { return *searchHistoryController_; }
     VQDSyncController& bookController() { return *bookController_; }
     const std::shared_ptr<VQDSyncUserController>& userController() const { return userController_; }
+    // False while a signed-in user's session is gone: what the channels would send would be
+    // nobody's, so a requested sync waits for the next sign-in.
+    bool hasUserSession() const;
     bool isHeartbeatRunning() const { return heartbeat_ != nullptr; }
     platform::Date lastAutosyncDate() const { return lastAutosyncDate_; }
 

@@ -22,6 +22,11 @@ public:
     // None: the default user. The completion hears the first error of the transition, if any.
     virtual void transitionToUserWithID(const std::optional<std::string>& userID,
                                         std::function<void(std::optional<platform::Error>)> completion) = 0;
+    // Whether the server will know the signed-in user: without the account's session a sync
+    // would be nobody's, so none runs until the user signs in again.
+    virtual bool hasSession() const { return true; }
+    // The server refused the session: it is dropped and sign-in is asked for again.
+    virtual void sessionWasRefused() {}
 
     bool isDefaultUser() const {
         auto id = userID();

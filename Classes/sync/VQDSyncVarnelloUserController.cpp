@@ -89,6 +89,13 @@ std::string VQDSyncVarnelloUserController::exposableUserIdentity() const {
     return identity;
 }
 
+bool VQDSyncVarnelloUserController::hasSession() const { return !account_ || account_->hasSession(); }
+
+void VQDSyncVarnelloUserController::sessionWasRefused() {
+    mainSequence_.checkCalledOnValidSequence();
+    if (account_) account_->sessionRefused();
+}
+
 void VQDSyncVarnelloUserController::setState(State state) {
     if (state == state_) return;
     const auto from = state_;

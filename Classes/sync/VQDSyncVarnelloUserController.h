@@ -25,6 +25,10 @@ class VQDSyncAccountSource {
 public:
     virtual ~VQDSyncAccountSource() = default;
     virtual std::optional<std::string> ownAccountUserID() const = 0;
+    // Whether the account's session is held, so the server knows who syncs.
+    virtual bool hasSession() const { return true; }
+    // The server no longer knows the session: it is dropped and sign-in is asked for again.
+    virtual void sessionRefused() {}
 };
 
 // Decides whose data sync works for: the signed-in account or the default user. Signing in
@@ -55,6 +59,9 @@ public:
     void flagSyncStart() override;
     void flagSyncSuccess() override;
     void flagSyncFailure() override;
+    // Without an account source every user is taken as holding the session.
+    bool hasSession() const override;
+    void sessionWasRefused() override;
     unsigned long failedSyncCount();
     unsigned long successfulSyncCount();
     platform::Date lastSyncAttemptDate();

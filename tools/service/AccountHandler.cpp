@@ -185,10 +185,6 @@ std::optional<AccountHandler::User> AccountHandler::userForCookie(const std::opt
     return user ? std::optional(*user) : std::nullopt;
 }
 
-bool AccountHandler::carriesSessionCookie(const std::optional<std::string>& cookieHeader) {
-    return cookieValue(cookieHeader).has_value();
-}
-
 bool AccountHandler::setConnectedService(const std::optional<std::string>& cookieHeader,
                                          std::map<std::string, std::string> service) {
     std::lock_guard lock(mutex_);

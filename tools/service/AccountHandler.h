@@ -61,8 +61,6 @@ public:
 
     // The signed-in user of a cookie value, for other handlers of this service.
     std::optional<User> userForCookie(const std::optional<std::string>& cookieHeader) const;
-    // The request carries an account cookie, known or not.
-    static bool carriesSessionCookie(const std::optional<std::string>& cookieHeader);
     // Adds or replaces a connected service of the signed-in user (by its "name").
     bool setConnectedService(const std::optional<std::string>& cookieHeader, std::map<std::string, std::string> service);
     bool removeConnectedService(const std::optional<std::string>& cookieHeader, const std::string& name);

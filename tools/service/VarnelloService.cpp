@@ -80,18 +80,16 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(std::make_shared<StationHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);
     router_.add(std::make_shared<TextSearchSuggestionsHandler>(ResultFixtures(config_.resources)));
-    // Each signed-in user syncs a set of their own; clients without an account cookie share one.
-    // A cookie of no session (the service restarted, the user signed out elsewhere) is refused:
-    // its records belong to an account, never to the shared set.
+    // Each signed-in user syncs a set of their own. A request without a session (no cookie, or
+    // one the service no longer knows) is refused: a sync names no device, so one set of
+    // signed-out records would be every such client's, and a home whose session was lost would
+    // hand its account's records to all of them.
     sync_ = std::make_shared<SyncHandler>(
         config_.sync,
         [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) -> std::optional<std::string> {
-            const auto cookie = request.headers.get("Cookie");
             auto handler = accounts.lock();
-            auto user = handler ? handler->userForCookie(cookie) : std::nullopt;
-            if (user) return user->id;
-            if (AccountHandler::carriesSessionCookie(cookie)) return std::nullopt;
-            return std::string();
+            auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
+            return user ? std::optional(user->id) : std::nullopt;
         });
     router_.add(sync_);
     // Before the streaming service, which takes every other "/v1/" path.

@@ -258,5 +258,8 @@ TEST(SyncHandlerTest, EachSignedInUserSyncsASetOfTheirOwn) {
     EXPECT_EQ(read(server.sync().reply(signedIn(request("setUserData", "bookmarks", "")), body({add("abc")})), "success"),
               "true");
     EXPECT_EQ(read(server.sync().reply(signedIn(request("getUserDataStatus", "bookmarks", "")), ""), "checksum"), "294");
-    EXPECT_EQ(read(server.sync().reply(request("getUserDataStatus", "bookmarks", ""), ""), "checksum"), "0");
+    // Without a session nothing is anyone's: no shared set to read or fill.
+    EXPECT_EQ(read(server.sync().reply(request("getUserDataStatus", "bookmarks", ""), ""), "error"), "auth_fail");
+    EXPECT_EQ(read(server.sync().reply(request("setUserData", "bookmarks", ""), body({add("abd")})), "error"), "auth_fail");
+    EXPECT_EQ(read(server.sync().reply(signedIn(request("getUserDataStatus", "bookmarks", "")), ""), "checksum"), "294");
 }
