@@ -35,7 +35,8 @@ std::shared_ptr<VQDSyncCenter> VQDSyncCenter::sharedVQDSyncCenter() { return pla
 
 std::string VQDSyncCenter::stringForState(unsigned long state) {
     // The centre's states are the controllers' and read the same.
-    static_assert(VQDSyncCenter::Syncing == VQDSyncController::Syncing && VQDSyncCenter::Waiting == VQDSyncController::Waiting);
+    static_assert(static_cast<unsigned long>(VQDSyncCenter::Syncing) == VQDSyncController::Syncing &&
+                  static_cast<unsigned long>(VQDSyncCenter::Waiting) == VQDSyncController::Waiting);
     return VQDSyncController::stringForState(state);
 }
 
