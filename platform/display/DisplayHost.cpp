@@ -6,6 +6,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/ui/AlertWindow.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -75,11 +76,14 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     SDL_StartTextInput();
     // The desktop's keyboard is the input: fields take keys with no keys drawn over the screen.
     KeyboardView::setHardwareKeyboardAttached(true);
+    // Alerts and sheets are drawn over the screen, not only listed.
+    AlertWindow::setDrawnOnScreen(true);
     return host;
 }
 
 DisplayHost::~DisplayHost() {
     KeyboardView::setHardwareKeyboardAttached(false);
+    AlertWindow::setDrawnOnScreen(false);
     if (window_ || renderer_) RunLoop::main().setWakeUpHandler({});
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -183,9 +187,7 @@ void DisplayHost::handle(const SDL_Event& event) {
         if (!Window::scrollOnScreen(pointFromWindow(x, y), delta)) return;
         break;
     }
-    case SDL_TEXTINPUT:
-        if (auto key = Window::keyWindow()) key->sendKeyEvent(KeyEvent::typed(event.text.text));
-        break;
+    case SDL_TEXTINPUT: Window::keyOnScreen(KeyEvent::typed(event.text.text)); break;
     case SDL_KEYDOWN: handleKey(event); break;
     default: return;
     }
@@ -194,12 +196,10 @@ void DisplayHost::handle(const SDL_Event& event) {
 
 void DisplayHost::handleKey(const SDL_Event& event) {
     if (event.key.keysym.sym == SDLK_ESCAPE) {
-        if (!event.key.repeat) Window::goBack();
+        if (!event.key.repeat) Window::escapeOnScreen();
         return;
     }
-    auto key = keyEventForDisplayKey(event.key.keysym.sym, event.key.keysym.mod);
-    auto window = Window::keyWindow();
-    if (key && window) window->sendKeyEvent(*key);
+    if (auto key = keyEventForDisplayKey(event.key.keysym.sym, event.key.keysym.mod)) Window::keyOnScreen(*key);
 }
 
 } // namespace platform

@@ -23,7 +23,8 @@ class ScreenFrame;
 // the main run loop's next deadline together, runs what falls due, and draws a frame only after
 // something ran or an input came, at most once per refresh. The left button pressed, dragged and
 // released is one touch; the wheel scrolls the scroll view under the pointer; keys and text go to
-// the key window's first responder; Escape goes back as the back button does. One host at a
+// an alert drawn over the screen, else to the key window's first responder; Escape picks an
+// alert's cancel button, else goes back as the back button does. One host at a
 // time; made, run and destroyed on the main thread.
 class DisplayHost {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
+#include "platform/ui/AlertWindow.h"
 
 #include <algorithm>
 
@@ -36,6 +37,12 @@ void ActionSheet::show() {
     if (visible_) return;
     visible_ = true;
     sheetsOnScreen().push_back(shared_from_this());
+    if (!AlertWindow::isDrawnOnScreen()) return;
+    AlertWindow::Content content{AlertWindow::Style::Sheet, title_.value_or(""), {}, buttonTitles_, cancelButtonIndex_};
+    std::weak_ptr<ActionSheet> weak = shared_from_this();
+    window_ = AlertWindow::show(std::move(content), [weak](long index) {
+        if (auto sheet = weak.lock()) sheet->tapButton(index);
+    });
 }
 
 void ActionSheet::showInView(const std::shared_ptr<View>& view) {
@@ -54,6 +61,7 @@ void ActionSheet::dismissWithClickedButtonIndex(long index, bool) {
     auto keep = shared_from_this(); // the delegate may drop the last other reference
     auto& sheets = sheetsOnScreen();
     sheets.erase(std::remove(sheets.begin(), sheets.end(), keep), sheets.end());
+    if (auto window = std::move(window_)) window->close();
     if (!visible_) return;
     visible_ = false;
     if (auto d = delegate()) d->actionSheetDidDismissWithButtonIndex(*this, index);

@@ -10,6 +10,7 @@
 namespace platform {
 
 class ActionSheet;
+class AlertWindow;
 class View;
 
 class ActionSheetDelegate {
@@ -20,8 +21,10 @@ public:
 };
 
 // The platform's sheet of choices: buttons in the order added, an optional cancel button, shown
-// in a view (phones) or from a rectangle of a view (tablets). Headless, showing puts the sheet in
-// the list of sheets on screen; tests pick a button with tapButton. Main thread only.
+// in a view (phones) or from a rectangle of a view (tablets). Showing puts the sheet in the list
+// of sheets on screen; tests pick a button with tapButton. While the screen is drawn it also
+// shows the sheet's window along the screen's bottom, whose clicks pick buttons the same way
+// (Escape or a click beside the sheet: the cancel button). Main thread only.
 class ActionSheet : public std::enable_shared_from_this<ActionSheet> {
 public:
     explicit ActionSheet(std::optional<std::string> title, std::weak_ptr<ActionSheetDelegate> delegate = {});
@@ -61,6 +64,7 @@ private:
     bool visible_ = false;
     std::weak_ptr<View> shownIn_;
     std::optional<Rect> shownFrom_;
+    std::shared_ptr<AlertWindow> window_; // while shown on a drawn screen
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
+#include "platform/ui/AlertWindow.h"
 
 #include <algorithm>
 
@@ -43,7 +44,21 @@ void AlertView::show() {
     if (auto d = delegate()) d->willPresentAlertView(*this);
     visible_ = true;
     onScreen().push_back(keep);
+    if (AlertWindow::isDrawnOnScreen()) {
+        AlertWindow::Content content{AlertWindow::Style::Alert, title_, message_, buttonTitles_, cancelButtonIndex_};
+        // Return takes the first button after the cancel one; an alert of only a cancel button, that.
+        content.preferredIndex = cancelButtonIndex_ == 0 ? (numberOfButtons() > 1 ? 1 : 0) : (numberOfButtons() > 0 ? 0 : -1);
+        content.preferredEnabled = content.preferredIndex == cancelButtonIndex_ || isFirstOtherButtonEnabled();
+        std::weak_ptr<AlertView> weak = keep;
+        window_ = AlertWindow::show(std::move(content), [weak](long index) {
+            if (auto alert = weak.lock()) alert->tapButton(index);
+        });
+    }
     if (auto d = delegate()) d->didPresentAlertView(*this);
+}
+
+void AlertView::closeWindow() {
+    if (auto window = std::move(window_)) window->close();
 }
 
 bool AlertView::isFirstOtherButtonEnabled() {
@@ -57,6 +72,7 @@ void AlertView::cancelAlert() {
     auto& alerts = onScreen();
     alerts.erase(std::remove(alerts.begin(), alerts.end(), keep), alerts.end());
     visible_ = false;
+    closeWindow();
     if (auto d = delegate()) d->alertViewCancel(*this);
 }
 
@@ -65,6 +81,7 @@ void AlertView::dismissWithClickedButtonIndex(long index, bool) {
     auto& alerts = onScreen();
     alerts.erase(std::remove(alerts.begin(), alerts.end(), keep), alerts.end());
     visible_ = false;
+    closeWindow();
     if (auto d = delegate()) d->alertViewWillDismissWithButtonIndex(*this, index);
     if (auto d = delegate()) d->alertViewDidDismissWithButtonIndex(*this, index);
 }

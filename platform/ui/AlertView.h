@@ -11,6 +11,7 @@
 namespace platform {
 
 class AlertView;
+class AlertWindow;
 
 class AlertViewDelegate {
 public:
@@ -26,9 +27,10 @@ public:
 };
 
 // The platform's modal alert: a title, a message and buttons. The cancel button, when there is
-// one, has index 0 and the added buttons follow; without one cancelButtonIndex is -1. Headless,
-// show() puts the alert in the list of alerts on screen, and tests pick a button with tapButton.
-// Main thread only.
+// one, has index 0 and the added buttons follow; without one cancelButtonIndex is -1. show() puts
+// the alert in the list of alerts on screen, and tests pick a button with tapButton; while the
+// screen is drawn it also shows the alert's window, whose clicks and keys pick buttons the same
+// way (Return: the first button after the cancel one, Escape: the cancel one). Main thread only.
 class AlertView : public std::enable_shared_from_this<AlertView>, public AttachedValues {
 public:
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
@@ -76,6 +78,9 @@ private:
     long tag_ = 0;
     bool visible_ = false;
     std::map<std::string, std::shared_ptr<void>> attached_;
+    std::shared_ptr<AlertWindow> window_; // while shown on a drawn screen
+
+    void closeWindow();
 };
 
 } // namespace platform

@@ -303,6 +303,21 @@ void Window::touchUpOnScreen(Point location) {
     if (window) window->touchUp(inWindow(*window, location));
 }
 
+bool Window::keyOnScreen(const KeyEvent& event) {
+    auto shown = windowsByLevel();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if ((*it)->takeScreenKey(event)) return true;
+    auto key = keyWindow();
+    return key && key->sendKeyEvent(event);
+}
+
+bool Window::escapeOnScreen() {
+    auto shown = windowsByLevel();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if ((*it)->takeScreenEscape()) return true;
+    return goBack();
+}
+
 ViewPtr Window::tapOnScreen(Point location) {
     ViewPtr hit = touchDownOnScreen(location);
     touchUpOnScreen(location);

@@ -87,6 +87,15 @@ public:
     // does; false when there is nothing to go back from.
     static bool goBack();
     static ViewPtr tapOnScreen(Point locationOnScreen);
+    // A key from the desktop: a window shown over the others that takes keys (an alert) has it
+    // first, else the key window's first responder; false when nobody took it.
+    static bool keyOnScreen(const KeyEvent& event);
+    // Escape: such a window's cancel first, else the back key (goBack).
+    static bool escapeOnScreen();
+    // Whether the window takes the desktop's keys (or Escape) before the key window: a modal
+    // panel over the screen does, and swallows those it has no use for.
+    virtual bool takeScreenKey(const KeyEvent&) { return false; }
+    virtual bool takeScreenEscape() { return false; }
     // The visible windows from the lowest to the highest level, as they are drawn.
     static std::vector<std::shared_ptr<Window>> windowsByLevel();
 
