@@ -291,6 +291,8 @@ ViewPtr VQUCardTableView::viewForHeaderInSection(TableView& table, long) {
         background->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         background->setBackgroundColor(Color::clearColor());
         view->setBackgroundView(background);
+        // Only a gap: pinned over the rows that scroll under it, it lets their touches through.
+        view->setUserInteractionEnabled(false);
     }
     return view;
 }

@@ -123,6 +123,29 @@ TEST(CardTableViewTest, GapsAboveCardsAndUnderTheLast) {
     EXPECT_EQ(s.table().rectForFooterInSection(2).height(), 33);
 }
 
+TEST(CardTableViewTest, APinnedGapLetsTouchesThroughToTheRowScrolledUnderIt) {
+    fakecards::Screen s;
+    s.page->add("A", {1, 1, 1, 1});
+    s.page->add("B", {1, 1});
+    s.view->setInterCardGap(12);
+    s.show();
+    TableView& table = s.table();
+    // A page whose header lies above the cards, scrolled part way up over it: the first card's gap
+    // stays pinned at the top of the shown cards while its rows pass under it.
+    table.setContentInset({200, 0, 0, 0});
+    table.setContentOffset({0, -150});
+    s.view->layoutIfNeeded();
+    ViewPtr gap = table.headerViewForSection(0);
+    ASSERT_TRUE(gap);
+    ASSERT_EQ(gap->frame().minY(), 50) << "pinned";
+    ASSERT_GT(gap->frame().minY(), s.rowRect(0, 0).minY()) << "over a row";
+    ViewPtr hit = table.hitTest({160, gap->frame().midY()});
+    ViewPtr cell = hit;
+    while (cell && !std::dynamic_pointer_cast<TableViewCell>(cell)) cell = cell->superview();
+    ASSERT_TRUE(cell) << "the row under the gap takes the touch";
+    EXPECT_TRUE(cell->frame().contains({160, gap->frame().midY()}));
+}
+
 TEST(CardTableViewTest, RowHeightsFollowTheRowClassAndThePosition) {
     fakecards::Screen s;
     auto measured = s.page->add("A", {3});

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Touches, keys and the wheel in a window, as a user gives them: the found track's page scrolled
+# to its end by five wheel steps (and by twenty) takes a click on its star where the star is
+# drawn; Settings' "Clear history" asks in an alert drawn over the screen, Escape keeps the
+# history and the alert's confirming button empties it. Skipped without Xvfb.
+# window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+music_library "$source" "$VARNELLO_HOME/Music"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+
+# Points of the 375 x 667 screen.
+bar_y=639
+wheel_down() { # wheel_down X Y STEPS: wheel notches towards the end of what is under X,Y
+  xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")"
+  local i
+  for ((i = 0; i < $3; i++)); do xdotool click --window "$window_id" 5; done
+}
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_road "home" 'screen updated: VQUHomePageViewController'
+
+# The track page: its header's night sky once it has slid in; scrolled to its end (135 points),
+# the star drawn at 239 points.
+window_step 187 "$bar_y"
+window_road "listen" 'screen pushed: VQUTrackPageViewController'
+track_page_in() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
+window_until "$within" track_page_in || fail "listen: the track page is not drawn"
+wheel_down 187 400 5
+# The play button's white ring, once the page has come to its end.
+star_at_end() { [ "$(window_colour_at 187 216)" = "FFFFFF" ]; }
+window_until "$within" star_at_end || fail "track page: not scrolled to its end by five wheel steps"
+window_click 70 239
+bookmarked() { "$varnello" bookmarks 2>/dev/null | grep -q "Harbour Lights"; }
+window_until "$within" bookmarked || fail "track page scrolled by five steps: the star's click did not bookmark"
+# Fifteen steps more stay at the end; the star, where it is drawn, takes the bookmark away.
+wheel_down 187 400 15
+window_click 70 239
+window_until "$within" eval '! bookmarked' || fail "track page scrolled by twenty steps: the star's click did not take the bookmark away"
+window_key Escape
+
+# Settings, scrolled to its history rows: "Clear history" asks first.
+window_step 150 515
+window_road "settings" 'screen pushed: PreferencesSettingsViewController'
+wheel_down 187 400 25
+clear_row_shown() { [ "$(window_colour_at 200 551)" = "333333" ]; }
+window_until "$within" clear_row_shown || fail "settings: not scrolled to its history rows"
+has_history() { [ "$("$varnello" history --json 2>/dev/null)" != "[]" ]; }
+has_history || fail "history: the track found is not in it"
+window_step 60 551
+window_road "settings: clear history asks" 'screen presented: UIAlertController "Clear history\?"'
+# The screen dimmed around the alert's panel; the panel lighter than the dimmed rows.
+dimmed() { [ "$(window_colour_at 200 551)" != "333333" ]; }
+window_until "$within" dimmed || fail "clear history: the screen is not dimmed behind the alert"
+window_key Escape
+window_until "$within" clear_row_shown || fail "clear history: Escape did not close the alert"
+has_history || fail "clear history: Escape emptied the history"
+window_step 60 551
+window_road "settings: clear history asks again" 'screen presented: UIAlertController "Clear history\?"'
+window_until "$within" dimmed
+window_click 255 374 # the alert's confirming button, the right of its two
+emptied() { [ "$("$varnello" history --json 2>/dev/null)" = "[]" ]; }
+window_until "$within" emptied || fail "clear history: its confirming button did not empty the history"
+window_until "$within" clear_row_shown || fail "clear history: the alert stays after its button"
+
+window_close
+check "window: closed cleanly" 0 "$window_exit"
+exit $((failures > 0))
