@@ -84,7 +84,9 @@ TEST(GeocoderTest, NoPlaceGivesAnEmptyListAndABadAnswerGivesNoList) {
         Geocoder::setBaseURL(server.url("/") + "/");
         auto outcome = geocodeAt(env, 1, 2);
         EXPECT_EQ(outcome.placemarks.has_value(), c.expectList);
-        if (outcome.placemarks) EXPECT_TRUE(outcome.placemarks->empty());
+        if (outcome.placemarks) {
+            EXPECT_TRUE(outcome.placemarks->empty());
+        }
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->domain, Geocoder::kErrorDomain);
         EXPECT_EQ(outcome.error->code, c.expectedCode);

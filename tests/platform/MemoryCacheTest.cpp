@@ -57,7 +57,9 @@ TEST(MemoryCacheTest, SurvivesConcurrentUse) {
             for (int i = 0; i < 5000; ++i) {
                 int key = (i * 7 + t) % 100;
                 cache.setObject(key, std::make_shared<std::string>(std::to_string(key)), 1);
-                if (auto hit = cache.objectForKey((key + 3) % 100)) EXPECT_EQ(**hit, std::to_string((key + 3) % 100));
+                if (auto hit = cache.objectForKey((key + 3) % 100)) {
+                    EXPECT_EQ(**hit, std::to_string((key + 3) % 100));
+                }
                 if (i % 97 == 0) cache.removeObjectForKey(key);
             }
         });

@@ -179,7 +179,9 @@ TEST(XMLParserTest, DelegateItsOwnersLetGoHearsNothingMore) {
         // Either way nothing gave the parser back to a live outer delegate after <a>.
         EXPECT_EQ(outerEvents, (std::vector<std::string>{"begin", "<r", "<sub"}));
         EXPECT_TRUE(letGoOfCaller ? watchInner.expired() : watchOuter.expired());
-        if (!letGoOfCaller) EXPECT_EQ(inner->events, (std::vector<std::string>{"<a", "/a", "/sub"}));
+        if (!letGoOfCaller) {
+            EXPECT_EQ(inner->events, (std::vector<std::string>{"<a", "/a", "/sub"}));
+        }
     }
 }
 
@@ -349,7 +351,9 @@ TEST(XMLParserTest, EveryConverterReadsTheSameInEveryCut) {
                 return piece;
             });
             for (XMLParser* parser : {&data, &streamed})
-                if (auto cut = run(*parser); c.parses) EXPECT_EQ(cut, events);
+                if (auto cut = run(*parser); c.parses) {
+                    EXPECT_EQ(cut, events);
+                }
         }
     }
 }

@@ -49,7 +49,9 @@ TEST(QuilloConfigurationTest, DefaultsFillOnlyWhatTheHostLeftOpenAndTheRequestID
         EXPECT_EQ(info.contains("PartialTranscriptsDesired"), c.speech);
         EXPECT_EQ(info.contains("ObjectByteCountPrefix"), c.speech);
         EXPECT_EQ(info.contains("Country"), c.carrier);
-        if (c.carrier) EXPECT_EQ(info["Country"].stringValue(), "PT");
+        if (c.carrier) {
+            EXPECT_EQ(info["Country"].stringValue(), "PT");
+        }
         EXPECT_EQ(info["SDK"].stringValue(), "iOS");
         EXPECT_EQ(info["SDKVersion"].stringValue(), "1.2");
         EXPECT_EQ(info["WakeUpPattern"].stringValue(), "[\"Hey\" \"Quillo\"]");

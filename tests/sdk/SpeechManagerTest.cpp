@@ -99,7 +99,9 @@ TEST(SpeechManager, AnswersGetAVoiceForTheirLanguage) {
         SCOPED_TRACE(std::string(c.language) + " under " + c.locale);
         VoiceFixture f;
         platform::Locale::setCurrent(c.locale);
-        if (*c.language) EXPECT_EQ(VQSpeechManager::supportsLanguage(c.language), c.supported);
+        if (*c.language) {
+            EXPECT_EQ(VQSpeechManager::supportsLanguage(c.language), c.supported);
+        }
         VQSpeechManager::instance()->speak("hello", c.language, false);
         f.env.drain();
         EXPECT_EQ(*f.asked, std::vector<std::string>{c.asked});

@@ -28,7 +28,9 @@ public:
     ServiceOverride() {
         auto port = service.start(0);
         EXPECT_TRUE(port);
-        if (port) EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+        if (port) {
+            EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+        }
     }
     ~ServiceOverride() { (void)VQServerHosts::setServiceOverride(std::nullopt); }
     ServiceOverride(const ServiceOverride&) = delete;

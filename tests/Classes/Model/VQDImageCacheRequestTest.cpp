@@ -133,7 +133,9 @@ TEST(VQDImageCacheRequest, OptionsSkipTheFileAndTheDownload) {
         cache->submitRequest(request);
         ASSERT_TRUE(env.runUntil([&] { return told->calls == 1; }));
         EXPECT_EQ(told->image != nullptr, c.image);
-        if (c.image) EXPECT_EQ(told->image->pixelWidth(), 8);
+        if (c.image) {
+            EXPECT_EQ(told->image->pixelWidth(), 8);
+        }
     }
     env.drain();
     EXPECT_EQ(cache->registeredRequestCount(), 0u);

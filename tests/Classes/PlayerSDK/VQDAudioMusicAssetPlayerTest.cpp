@@ -221,7 +221,9 @@ TEST_F(MusicAssetPlayerTest, LoadsTakeWhatTheirPlayerCanPlay) {
         }
         auto entry = system->nowPlayingItem();
         ASSERT_TRUE(entry);
-        if (c.player == catalogue) EXPECT_EQ(entry->storeID, VQDAppleMusicPlayer::appleMusicIDForItem(c.item));
+        if (c.player == catalogue) {
+            EXPECT_EQ(entry->storeID, VQDAppleMusicPlayer::appleMusicIDForItem(c.item));
+        }
     }
     EXPECT_EQ(VQDAppleMusicPlayer::appleMusicIDForItem(trackItem), std::optional<std::string>("9001"));
     EXPECT_EQ(VQDAppleMusicPlayer::appleMusicIDForItem(std::nullopt), std::nullopt);

@@ -65,7 +65,9 @@ TEST(VQLCustomDFPAdViewTest, ReadsItsDescription) {
         ASSERT_EQ(rig.view->bokehColors().size(), c.count);
         for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(rig.view->bokehColors()[i], rig.view->bokehColors()[c.from[i]]) << i;
         EXPECT_NE(rig.view->bokehColors()[0], nullptr);
-        if (c.from[1] != 0) EXPECT_NE(rig.view->bokehColors()[0], rig.view->bokehColors()[1]);
+        if (c.from[1] != 0) {
+            EXPECT_NE(rig.view->bokehColors()[0], rig.view->bokehColors()[1]);
+        }
         // Unreadable or absent lists leave what was read.
         rig.view->displayWithJSONDictionary(customAd({{"bokeh_colors", Array{"nope"}}, {"background_color", "#123456"}}));
         EXPECT_TRUE(rig.view->bokehColors().empty());

@@ -73,7 +73,9 @@ TEST_F(PRVLocationManagerTest, EachAuthorisationLeadsToAFixOrToNone) {
         LocationManager::setPromptAnswer(c.promptAnswer);
         auto found = locate();
         EXPECT_EQ(found.has_value(), c.located);
-        if (found) EXPECT_EQ(found->latitude, kHere.latitude);
+        if (found) {
+            EXPECT_EQ(found->latitude, kHere.latitude);
+        }
         EXPECT_EQ(LocationManager::promptCount(), c.prompts);
         EXPECT_EQ(PRVLocationManager::authorizationStatus(), c.managerStatusAfter);
         EXPECT_EQ(defaults().stringForKey(PRVLocationManagerRequest::kLocationEnabledKey), c.enabled);

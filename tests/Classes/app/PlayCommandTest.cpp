@@ -141,7 +141,9 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
         EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
         EXPECT_NE(run.err.find("varnello: stopped"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
-        if (snapshot) EXPECT_TRUE(std::filesystem::exists(options.snapshot)) << run.err;
+        if (snapshot) {
+            EXPECT_TRUE(std::filesystem::exists(options.snapshot)) << run.err;
+        }
     }
 }
 

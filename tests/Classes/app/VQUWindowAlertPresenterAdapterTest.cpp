@@ -104,7 +104,9 @@ TEST_F(AssistantAlertTest, TheCancellationFlagMapsToTheTapOutsidePolicy) {
         else
             presenter_->presentAlertViewController(alert, Size{100, 50}, delegate_, false, nullptr, c.cancellable);
         ASSERT_EQ(window_->topAlertViewController(), alert);
-        if (c.inRect) EXPECT_EQ(alert->view()->superview()->frame(), Rect(10, 20, 100, 50));
+        if (c.inRect) {
+            EXPECT_EQ(alert->view()->superview()->frame(), Rect(10, 20, 100, 50));
+        }
         window_->handleTapOutsideAlert();
         env_.advance(VQUWindowViewController::kAnimationDuration);
         env_.drain();

@@ -220,7 +220,9 @@ TEST_F(QuilloManagerTest, RequestInformationDescribesThePageOnScreen) {
         EXPECT_EQ(info["MusicClientState"]["Playlist"]["id"], Value("P1"));
         EXPECT_EQ(info["SendBack"]["PlayerInfo"]["View"], Value(c.view));
         EXPECT_EQ(info["StoredGlobalPagesToMatch"].array().size(), c.implicitPlay ? 1u : 2u) << c.view;
-        if (!c.implicitPlay) EXPECT_EQ(info["StoredGlobalPagesToMatch"].array()[1], Value("implicit_play_not_supported"));
+        if (!c.implicitPlay) {
+            EXPECT_EQ(info["StoredGlobalPagesToMatch"].array()[1], Value("implicit_play_not_supported"));
+        }
     }
     ASSERT_EQ(sdkStates.size(), 4u);
     EXPECT_EQ(sdkStates[0], (Dictionary{{"turn", Value(2LL)}}));
@@ -441,10 +443,11 @@ TEST_F(QuilloManagerTest, AnswerErrorsFollowTheirClass) {
         EXPECT_EQ(alerts->shown.size(), c.alert ? 1u : 0u) << c.domain << c.code;
         EXPECT_EQ(CrashReporter::logLines().size(), c.records) << c.domain << c.code;
         EXPECT_EQ(navigation->viewControllers().size(), pages + (c.opens ? 1 : 0)) << c.domain << c.code;
-        if (c.records)
+        if (c.records) {
             EXPECT_NE(CrashReporter::logLines()[0].find("non_fatal_error_description=presentListeningViewController(...) "
                                                         "returned QuilloVoiceSearchErrorCode.notReady."),
                       std::string::npos);
+        }
         if (!c.alert) continue;
         EXPECT_EQ(alerts->sizes.back().width, 300);
         env_.advance(1.4);

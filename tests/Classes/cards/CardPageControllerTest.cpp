@@ -74,7 +74,9 @@ TEST(CardPageControllerTest, AnUpdateKeepsTheFirstCardOfEachNameAndTypeAndStopsT
     for (const char* stopped : {"a#2 stop", "b#3 stop", "-#4 stop", "c#5 stop"}) EXPECT_EQ(p.count(stopped), 1) << stopped;
     for (const char* started : {"b#6 start", "-#7 start"}) EXPECT_EQ(p.count(started), 1) << started;
     for (const auto& weak : p.kinds.cards)
-        if (auto card = weak.lock(); card && card->isStopped()) EXPECT_EQ(card->ownerPageController(), nullptr);
+        if (auto card = weak.lock(); card && card->isStopped()) {
+            EXPECT_EQ(card->ownerPageController(), nullptr);
+        }
 
     // The same page again stops nothing more.
     p.kinds.log.clear();

@@ -240,6 +240,8 @@ TEST(CardTableViewUpdatesTest, PushAndPopKeepTheRememberedRowInPlace) {
         EXPECT_GE(s.table().contentOffset().y, 0);
         EXPECT_EQ(correcting, c.offsetChange != 0);
         EXPECT_FALSE(s.view->isCorrectingOffset());
-        if (c.offsetChange != 0) EXPECT_EQ(remembered->frame().minY() - s.table().contentOffset().y, onScreen);
+        if (c.offsetChange != 0) {
+            EXPECT_EQ(remembered->frame().minY() - s.table().contentOffset().y, onScreen);
+        }
     }
 }

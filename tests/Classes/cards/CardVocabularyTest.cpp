@@ -169,8 +169,9 @@ TEST(CardVocabularyTest, AnInstalledContentClassIsMadeAndOthersMakeTheBase) {
               "VQFTextCardContentDataSource");
     // A kind whose class no card kind installed (another test in this process may have installed 19's).
     const auto uninstalled = VQFPageContentDataSource::cardContentDataSourceWithCardType(19);
-    if (!VQFCardContentDataSourceRegistry::makeWithClassName(uninstalled->name))
+    if (!VQFCardContentDataSourceRegistry::makeWithClassName(uninstalled->name)) {
         EXPECT_EQ(uninstalled->make()->className(), "VQFCardContentDataSource");
+    }
     // The real maker back: later tests in this process parse text cards.
     VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource",
                                                     [] { return std::make_shared<VQFTextCardContentDataSource>(); });

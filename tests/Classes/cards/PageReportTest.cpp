@@ -70,7 +70,7 @@ TEST_F(PageReportTest, ADamagedCachedTemplateIsInstalledAgain) {
     ASSERT_EQ(report({"home", {}, false}).code, VQFPageReport::Success);
     auto request = VQUPageManager::sharedPageManager()->pageRequestFromPageMapWithPageName("home", {});
     ASSERT_TRUE(request);
-    for (const std::string damage : {std::string(), std::string("<page><card"), std::string(3, '\0')}) {
+    for (const std::string& damage : {std::string(), std::string("<page><card"), std::string(3, '\0')}) {
         ASSERT_TRUE(platform::FileManager::writeAtomically(request->templatePath, platform::Data(damage.begin(), damage.end())));
         ReportOutcome shown = report({"home", {}, false});
         EXPECT_EQ(shown.code, VQFPageReport::Success) << shown.err;

@@ -65,7 +65,9 @@ TEST_F(QuilloCommandTest, CommandElementsReadTheirTypeSubtypeAndArguments) {
         EXPECT_EQ(commands[0]->type(), c.type) << c.xml;
         EXPECT_EQ(commands[0]->subtype(), c.subtype) << c.xml;
         EXPECT_EQ(commands[0]->args().has_value(), c.args.has_value()) << c.xml;
-        if (c.args) EXPECT_EQ(argNames(*commands[0]), *c.args) << c.xml;
+        if (c.args) {
+            EXPECT_EQ(argNames(*commands[0]), *c.args) << c.xml;
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST_F(ResultPagePresenterTest, ASongHeardOnAStationShowsTheStationsBannerWhenRe
         ASSERT_TRUE(env_.runUntil([&] { return presenter->isResultPageReady(page); })) << answer;
         auto banner = std::dynamic_pointer_cast<VQLAdViewCustom>(page->bannerView());
         ASSERT_EQ(banner != nullptr, asked) << answer;
-        if (banner) EXPECT_EQ(banner->webview()->textBlocks(), std::vector<std::string>{"Harbour FM: listen live from the quay"});
+        if (banner) {
+            EXPECT_EQ(banner->webview()->textBlocks(), std::vector<std::string>{"Harbour FM: listen live from the quay"});
+        }
     }
 }
 

@@ -95,7 +95,9 @@ TEST_F(VQDAPICenterTest, PortPreferenceIsReadAgainOnEveryPreferencesChange) {
     ASSERT_EQ(seen.size(), 4u); // a budget of 2 allows three retries
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(portOf(seen[i]), 443u);
-        if (i > 0) EXPECT_EQ(seen[i].uptime - seen[i - 1].uptime, double(1u << (i - 1)));
+        if (i > 0) {
+            EXPECT_EQ(seen[i].uptime - seen[i - 1].uptime, double(1u << (i - 1)));
+        }
     }
 
     // The settings screen posts without naming the setting.

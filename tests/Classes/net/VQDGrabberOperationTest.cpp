@@ -48,7 +48,9 @@ TEST_F(VQDGrabberOperationTest, TwoHundredsSucceedEverythingElseFails) {
         EXPECT_TRUE(op->isFinished());
         EXPECT_FALSE(op->isExecuting());
         EXPECT_EQ(op->operationFailed(), c.failed) << c.status;
-        if (!c.failed) EXPECT_EQ(op->responseStatus(), static_cast<unsigned long>(c.status));
+        if (!c.failed) {
+            EXPECT_EQ(op->responseStatus(), static_cast<unsigned long>(c.status));
+        }
     }
 }
 

@@ -255,7 +255,9 @@ TEST_F(VQDImageCacheTest, PruneKeepsFilesCreatedAtOrAfterTheCutOff) {
         atCutOff = write("at-cut-off");
         created = FileManager::attributesOfItem(atCutOff).valueOr({});
         ASSERT_TRUE(created->creationDate);
-        if (*created->creationDate <= olderCreated) ASSERT_TRUE(FileManager::removeItem(atCutOff));
+        if (*created->creationDate <= olderCreated) {
+            ASSERT_TRUE(FileManager::removeItem(atCutOff));
+        }
     } while (*created->creationDate <= olderCreated);
     VQDImageCache::pruneItemsCreatedBefore(*created->creationDate, 0);
     env.drain();

@@ -36,8 +36,9 @@ TEST(InfoHeaderViewTest, HeadingFontFitsBetweenSixteenAndTheMaximum) {
     const std::string words = "Some rather long heading words that wrap onto lines";
     const auto fitted = systemFontWithMinSize(16, 20, true, {200, 45}, words);
     EXPECT_LE(TextLayout::measure(words, fitted, 200).size.height, 45);
-    if (fitted->pointSize() < 20)
+    if (fitted->pointSize() < 20) {
         EXPECT_GT(TextLayout::measure(words, Font::boldSystemFontOfSize(fitted->pointSize() + 1), 200).size.height, 45);
+    }
     EXPECT_EQ(systemFontWithMinSize(20, 20, false, limit, endless)->pointSize(), 20) << "max not above min";
 }
 

@@ -167,7 +167,9 @@ TEST(VQDPlayerServicesLaunchTest, OnlyBackEndsPlayingTheSongTimeItsLyrics) {
     for (const auto& [type, hasAligner] : timed) {
         auto aligner = coordinator->playerServiceOfType(type)->lyricsAlignerForMediaContainer(container);
         EXPECT_EQ(aligner != nullptr, hasAligner) << type;
-        if (aligner) EXPECT_TRUE(std::dynamic_pointer_cast<VQDPlayerLyricsAligner>(aligner)) << type;
+        if (aligner) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<VQDPlayerLyricsAligner>(aligner)) << type;
+        }
         EXPECT_FALSE(coordinator->playerServiceOfType(type)->lyricsAlignerForMediaContainer(nullptr)) << type;
     }
     // The stand-ins of back ends not installed answer as the real ones.

@@ -95,8 +95,9 @@ protected:
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
         };
         for (double t = 0; t < seconds && !recorder_->done; t += 0.1) {
-            if (toneSeconds && t >= *toneSeconds && t < *toneSeconds + 0.1)
+            if (toneSeconds && t >= *toneSeconds && t < *toneSeconds + 0.1) {
                 ASSERT_TRUE(env_.runUntil([&] { return !VQDAudioManager::sharedInstance()->audioIO()->isCapturing(); }));
+            }
             env_.advance(0.1);
             (void)env_.runUntil([&] { return recorder_->done || realElapsed() >= t + 0.1; }, 1.0);
         }

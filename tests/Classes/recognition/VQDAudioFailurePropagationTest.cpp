@@ -81,7 +81,9 @@ TEST(VQDAudioFailurePropagation, EveryDestinationHearsExactlyOneFinishOrCancel) 
         EXPECT_EQ(recorder->events().back(), c.terminal);
         if (c.end == End::Finish) {
             ASSERT_TRUE(finished.has_value());
-            if (c.success >= 0) EXPECT_EQ(*finished, c.success == 1);
+            if (c.success >= 0) {
+                EXPECT_EQ(*finished, c.success == 1);
+            }
         } else {
             EXPECT_TRUE(cancelled);
         }

@@ -108,7 +108,9 @@ TEST_F(VQSearchResultHandlerTest, EachKindOfAnswerEndsAsItShould) {
             EXPECT_EQ(handler->mediaContainer()->omrSearchId(), handler->searchId());
         }
         ASSERT_EQ(events_->message != nullptr, c.messageType.has_value());
-        if (c.messageType) EXPECT_EQ(events_->message->type(), *c.messageType);
+        if (c.messageType) {
+            EXPECT_EQ(events_->message->type(), *c.messageType);
+        }
     }
     // Only the answers with tracks reach the history, one second later.
     EXPECT_EQ(historySize(), 0u);

@@ -223,12 +223,16 @@ TEST_F(SpotifyConnectTest, TheOptionsChooseBetweenPopupTaskAndSilentSignIn) {
         EXPECT_EQ(popupShown, std::string(c.expected) == "popup") << c.expected;
         EXPECT_EQ(taskRunning, std::string(c.expected) == "task") << c.expected;
         // Silent sign-in without a credential: false, once.
-        if (std::string(c.expected) == "silent") EXPECT_EQ(heard, std::vector<bool>{false});
+        if (std::string(c.expected) == "silent") {
+            EXPECT_EQ(heard, std::vector<bool>{false});
+        }
         if (popupShown) windowController_->handleTapOutsideAlert();
         if (taskRunning) tasks_->cancelAllGlobalUITasksOnlyNonpersistent(false);
         env_.advance(1);
         env_.drain();
-        if (std::string(c.expected) != "silent") EXPECT_EQ(heard, std::vector<bool>{false}) << c.expected;
+        if (std::string(c.expected) != "silent") {
+            EXPECT_EQ(heard, std::vector<bool>{false}) << c.expected;
+        }
     }
 }
 

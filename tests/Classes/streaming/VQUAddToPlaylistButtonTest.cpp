@@ -103,10 +103,11 @@ TEST_F(AddToPlaylistButtonTest, TheStateFollowsTheOfferedServicesTheConnectedOne
         EXPECT_EQ(button->addToPlaylistState(), c.state) << c.name;
         EXPECT_EQ(button->isUserInteractionEnabled(), c.state == State::chooseService) << c.name;
         EXPECT_EQ(showsImage(*button), c.state == State::chooseService) << c.name;
-        if (c.state == State::chooseService)
+        if (c.state == State::chooseService) {
             EXPECT_EQ(button->imageForState(platform::ControlStateNormal),
                       platform::Image::imageNamed(VQUAddToPlaylistButton::kChooseServiceImageName))
                 << c.name;
+        }
     }
     // Setting the state stores it and nothing more.
     button->setAddToPlaylistState(State::chooseService);

@@ -80,7 +80,9 @@ TEST_F(AppleMusicConnectTest, EveryRefusalEndsTheConnectionWithFalse) {
         SCOPED_TRACE(c.name);
         relaunch();
         // The account stays signed in across the runs.
-        if (c.signedIn && !controller_->isLoggedIn()) ASSERT_TRUE(signIn());
+        if (c.signedIn && !controller_->isLoggedIn()) {
+            ASSERT_TRUE(signIn());
+        }
         // The system keeps the user's answer across runs: each case asks afresh.
         CloudService::setAuthorizationStatus(CloudService::AuthorizationStatus::NotDetermined);
         CloudService::setAuthorizationRequestAnswer(c.grant);
@@ -261,7 +263,9 @@ TEST_F(AppleMusicPromptsTest, EachWayOutOfAPromptEndsTheConnectionAsThePromptSay
         SCOPED_TRACE(c.name);
         relaunch();
         prepare();
-        if (c.signedIn && !controller_->isLoggedIn()) ASSERT_TRUE(signIn());
+        if (c.signedIn && !controller_->isLoggedIn()) {
+            ASSERT_TRUE(signIn());
+        }
         start(c.options);
         auto prompt = awaitPrompt(c.prompt);
         ASSERT_TRUE(prompt);

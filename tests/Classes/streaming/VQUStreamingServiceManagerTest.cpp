@@ -110,7 +110,9 @@ TEST_F(StreamingManagerTest, SwitchingServicesFollowsTheConnectedServiceAndTheDe
         EXPECT_EQ(coordinator->defaultPlayer(), c.defaultAfter);
         ASSERT_EQ(atNotification.size(), c.changedPosts);
         // The notification goes out while no service is stored.
-        if (c.changedPosts) EXPECT_EQ(atNotification.front().first, Type::none);
+        if (c.changedPosts) {
+            EXPECT_EQ(atNotification.front().first, Type::none);
+        }
     }
     for (const auto& query : queries("disconnectService")) EXPECT_NE(query.find("interface=spotify"), std::string::npos) << query;
     // Signed in, the reset default player was reported as the preview stream.

@@ -133,8 +133,9 @@ TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
         env.advance(0.01);
         ASSERT_TRUE(env.runUntil([&] { return timesOf("getUserDataStatus").size() == before + 1; })) << i;
         // The server has seen the retry's pull; its answer may already have moved the cycle on.
-        if (i + 1 < std::size(expected))
+        if (i + 1 < std::size(expected)) {
             EXPECT_TRUE(syncer->state() == VQDBlobSyncer::Pulling || syncer->state() == VQDBlobSyncer::Pushing) << i;
+        }
     }
     EXPECT_TRUE(delegate.errors.empty());
     ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));

@@ -77,8 +77,8 @@ enum class Network { Up, Down, Unknown };
 
 void setSearchNetwork(platform::TestEnvironment& env, Network network) {
     if (network == Network::Unknown) return;
-    platform::NetworkReachability::setFlagsForTesting("api.test",
-                                                      network == Network::Up ? platform::kReachabilityFlagsReachable : 0);
+    platform::NetworkReachability::setFlagsForTesting(
+        "api.test", network == Network::Up ? std::uint32_t{platform::kReachabilityFlagsReachable} : 0u);
     auto& center = VQDNetworkCenter::sharedVQDNetworkCenter();
     center.setDefaultTrackingHostName("api.test");
     center.startNetwork();

@@ -487,7 +487,9 @@ TEST_F(VQDSyncStoreTest, TwoPulledBookmarksOfOneItemWithNoneLocalAreBothKept) {
     std::multiset<std::string> items;
     for (const auto& bookmark : bookmarks()) {
         items.insert(bookmark->itemID().value_or(""));
-        if (bookmark->itemID() == "T5") EXPECT_TRUE(bookmark->syncOnServerValue());
+        if (bookmark->itemID() == "T5") {
+            EXPECT_TRUE(bookmark->syncOnServerValue());
+        }
     }
     EXPECT_EQ(items, (std::multiset<std::string>{"T5", "T5", "T6"}));
 }
@@ -567,7 +569,9 @@ TEST_F(VQDSyncStoreTest, OnlyPulledRecognitionsAreAnnouncedAndDeletionsFollowIns
                           VQDSearchHistory::standardStack()->modelMOC().get());
         pull(*listener, changes);
         platform::NotificationCenter::defaultCenter().removeObserver(token);
-        if (c.saves) EXPECT_EQ(saved.posts, *c.saves);
+        if (c.saves) {
+            EXPECT_EQ(saved.posts, *c.saves);
+        }
         EXPECT_EQ(announced, c.announced);
         std::set<std::string> stored;
         for (const auto& query : queries()) stored.insert(query->syncID().value_or(""));

@@ -161,13 +161,25 @@ TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) 
         case Position::right: EXPECT_DOUBLE_EQ(f.x(), e.x + 8); break;
         }
         if (c.position == Position::bottom || c.position == Position::top) {
-            if (c.h == HAlign::left) EXPECT_DOUBLE_EQ(f.x(), 8);
-            if (c.h == HAlign::right) EXPECT_DOUBLE_EQ(f.maxX(), 320 - 8);
-            if (c.h == HAlign::center) EXPECT_DOUBLE_EQ(f.midX(), 160);
+            if (c.h == HAlign::left) {
+                EXPECT_DOUBLE_EQ(f.x(), 8);
+            }
+            if (c.h == HAlign::right) {
+                EXPECT_DOUBLE_EQ(f.maxX(), 320 - 8);
+            }
+            if (c.h == HAlign::center) {
+                EXPECT_DOUBLE_EQ(f.midX(), 160);
+            }
         } else {
-            if (c.v == VAlign::top) EXPECT_DOUBLE_EQ(f.y(), e.y);
-            if (c.v == VAlign::bottom) EXPECT_DOUBLE_EQ(f.maxY(), e.y);
-            if (c.v == VAlign::center) EXPECT_DOUBLE_EQ(f.midY(), e.y);
+            if (c.v == VAlign::top) {
+                EXPECT_DOUBLE_EQ(f.y(), e.y);
+            }
+            if (c.v == VAlign::bottom) {
+                EXPECT_DOUBLE_EQ(f.maxY(), e.y);
+            }
+            if (c.v == VAlign::center) {
+                EXPECT_DOUBLE_EQ(f.midY(), e.y);
+            }
         }
     }
     // On the left the text wraps within the room left of the arrow's end.

@@ -98,5 +98,7 @@ TEST(VQUPickerSheetViewTest, AToolbarButtonIsEnabledExactlyWithBothTargetAndActi
     view->setTargetActionForToolbarItemTag(
         &target, [&] { ++done; }, 12345); // an unknown tag
     for (const auto& item : view->toolbar()->items())
-        if (item != doneItem) EXPECT_FALSE(item->hasAction());
+        if (item != doneItem) {
+            EXPECT_FALSE(item->hasAction());
+        }
 }

@@ -190,7 +190,9 @@ TEST(VQUPopoverBackgroundViewTest, ArrowPositionChoosesImageAndPlacement) {
         ASSERT_TRUE(view->currentBackImageNonResizable());
         EXPECT_EQ(view->currentBackImageNonResizable()->name(), c.image);
         EXPECT_EQ(!view->arrowImageView()->isHidden(), c.arrowShown);
-        if (c.arrowShown) EXPECT_EQ(view->arrowImageView()->frame(), c.arrow);
+        if (c.arrowShown) {
+            EXPECT_EQ(view->arrowImageView()->frame(), c.arrow);
+        }
     }
     auto before = view->currentBackImageNonResizable();
     view->setArrowDirection(PopoverArrowDirectionAny);

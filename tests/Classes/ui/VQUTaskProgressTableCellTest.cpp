@@ -37,7 +37,9 @@ TEST(VQUTaskProgressTableCellTest, TextStartsAfterTheIconsAndEndsBeforeTheStatus
         EXPECT_EQ(text->frame().x(), c.laterX);
         for (std::size_t i = 0; i < c.icons; ++i)
             EXPECT_EQ(row->progressImageViews()[i]->frame(), (Rect{10 + 30.0 * double(i), 12, 20, 20}));
-        if (c.status) EXPECT_EQ(row->progressStatusView()->frame(), (Rect{290, 12, 20, 20}));
+        if (c.status) {
+            EXPECT_EQ(row->progressStatusView()->frame(), (Rect{290, 12, 20, 20}));
+        }
     }
     auto row = VQUTaskProgressTableCell::initWithStyle(TableViewCellStyle::Default, "row");
     row->setProgressImages({icon, icon});

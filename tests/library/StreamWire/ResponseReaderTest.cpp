@@ -192,6 +192,8 @@ TEST(ContentDecoderTest, GzipBodyExactlyAtTheCapIsAcceptedOneMoreByteIsNot) {
         bool good = true;
         for (char c : gz) good = good && decoder.decode(bytes(std::string_view(&c, 1)), out).ok();
         EXPECT_EQ(good && decoder.finish().ok(), ok) << cap;
-        if (ok) EXPECT_EQ(text(out), plain);
+        if (ok) {
+            EXPECT_EQ(text(out), plain);
+        }
     }
 }

@@ -101,7 +101,9 @@ TEST(MapViewTest, SelectingMovesAPinAndItsCalloutWhollyIntoView) {
         SCOPED_TRACE(testing::Message() << "pin at " << point.x << "," << point.y);
         EXPECT_TRUE(map->bounds().insetBy(8 - 1e-6, 8 - 1e-6).contains(shown.origin) &&
                     map->bounds().insetBy(8 - 1e-6, 8 - 1e-6).contains({shown.maxX(), shown.maxY()}));
-        if (point.x == 160 && point.y == 240) EXPECT_EQ(map->region(), before);
+        if (point.x == 160 && point.y == 240) {
+            EXPECT_EQ(map->region(), before);
+        }
         map->removeAnnotation(pin);
         map->setRegion({{0, 0}, {20, 20}}, false);
     }

@@ -421,8 +421,9 @@ TEST(TableViewTest, APlainTablePinsEachHeaderWhileItsSectionPassesUnderItAndAGro
         EXPECT_EQ(top(0), c.header0) << at;
         EXPECT_EQ(top(1), c.header1) << at;
         EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 110, 200, 10)) << "its place in the content stays";
-        if (c.style == TableViewStyle::Plain && c.header0)
+        if (c.style == TableViewStyle::Plain && c.header0) {
             EXPECT_TRUE(inFrontOfEveryCell(*table, table->headerViewForSection(0))) << at;
+        }
         // A row scrolled to the top lands under the pinned header, or at the very top.
         table->scrollToRowAtIndexPath({0, 2}, TableViewScrollPosition::Top);
         EXPECT_EQ(table->contentOffset().y, c.style == TableViewStyle::Plain ? 40 : 50) << at;

@@ -72,8 +72,12 @@ TEST(AdsHandlerTest, ServesTheKitByUnitAndGivesOneAdOfAZoneItsOwnPackage) {
         auto answer = client.Get("/ads/serve?unit=" + c.unit + "&size=320x50");
         ASSERT_TRUE(answer) << c.unit;
         EXPECT_EQ(answer->status, c.status) << c.unit;
-        if (!c.type.empty()) EXPECT_TRUE(answer->get_header_value("Content-Type").starts_with(c.type)) << c.unit;
-        if (c.unit == "custom-slide") EXPECT_NE(answer->body.find("http://" + host + "/images/"), std::string::npos);
+        if (!c.type.empty()) {
+            EXPECT_TRUE(answer->get_header_value("Content-Type").starts_with(c.type)) << c.unit;
+        }
+        if (c.unit == "custom-slide") {
+            EXPECT_NE(answer->body.find("http://" + host + "/images/"), std::string::npos);
+        }
     }
     EXPECT_EQ(server.ads().records().front(), "serve unit=markup-banner&size=320x50");
 

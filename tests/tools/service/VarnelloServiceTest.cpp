@@ -308,7 +308,9 @@ TEST(VarnelloServiceLimits, SlowBodiesNeverHoldEveryWorkerAndLoseTheirConnection
     EXPECT_TRUE(normal.readable(1000)) << "a request without a body waits for the slow ones";
     EXPECT_EQ(RawClient::status(normal.answer()), 404);
     for (auto& client : slow) {
-        if (!client->readable(0)) EXPECT_TRUE(client->send("x")); // a byte now and then
+        if (!client->readable(0)) {
+            EXPECT_TRUE(client->send("x"));
+        } // a byte now and then
     }
     for (auto& client : slow) EXPECT_EQ(RawClient::status(client->answer()), 408);
 }
@@ -402,7 +404,9 @@ TEST(PreviewByteRangeTest, ReadsOneRangeWithinTheBody) {
     for (const auto& c : cases) {
         auto range = service::parseByteRange(c.header, 100);
         ASSERT_EQ(range.has_value(), c.range.has_value()) << c.header;
-        if (range) EXPECT_EQ(std::pair(range->first, range->last), *c.range) << c.header;
+        if (range) {
+            EXPECT_EQ(std::pair(range->first, range->last), *c.range) << c.header;
+        }
     }
 }
 

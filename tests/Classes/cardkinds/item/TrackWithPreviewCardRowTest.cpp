@@ -71,7 +71,9 @@ TEST_F(TrackWithPreviewCardRowTest, StylesPlaceTheirPartsInARow) {
         EXPECT_EQ(r->segmentLabel()->frame().x(), c.textX);
         EXPECT_EQ(r->segmentLabel()->frame().width(), c.textWidth);
         EXPECT_EQ(r->imageView() && !r->imageView()->isHidden(), c.artwork);
-        if (c.artwork) EXPECT_EQ(r->imageView()->frame(), c.artworkFrame);
+        if (c.artwork) {
+            EXPECT_EQ(r->imageView()->frame(), c.artworkFrame);
+        }
         ASSERT_EQ(r->previewPlayView() != nullptr, c.buttonStyle >= 0);
         if (c.buttonStyle < 0) continue;
         EXPECT_EQ(r->previewPlayView()->style(), c.buttonStyle);

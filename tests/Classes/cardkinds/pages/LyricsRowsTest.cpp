@@ -49,7 +49,9 @@ TEST_F(LyricsRowsTest, EachStyleTakesItsFontColourAndHighlight) {
         EXPECT_NE(text->font()->fontName().find(c.face), std::string::npos) << text->font()->fontName();
         EXPECT_TRUE(sameColor(text->textColor(), c.color));
         EXPECT_EQ(text->highlightColor()->rgba().alpha, c.highlight ? 1.0 : 0.0);
-        if (c.highlight) EXPECT_TRUE(sameColor(text->highlightColor(), c.highlight));
+        if (c.highlight) {
+            EXPECT_TRUE(sameColor(text->highlightColor(), c.highlight));
+        }
         EXPECT_EQ(text->textAlignment(), c.orientation ? platform::TextAlignment::Center : c.alignment);
         EXPECT_EQ(text->textPadding(), 4.0);
         EXPECT_EQ(text->lineSpacing(), 2.0);

@@ -100,7 +100,9 @@ TEST_F(OfferCard, WithoutPremiumRowOrActionTheRowDoesNothing) {
     for (const std::string name : {"empty", "untitled"}) {
         auto card = offer(name);
         auto row = prepared(*card);
-        if (name == "empty") EXPECT_EQ(row->titleLabel()->text(), "");
+        if (name == "empty") {
+            EXPECT_EQ(row->titleLabel()->text(), "");
+        }
         card->cardTableViewDidSelectCardRowInSection(*table_, 0, 0, nullptr, nullptr);
     }
     EXPECT_TRUE(opened_.empty());
