@@ -21,11 +21,11 @@ public:
         bool operator==(const PlayerUIEvent&) const = default;
     };
     struct Sink {
-        std::function<void(const TrackEvent&)> trackPlayed;
-        std::function<void(const TrackEvent&)> trackEnded;
-        std::function<void(const PlayerUIEvent&)> playerUIEvent;
-        std::function<void(std::int64_t amount, const std::string& attribute)> incrementProfileAttribute;
-        std::function<void(platform::Date value, const std::string& attribute)> setProfileAttribute;
+        std::function<void(const TrackEvent&)> trackPlayed{};
+        std::function<void(const TrackEvent&)> trackEnded{};
+        std::function<void(const PlayerUIEvent&)> playerUIEvent{};
+        std::function<void(std::int64_t amount, const std::string& attribute)> incrementProfileAttribute{};
+        std::function<void(platform::Date value, const std::string& attribute)> setProfileAttribute{};
     };
 
     static void setSink(Sink sink);

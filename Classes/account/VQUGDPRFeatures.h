@@ -16,14 +16,14 @@ public:
     // What consent needs of the accounts: the accounts install it at launch. Without it the
     // user reads as signed out and nothing is sent.
     struct AccountHooks {
-        std::function<bool()> isLoggedIn;         // the own account
-        std::function<bool()> isFacebookLoggedIn; // the social sign-in account
+        std::function<bool()> isLoggedIn{};         // the own account
+        std::function<bool()> isFacebookLoggedIn{}; // the social sign-in account
         // The account server's address, ending with the query separator; absent when unknown.
-        std::function<std::optional<std::string>()> baseURL;
+        std::function<std::optional<std::string>()> baseURL{};
         // Signing out, for the consent dialog's sign-out offer.
-        std::function<void()> logout;               // the own account
-        std::function<bool()> isFacebookAuthorized; // the own account was made through the social sign-in
-        std::function<void()> logoutFacebook;       // the social sign-in account
+        std::function<void()> logout{};               // the own account
+        std::function<bool()> isFacebookAuthorized{}; // the own account was made through the social sign-in
+        std::function<void()> logoutFacebook{};       // the social sign-in account
     };
     static AccountHooks accountHooks();
     static void setAccountHooks(AccountHooks hooks);

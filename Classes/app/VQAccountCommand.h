@@ -13,11 +13,11 @@
 class VQAccountCommand {
 public:
     struct Options {
-        std::string action; // status login social logout refresh register forgot update password email consent delete
-        std::string email;  // login, register, forgot, email
-        std::optional<std::string> name;     // register, update
-        std::optional<std::string> newEmail; // update
-        std::string consent;                 // consent: "accept" or "decline" (signs out)
+        std::string action;  // status login social logout refresh register forgot update password email consent delete
+        std::string email{}; // login, register, forgot, email
+        std::optional<std::string> name{};     // register, update
+        std::optional<std::string> newEmail{}; // update
+        std::string consent{};                 // consent: "accept" or "decline" (signs out)
     };
     // Asks for one password with the given prompt; none when there is none to read.
     using PasswordReader = std::function<std::optional<std::string>(const std::string& prompt)>;

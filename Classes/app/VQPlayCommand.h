@@ -23,16 +23,16 @@ public:
     enum ExitCode { Played = 0, NothingPlayed = 1, Failure = 2 };
 
     struct Options {
-        std::string search;               // empty: the newest search with a result
-        std::int64_t index = 0;           // the first track to play
-        bool query = false;               // the search's recording instead of its tracks
-        std::string playlist;             // a device-library playlist instead of a search
-        std::string streamingPlaylist;    // a playlist of the linked streaming account instead
-        std::string video;                // a video of the video site instead of a search
-        std::string outputDevice;         // empty or "default": the system's
-        std::filesystem::path outputFile; // a WAV file instead of a device
-        std::filesystem::path snapshot;   // draws the full-screen player here once the first item plays, then stops
-        bool lyrics = false;              // prints the now-playing track's lyrics, timed where its player times them
+        std::string search{};               // empty: the newest search with a result
+        std::int64_t index = 0;             // the first track to play
+        bool query = false;                 // the search's recording instead of its tracks
+        std::string playlist{};             // a device-library playlist instead of a search
+        std::string streamingPlaylist{};    // a playlist of the linked streaming account instead
+        std::string video{};                // a video of the video site instead of a search
+        std::string outputDevice{};         // empty or "default": the system's
+        std::filesystem::path outputFile{}; // a WAV file instead of a device
+        std::filesystem::path snapshot{};   // draws the full-screen player here once the first item plays, then stops
+        bool lyrics = false;                // prints the now-playing track's lyrics, timed where its player times them
     };
 
     // The longest one track may take, loading included.

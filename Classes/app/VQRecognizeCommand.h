@@ -20,16 +20,16 @@ public:
     enum ExitCode { Found = 0, NoResult = 1, Failure = 2 };
 
     struct Options {
-        std::filesystem::path file;
+        std::filesystem::path file{};
         bool listen = false; // the sound device instead of a file
         // The file paced as a microphone would hear it, rather than read as fast as it uploads.
         bool realtime = false;
-        std::string inputDevice; // empty or "default": the system's
+        std::string inputDevice{}; // empty or "default": the system's
         bool json = false;
         // A search without a match is kept with its audio as "Unmatched Search", to be sent again.
         bool saveUnmatched = false;
         // When set, the window is drawn here once the page the answer opened is ready.
-        std::filesystem::path png;
+        std::filesystem::path png{};
         // The window's view tree printed once that page is ready.
         bool text = false;
     };

@@ -20,13 +20,13 @@ public:
     static constexpr const char* kSecureAPIBaseURLDefaultsKey = VQServerHosts::kSecureAPIBaseURLKey;
 
     struct Options {
-        std::string pageName;
-        std::vector<std::string> parameters; // KEY=VALUE
+        std::string pageName{};
+        std::vector<std::string> parameters{}; // KEY=VALUE
         bool fetch = false;
-        std::optional<std::string> apiBaseURL; // overrides the setting
+        std::optional<std::string> apiBaseURL{}; // overrides the setting
         double timeoutSeconds = 30;
         // Set: the page is opened in the launched application and drawn to this PNG file.
-        std::optional<std::string> png;
+        std::optional<std::string> png{};
         bool verbose = false; // also the class and initialiser that would show the page
     };
 

@@ -67,14 +67,14 @@ public:
 // How screens reach the ads: the zone switch, a new ad source, and the shell's facts a banner
 // needs. Empty until the launch installs them (no ads then).
 struct VQUAdHooks {
-    std::function<bool(const std::string& zone)> adsAreEnabledForZone;
-    std::function<std::shared_ptr<VQUAdHost>()> makeAdSource;
-    std::function<bool()> isPad;
-    std::string willEnterForegroundNotification;
+    std::function<bool(const std::string& zone)> adsAreEnabledForZone{};
+    std::function<std::shared_ptr<VQUAdHost>()> makeAdSource{};
+    std::function<bool()> isPad{};
+    std::string willEnterForegroundNotification{};
     // A banner of a page's own web content (an address, else HTML).
     std::function<std::shared_ptr<VQUAdBannerView>(const std::optional<std::string>& urlStr,
                                                    const std::optional<std::string>& html)>
-        makeCustomBanner;
+        makeCustomBanner{};
 
     static void install(VQUAdHooks hooks);
     static VQUAdHooks current();

@@ -13,7 +13,7 @@ struct Location {
     double latitude = 0;
     double longitude = 0;
     double horizontalAccuracy = 0; // metres
-    Date timestamp;
+    Date timestamp{};
     bool operator==(const Location&) const = default;
 };
 

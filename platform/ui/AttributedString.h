@@ -12,13 +12,13 @@ namespace platform {
 
 // The text attributes of a run. An unset entry is absent (the label's own font or colour applies).
 struct TextAttributes {
-    FontPtr font;
-    ColorPtr foregroundColor;
-    ColorPtr backgroundColor;
-    std::optional<int> underlineStyle; // 1: single line
-    std::optional<int> superscript;    // > 0 raised, < 0 lowered
+    FontPtr font{};
+    ColorPtr foregroundColor{};
+    ColorPtr backgroundColor{};
+    std::optional<int> underlineStyle{}; // 1: single line
+    std::optional<int> superscript{};    // > 0 raised, < 0 lowered
     // Points added after each paragraph but the last; a layout takes the first run's.
-    std::optional<double> paragraphSpacing;
+    std::optional<double> paragraphSpacing{};
 
     bool empty() const;
     // Entries set in other replace the same entries here.

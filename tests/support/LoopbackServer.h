@@ -30,9 +30,9 @@ public:
     };
     struct Response {
         int status = 200;
-        std::string body;
+        std::string body{};
         std::string contentType = "text/plain";
-        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<std::pair<std::string, std::string>> headers{};
         // When set: declare this many bytes, send the body, then close the connection.
         std::size_t dropAfterBodyOf = 0;
     };
