@@ -18,7 +18,7 @@ namespace {
 // copy to the window converts no pixels.
 std::uint32_t textureFormat(SDL_Renderer* renderer) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
-    const std::uint32_t windowFormat = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    const std::uint32_t windowFormat = window ? SDL_GetWindowPixelFormat(window) : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
     SDL_RendererInfo info;
     if (windowFormat == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererInfo(renderer, &info) == 0)
         for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)

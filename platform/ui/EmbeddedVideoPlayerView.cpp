@@ -29,7 +29,7 @@ EmbeddedVideoSite& embeddedVideoSite() {
 
 std::string embeddedVideoClock(double seconds) {
     const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
-    char text[16];
+    char text[32]; // any long's minutes
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
     return text;
 }
