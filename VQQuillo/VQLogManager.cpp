@@ -10,7 +10,8 @@
 namespace {
 
 std::string format(const char* pattern, auto... values) {
-    int size = std::snprintf(nullptr, 0, pattern, values...);
+    const int size = std::snprintf(nullptr, 0, pattern, values...);
+    if (size < 0) return {};
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), pattern, values...);
     text.resize(static_cast<std::size_t>(size));
