@@ -65,7 +65,12 @@ void PeravoAlignedLyrics::parserDidEndElement(platform::XMLParser& parser, const
 void PeravoAlignedLyrics::encodeWithCoder(platform::KeyedArchiver& coder) const {
     platform::Array lines(lines_.begin(), lines_.end());
     platform::Array times;
-    for (const auto& time : startTimes_) times.push_back(time ? platform::Value(*time) : platform::Value());
+    for (const auto& time : startTimes_) {
+        if (time)
+            times.emplace_back(*time);
+        else
+            times.emplace_back();
+    }
     coder.encodeValue(platform::Value(std::move(lines)), "lines");
     coder.encodeValue(platform::Value(std::move(times)), "startTimes");
     coder.encodeDouble(alignmentStartTime_, "alignmentStartTime");

@@ -170,7 +170,7 @@ std::optional<std::string> standardizedDateStringFromGeneralDateString(const std
     if (year == kNoValue) return std::nullopt;
     const std::int64_t month = parts.size() > 1 ? monthFromMonthString(parts[1]) : kNoValue;
     const std::int64_t day = parts.size() > 2 ? dayFromDayString(parts[2]) : kNoValue;
-    char out[32];
+    char out[64]; // room for three 64-bit numbers: no date is cut short
     if (month != kNoValue && day != kNoValue)
         std::snprintf(out, sizeof out, "%04lld-%02lld-%02lld", (long long)year, (long long)month, (long long)day);
     else if (month != kNoValue)

@@ -44,6 +44,7 @@ void VQFImageLink::initWithCoder(platform::KeyedUnarchiver& coder) {
     URL_ = coder.decodeString("URL");
     text_ = coder.decodeString("text");
     const std::int32_t type = coder.decodeInt32("browserType"); // 0 when absent
-    browserType_ =
-        type >= 0 && type <= VQFURLBrowserTypeTwitterAPI ? static_cast<VQFURLBrowserType>(type) : VQFURLBrowserTypeInternal;
+    browserType_ = type >= 0 && static_cast<std::uint64_t>(type) <= VQFURLBrowserTypeTwitterAPI
+                       ? static_cast<VQFURLBrowserType>(type)
+                       : VQFURLBrowserTypeInternal;
 }

@@ -55,11 +55,13 @@ std::optional<Listing> readListing(VQDLogCenter& center, VQCommandIO& io) {
                     auto event = std::static_pointer_cast<VQDEvent>(e);
                     platform::Dictionary params;
                     for (auto& [key, value] : event->parameterPairs()) params[key] = VQDLogRedaction::redactedText(value);
-                    entry.events.push_back(platform::Dictionary{{"seq", event->eventIndexValue()},
-                                                                {"group", event->eventGroup()},
-                                                                {"event", event->eventName()},
-                                                                {"level", event->eventLevel()},
-                                                                {"params", std::move(params)}});
+                    platform::Dictionary row;
+                    row["seq"] = event->eventIndexValue();
+                    row["group"] = event->eventGroup();
+                    row["event"] = event->eventName();
+                    row["level"] = event->eventLevel();
+                    row["params"] = std::move(params);
+                    entry.events.emplace_back(std::move(row));
                 }
                 listing->eventCount += entry.events.size();
                 listing->sessions.push_back(std::move(entry));
