@@ -5,6 +5,7 @@
 #include "Classes/sync/VQDSyncQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/ServiceSession.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ protected:
         auto port = service.start(0);
         ASSERT_TRUE(port);
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+        ASSERT_TRUE(testsupport::signInToService(service)); // both devices are one user's
     }
     void TearDown() override {
         VQServerHosts::resetForTesting();

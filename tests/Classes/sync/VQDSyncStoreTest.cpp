@@ -22,6 +22,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/ServiceSession.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ protected:
         auto port = service.start(0);
         ASSERT_TRUE(port);
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+        ASSERT_TRUE(testsupport::signInToService(service)); // every device is one user's
     }
     void TearDown() override {
         LoggingManager::setObserverForTesting(nullptr);
