@@ -51,7 +51,14 @@ platform::Status VQDCoreDataStack::setUpModelWithBaseURL(const std::optional<std
                 platform::Dictionary{{"cache_size", platform::Value("1000")}, {"journal_mode", platform::Value("TRUNCATE")}});
         }
         const std::filesystem::path url = urls.empty() ? std::filesystem::path() : urls.front();
+        if (rebuildsDamagedStores_ && type == NSSQLiteStoreType)
+            options[platform::PersistentStore::kSQLiteCheckOption] = platform::Value(true);
         auto store = coordinator->addPersistentStore(type, url, options);
+        if (!store && rebuildsDamagedStores_ && type == NSSQLiteStoreType &&
+            store.error().code == platform::NSFileReadCorruptFileError && setAsideDamagedStore(urls)) {
+            damagedStoreSetAside_ = true;
+            store = coordinator->addPersistentStore(type, url, options);
+        }
         if (!store) return store.error();
     }
     auto context = platform::ManagedObjectContext::create(contextType(concurrencyType_));
@@ -64,6 +71,17 @@ platform::Status VQDCoreDataStack::setUpModelWithBaseURL(const std::optional<std
         (void)context->save();
     });
     return platform::Status::success();
+}
+
+// The damaged file keeps its bytes under another name; its journal and logs go with it, as
+// they belong to the old file only.
+bool VQDCoreDataStack::setAsideDamagedStore(const std::vector<std::filesystem::path>& urls) {
+    if (urls.empty()) return false;
+    std::error_code error;
+    std::filesystem::rename(urls.front(), urls.front().string() + ".damaged", error);
+    if (error) return false;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(urls.front().string() + suffix, error);
+    return true;
 }
 
 void VQDCoreDataStack::setDownModel() {

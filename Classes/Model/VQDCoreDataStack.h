@@ -6,6 +6,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Result.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,12 @@ public:
     const std::vector<std::string>& storeFileNames() const { return storeFileNames_; }
     const std::vector<std::string>& storeTypes() const { return storeTypes_; }
     unsigned concurrencyType() const { return concurrencyType_; }
+    // For stores whose content can be made again (a sync queue): each SQLite store is checked
+    // page by page when it opens, and a damaged one is set aside (".damaged") and made anew.
+    // Call before the set-up.
+    void setRebuildsDamagedStores(bool rebuilds) { rebuildsDamagedStores_ = rebuilds; }
+    // Whether a damaged store was set aside since the last call; any thread.
+    bool takeDamagedStoreSetAside() { return damagedStoreSetAside_.exchange(false); }
     std::string description() const;
 
     static std::vector<std::filesystem::path> modelStoreURLsForFileName(const std::string& fileName, const std::string& storeType,
@@ -69,10 +76,15 @@ public:
                                           const std::optional<std::filesystem::path>& baseURL);
 
 private:
+    // Renames the store file aside and removes its journal; false when it could not be moved.
+    static bool setAsideDamagedStore(const std::vector<std::filesystem::path>& urls);
+
     std::string MOMName_;
     std::vector<std::string> storeTypes_;
     std::vector<std::string> storeFileNames_;
     unsigned concurrencyType_ = 0;
+    bool rebuildsDamagedStores_ = false;
+    std::atomic<bool> damagedStoreSetAside_ = false;
 
     mutable std::mutex mutex_; // the three parts below are read from other queues
     std::shared_ptr<platform::ManagedObjectModel> modelMOM_;

@@ -85,10 +85,15 @@ void VQDSyncController::startSync() {
 }
 
 void VQDSyncController::runDueResetThen(std::function<void()> then) {
+    // A queue store found damaged was made anew, without the server's token or this device's
+    // queued changes: both are made again at once, as for the server's reset.
+    const bool remoteRebuilt = blobSyncer_->puller()->takeStoreRebuilt();
+    const bool localRebuilt = blobSyncer_->pusher()->takeStoreRebuilt();
+    if (remoteRebuilt || localRebuilt) requestDatabaseReset();
     if (!databaseResetRequested_) return then();
     const bool intervalOff = platform::UserDefaults::standardUserDefaults().boolForKey(kResetIntervalOffKey);
     const double since = platform::Date::now().timeIntervalSince(channel_->dateDatabaseLastReset());
-    if (!intervalOff && since <= resetDatabaseMinimumInterval_) return then();
+    if (!remoteRebuilt && !localRebuilt && !intervalOff && since <= resetDatabaseMinimumInterval_) return then();
     databaseResetRequested_ = false;
     auto channel = channel_;
     repairDatabaseWithCompletion([channel, then = std::move(then)](auto) {

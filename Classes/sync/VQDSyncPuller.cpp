@@ -40,13 +40,22 @@ std::vector<std::string> VQDSyncPuller::modelStoreFileNamesForChannel(const VQDS
     return channel.modelStoreFilenamesWithAppendedName("Remote");
 }
 
+bool VQDSyncPuller::takeStoreRebuilt() {
+    (void)remoteContext();
+    return storeRebuilt_.exchange(false);
+}
+
 std::shared_ptr<platform::ManagedObjectContext> VQDSyncPuller::remoteContext() {
     std::lock_guard lock(stackMutex_);
     if (!remoteStack_ || !remoteStack_->isModelSetUp()) {
         remoteStack_ = std::make_shared<VQDCoreDataStack>(VQDSyncQueue::kModelName, std::vector<std::string>{NSSQLiteStoreType},
                                                           modelStoreFileNamesForChannel(*channel_),
                                                           VQDCoreDataStack::kPrivateQueueConcurrencyType);
-        if (!remoteStack_->setUpModel()) return nullptr;
+        // The queue is made again from the server and the records when its file is damaged.
+        remoteStack_->setRebuildsDamagedStores(true);
+        const bool setUp = static_cast<bool>(remoteStack_->setUpModel());
+        if (remoteStack_->takeDamagedStoreSetAside()) storeRebuilt_ = true;
+        if (!setUp) return nullptr;
     }
     return remoteStack_->modelMOC();
 }

@@ -73,6 +73,8 @@ public:
                                          DownloadCompletion completion);
 
     static std::vector<std::string> modelStoreFileNamesForChannel(const VQDSyncChannel& channel);
+    // Opens the Remote store; true once after its damaged file was set aside and made anew.
+    bool takeStoreRebuilt();
     std::shared_ptr<platform::ManagedObjectContext> remoteContext();
 
 private:
@@ -110,4 +112,5 @@ private:
 
     std::mutex stackMutex_;
     std::shared_ptr<VQDCoreDataStack> remoteStack_;
+    std::atomic<bool> storeRebuilt_ = false;
 };

@@ -43,13 +43,22 @@ std::vector<std::string> VQDSyncPusher::modelStoreFileNamesForChannel(const VQDS
     return channel.modelStoreFilenamesWithAppendedName("Local");
 }
 
+bool VQDSyncPusher::takeStoreRebuilt() {
+    (void)localContext();
+    return storeRebuilt_.exchange(false);
+}
+
 std::shared_ptr<platform::ManagedObjectContext> VQDSyncPusher::localContext() {
     std::lock_guard lock(stackMutex_);
     if (!localStack_ || !localStack_->isModelSetUp()) {
         localStack_ = std::make_shared<VQDCoreDataStack>(VQDSyncQueue::kModelName, std::vector<std::string>{NSSQLiteStoreType},
                                                          modelStoreFileNamesForChannel(*channel_),
                                                          VQDCoreDataStack::kPrivateQueueConcurrencyType);
-        if (!localStack_->setUpModel()) return nullptr;
+        // The queue is made again from the server and the records when its file is damaged.
+        localStack_->setRebuildsDamagedStores(true);
+        const bool setUp = static_cast<bool>(localStack_->setUpModel());
+        if (localStack_->takeDamagedStoreSetAside()) storeRebuilt_ = true;
+        if (!setUp) return nullptr;
         invalidateActionCounts();
     }
     return localStack_->modelMOC();

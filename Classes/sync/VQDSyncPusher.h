@@ -5,6 +5,7 @@
 #include "Classes/sync/VQDSyncChannel.h"
 #include "platform/foundation/Error.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,8 @@ public:
     void invalidateActionCounts();
 
     static std::vector<std::string> modelStoreFileNamesForChannel(const VQDSyncChannel& channel);
+    // Opens the Local store; true once after its damaged file was set aside and made anew.
+    bool takeStoreRebuilt();
     // The Local store's context, set up on first use and again after the stack was set down.
     std::shared_ptr<platform::ManagedObjectContext> localContext();
 
@@ -124,6 +127,7 @@ private:
 
     std::mutex stackMutex_;
     std::shared_ptr<VQDCoreDataStack> localStack_;
+    std::atomic<bool> storeRebuilt_ = false;
 
     std::mutex countMutex_;
     std::optional<unsigned long> addCount_, deleteCount_, updateCount_;

@@ -96,8 +96,37 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string
         return Error(NSCocoaErrorDomain, NSPersistentStoreInvalidTypeError, "Unknown store type " + type);
     std::shared_ptr<PersistentStore> store(new PersistentStore(type, path, std::move(model)));
     if (Status status = store->openFile(options); !status) return status.error();
+    if (const auto check = options.find(kSQLiteCheckOption); check != options.end() && check->second.boolValue())
+        if (Status status = store->checkPages(); !status) return status.error();
     if (Status status = store->prepareSchema(); !status) return status.error();
     return store;
+}
+
+Status PersistentStore::checkPages() {
+    if (type_ != kSQLiteStoreType) return Status::success();
+    std::string verdict;
+    if (Result<sqlite3_stmt*> found = statement("PRAGMA quick_check(1)")) {
+        sqlite3_reset(*found);
+        if (sqlite3_step(*found) == SQLITE_ROW && sqlite3_column_text(*found, 0))
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(*found, 0));
+        sqlite3_reset(*found);
+    }
+    // A file of zeros reads as an empty database; a store that was ever written has tables.
+    if (verdict == "ok") {
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(path_, sizeError);
+        std::int64_t tables = 0;
+        if (Result<sqlite3_stmt*> found = statement("SELECT count(*) FROM sqlite_master")) {
+            sqlite3_reset(*found);
+            if (sqlite3_step(*found) == SQLITE_ROW) tables = sqlite3_column_int64(*found, 0);
+            sqlite3_reset(*found);
+        }
+        if (sizeError || size == 0 || tables > 0) return Status::success();
+        verdict = "a file of no tables";
+    }
+    Dictionary info{{"NSFilePath", Value(path_.string())}};
+    return Error(NSCocoaErrorDomain, NSFileReadCorruptFileError,
+                 "check: " + (verdict.empty() ? std::string("unreadable") : verdict), std::move(info));
 }
 
 Error PersistentStore::sqliteError(const std::string& during) const {

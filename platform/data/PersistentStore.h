@@ -45,6 +45,9 @@ public:
     static constexpr const char* kBinaryStoreType = "Binary";
     // Options key: a dictionary of pragma name to value text.
     static constexpr const char* kSQLitePragmasOption = "NSSQLitePragmasOption";
+    // Options key: true to read every page of an existing SQLite store when it opens, so a cut
+    // or damaged file fails the open (NSFileReadCorruptFileError) instead of a later save.
+    static constexpr const char* kSQLiteCheckOption = "VQSQLiteCheckOption";
 
     struct Row {
         std::int64_t primaryKey = 0;
@@ -105,6 +108,8 @@ private:
 
     Result<sqlite3_stmt*> statement(const std::string& sql);
     Error sqliteError(const std::string& during) const;
+    // SQLite's quick check of every page; a corrupt-file error unless it answers "ok".
+    Status checkPages();
     Status run(const std::string& sql, const Array& binds = {});
     // The store file's journal mode in capitals ("WAL", "TRUNCATE", ...).
     std::string currentJournalMode();

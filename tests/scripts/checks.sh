@@ -45,3 +45,18 @@ music_library() { # music_library SOURCE_DIR DIR: a music library of one playlis
   printf 'Rope Walk.wav\nLamplighter.wav\n' >"$2/Evening.m3u"
   export VARNELLO_MUSIC=$2
 }
+# A script of homes against one local service sets $service, $varnello and $work first.
+service_start() { # service_start [SERVICE_OPTION...]: the service on a free port; sets service_pid and port
+  "$service" --port 0 "$@" >"$work/service.log" 2>&1 &
+  service_pid=$!
+  port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
+}
+service_stop() { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+on() { # on HOME ARGS...: varnello in that home (a folder of $work) against the service
+  local home=$work/$1; shift
+  mkdir -p "$home"
+  VARNELLO_HOME=$home "$varnello" --service "127.0.0.1:$port" "$@"
+}
+searches() { # searches HOME: the IDs of the home's stored searches, sorted, on one line
+  on "$1" history 2>/dev/null | sed -n 's/.*\[\(.*\)\]$/\1/p' | sort | paste -sd' '
+}

@@ -9,26 +9,13 @@ set -uo pipefail
 varnello=$1 service=$2 source=$3
 work=$(mktemp -d)
 source "$source/tests/scripts/checks.sh"
-service_pid=
-start_service() {
-  "$service" --port 0 --sync-data "$work/ledgers" >"$work/service.log" 2>&1 &
-  service_pid=$!
-  port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
-}
-stop_service() { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
-trap 'stop_service; rm -rf "$work"' EXIT
-start_service
+trap 'service_stop; rm -rf "$work"' EXIT
+service_start --sync-data "$work/ledgers"
 melody_second "$source" "$work/sample.wav"
 
-on() { # on HOME ARGS...: varnello in that home against the service
-  local home=$work/$1; shift
-  mkdir -p "$home"
-  VARNELLO_HOME=$home "$varnello" --service "127.0.0.1:$port" "$@"
-}
 alice() { printf 'listen-closely\n' | on "$1" account --password-stdin login alice@example.com >/dev/null 2>&1; }
 carol() { printf 'Pass-2026\n' | on "$1" account --password-stdin login carol@example.com >/dev/null 2>&1; }
 register_carol() { printf 'Pass-2026\n' | on "$1" account --password-stdin register carol@example.com --name Carol >/dev/null 2>&1; }
-searches() { on "$1" history 2>/dev/null | sed -n 's/.*\[\(.*\)\]$/\1/p' | sort | paste -sd' '; }
 jar() { echo "$work/$1/Library/Application Support/Cookies/cookies.txt"; }
 # Each of the jar's damages, done to the jar of a home.
 damage() { # damage HOME cut|emptied|zeroed|flipped|removed
@@ -84,8 +71,8 @@ done
 # The service forgets every session and account: the first sync is refused and drops the
 # cookie, a refresh says so instead of blaming a password nobody typed, and a sign-in (not
 # "already signed in") brings each home back.
-stop_service
-start_service
+service_stop
+service_start --sync-data "$work/ledgers"
 on A1 sync >/dev/null 2>"$work/sync.err"; check "restart: the stale session's sync fails" 2 "$?"
 contains "restart: and says the session ended" "the session has ended" "$(cat "$work/sync.err")"
 refused A1 "restart"

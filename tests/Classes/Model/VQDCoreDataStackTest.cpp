@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -203,4 +205,49 @@ TEST(VQDSyncCenterTest, TheFirstPauseDropsPendingSyncRequests) {
     EXPECT_FALSE(center.isBookmarkSyncRequested());
     center.requestBookmarkSyncImmediate(false); // asked for while paused: dropped
     EXPECT_FALSE(center.isBookmarkSyncRequested());
+}
+
+// A stack of a store that can be made again sets a damaged file aside (its bytes kept) and opens
+// a fresh one; a sound store is left as it is.
+TEST_F(VQDCoreDataStackTest, ARebuildingStackSetsADamagedStoreAsideAndOpensAFreshOne) {
+    VQDFormat3Model::ensureModel3Exists();
+    VQDBook::standardModelMOMFilename(); // the model registers with its class
+    const auto make = [] {
+        auto stack = std::make_shared<VQDCoreDataStack>("book", std::vector<std::string>{NSSQLiteStoreType},
+                                                        std::vector<std::string>{"Queue"}, 1);
+        stack->setRebuildsDamagedStores(true);
+        return stack;
+    };
+    const fs::path file = model3() / "Queue.SQLStore";
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"cut", [&] { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"zeroed",
+         [&] {
+             const std::string zeros(fs::file_size(file), '\0');
+             std::ofstream(file, std::ios::binary) << zeros;
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        fs::remove(fs::path(file.string() + ".damaged"));
+        auto sound = make();
+        ASSERT_TRUE(sound->setUpModel());
+        EXPECT_FALSE(sound->takeDamagedStoreSetAside());
+        sound->setDownModel();
+
+        damage();
+        std::ifstream in(file, std::ios::binary);
+        const std::string damaged((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+
+        auto rebuilt = make();
+        ASSERT_TRUE(rebuilt->setUpModel());
+        EXPECT_TRUE(rebuilt->takeDamagedStoreSetAside());
+        EXPECT_FALSE(rebuilt->takeDamagedStoreSetAside());
+        ASSERT_NE(rebuilt->modelMOC(), nullptr);
+        EXPECT_TRUE(rebuilt->modelMOC()->save());
+        rebuilt->setDownModel();
+        std::ifstream aside(file.string() + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), damaged);
+    }
 }
