@@ -4,6 +4,7 @@
 #include "QuilloSDK/QuillonetStyle.h"
 #include "QuilloSDK/VQRootSafeArea.h"
 #include "VQQuillo/QuilloDataPartialTranscript.h"
+#include "platform/ui/BackKeyDismissal.h"
 #include "platform/ui/Button.h"
 
 #include <algorithm>
@@ -188,6 +189,12 @@ void QuilloListeningViewController::presentFromPoint(platform::Point point, Comp
 }
 
 void QuilloListeningViewController::presentWithCompletionHandler(Completion completion) {
+    // The back key closes the screen as its close button does.
+    std::weak_ptr<QuilloListeningViewController> weak =
+        std::static_pointer_cast<QuilloListeningViewController>(shared_from_this());
+    platform::BackKeyDismissal::setOverlayHandler(shared_from_this(), [weak] {
+        if (auto self = weak.lock()) self->cancelSearch();
+    });
     view()->layoutIfNeeded();
     statusView_->setUserInteractionEnabled(false);
     cancelButton_->setUserInteractionEnabled(false);
@@ -198,8 +205,6 @@ void QuilloListeningViewController::presentWithCompletionHandler(Completion comp
     irisView_->openWithDuration(kOpeningDuration, [completion] {
         if (completion) completion();
     });
-    std::weak_ptr<QuilloListeningViewController> weak =
-        std::static_pointer_cast<QuilloListeningViewController>(shared_from_this());
     dispatch_main_queue_after(0.1, [weak] {
         auto self = weak.lock();
         if (!self) return;

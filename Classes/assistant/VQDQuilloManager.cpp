@@ -1,4 +1,5 @@
 #include "Classes/assistant/VQDQuilloManager.h"
+
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
 #include "Classes/assistant/VQUWrittenResponseViewController.h"
@@ -10,6 +11,7 @@
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/pages/VQUQuilloCommandsPageViewController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
@@ -576,11 +578,10 @@ void VQDQuilloManager::startVoiceRequest(const std::shared_ptr<platform::View>& 
 
         std::shared_ptr<platform::ViewController> presenter = target;
         const bool onTarget = fromSuggestions || (target && target->className() == "VQUPlayerFullScreenViewController");
-        if (!onTarget)
-            presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController()
-                            ? std::dynamic_pointer_cast<platform::ViewController>(
-                                  VQUIAssistant::sharedInstance()->appWideWindowViewController())
-                            : nullptr;
+        // Over the app-wide window controller, which holds the tab bar below it: the screen's
+        // panel and its controls are drawn over the bar, not under it. (The UI assistant holds
+        // that controller as an alert presenter, which is no controller to present in.)
+        if (!onTarget) presenter = VQUWindowViewController::appWideWindowViewController();
         if (!presenter) presenter = target;
         if (!presenter) return;
         const platform::Rect bounds = presenter->view()->bounds();

@@ -287,6 +287,7 @@ bool Window::scrollOnScreen(Point location, Point delta) {
 }
 
 bool Window::goBack() {
+    if (BackKeyDismissal::closeTopOverlay()) return true;
     auto chain = keyWindowPresentationChain();
     if (chain.size() > 1) {
         auto closed = chain.back();

@@ -13,6 +13,9 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace service {
@@ -51,6 +54,8 @@ constexpr const char* kTranscription = "what is the weather in lisbon";
 constexpr double kSecondsPerWord = 0.3;
 // Quiet after speech from which the audio may stop.
 constexpr double kSafeToStopSilence = 1.0;
+// How long a query that hears no speech listens, as a platform waits for a user to begin.
+constexpr double kNoSpeechSeconds = 5.0;
 
 std::string heardSoFar(double seconds) {
     const auto words = static_cast<std::size_t>(seconds / kSecondsPerWord + 1e-9);
@@ -65,13 +70,23 @@ std::string heardSoFar(double seconds) {
     return heard;
 }
 
+// The audio may stop once quiet follows the speech. A query that hears no speech at all (the
+// user said nothing, or a file's question was over before the query began) is not left to listen
+// for ever: it may stop once it has waited for speech long enough, and the question it makes out
+// of the time heard is whole.
+bool safeToStopAudio(const SpeexUploadParser& audio) {
+    if (audio.speechHeard()) return audio.silenceAfterSpeechSeconds() >= kSafeToStopSilence;
+    const auto words = static_cast<double>(std::count(kTranscription, kTranscription + std::strlen(kTranscription), ' ') + 1);
+    return audio.seconds() >= std::max(kNoSpeechSeconds, words * kSecondsPerWord + kSafeToStopSilence);
+}
+
 std::string partial(const SpeexUploadParser& audio, bool done) {
     return json({{"Format", platform::Value("QuilloVoiceQueryPartialTranscript")},
                  {"FormatVersion", platform::Value("1.0")},
                  {"PartialTranscript", platform::Value(heardSoFar(audio.seconds()))},
                  {"DurationMS", platform::Value(static_cast<long long>(audio.seconds() * 1000.0))},
                  {"Done", platform::Value(done)},
-                 {"SafeToStopAudio", platform::Value(audio.silenceAfterSpeechSeconds() >= kSafeToStopSilence)}});
+                 {"SafeToStopAudio", platform::Value(safeToStopAudio(audio))}});
 }
 
 // The request line and header fields again, as a WebSocket accept reads them.

@@ -1,4 +1,5 @@
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/BackKeyDismissal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -212,6 +213,42 @@ TEST(WindowTouch, GoingBackDismissesWhatIsPresentedThenPopsTheNavigationStack) {
     env.drain();
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_FALSE(Window::goBack());
+}
+
+TEST(WindowTouch, GoingBackClosesAnOverlayOnScreenBeforeWhatIsPresented) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto sheet = std::make_shared<ViewController>();
+    sheet->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+    ASSERT_TRUE(root->presentViewController(sheet, false));
+    // Two overlays over the root's view, not presented; the later one is on top. A third one set
+    // but taken off the screen by other means is passed over.
+    std::vector<std::string> closed;
+    auto overlay = [&](const std::string& name, bool onScreen) {
+        auto screen = std::make_shared<ViewController>();
+        if (onScreen) root->view()->addSubview(screen->view());
+        BackKeyDismissal::setOverlayHandler(screen, [&closed, name, weak = std::weak_ptr(screen)] {
+            closed.push_back(name);
+            if (auto s = weak.lock()) s->view()->removeFromSuperview();
+        });
+        return screen;
+    };
+    auto lower = overlay("lower", true);
+    auto upper = overlay("upper", true);
+    auto gone = overlay("gone", false);
+
+    EXPECT_TRUE(Window::goBack());
+    EXPECT_TRUE(Window::goBack());
+    EXPECT_EQ(closed, (std::vector<std::string>{"upper", "lower"}));
+    EXPECT_EQ(root->presentedViewController(), sheet);
+    // No overlay left: the back key dismisses the presented screen, once.
+    EXPECT_TRUE(Window::goBack());
+    env.drain();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(closed.size(), 2u);
 }
 
 namespace {
