@@ -119,10 +119,10 @@ std::optional<std::string> listen() {
             if (!closed || current().run != closed || closed->isDone()) return;
             using State = VQUOMRListeningViewController::State;
             if (closedIn == State::Listening || closedIn == State::Searching) {
-                // The user gave up on it: nothing is sent or kept.
+                // The user gave up on it: nothing is sent or kept, and the microphone goes off.
                 closed->cancel();
-                current() = {};
                 searchEnded();
+                current() = {};
             } else {
                 // The service cannot be reached: what was heard is kept to send again.
                 closed->stopRecording();
