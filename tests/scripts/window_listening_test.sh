@@ -2,8 +2,9 @@
 # Listening in a window, by clicks: the listen button shows the listening screen at once and the
 # found track's page follows the service's early answer; with the service gone the screen says
 # the server cannot be reached, the search is kept to send again and the History tab still lists
-# the stored search from the local store; without a microphone the screen says so and no search
-# is made. Skipped without Xvfb.
+# the stored search from the local store; without a microphone the screen says so, and with the
+# microphone refused the tap tells how to switch it on; neither makes a search. Skipped without
+# Xvfb.
 # window_listening_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -96,6 +97,18 @@ if [ "$("$varnello" devices 2>/dev/null)" = "No sound devices." ]; then
   window_close
   check "no microphone: close: exit code" 0 "$window_exit"
 fi
+
+# The microphone refused: the tap tells how to switch it on, and no search is made.
+[ -n "$window_service_pid" ] || window_service "$service"
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" \
+  --microphone denied --trace-screens
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+before=$("$varnello" history 2>/dev/null | wc -l)
+window_step 187 "$bar_y"
+window_road "microphone refused: the steps" 'screen presented: VQUMicrophonePermissionRequestViewController'
+check "microphone refused: no search made" "$before" "$("$varnello" history 2>/dev/null | wc -l)"
+window_close
+check "microphone refused: close: exit code" 0 "$window_exit"
 
 [ "$failures" -eq 0 ] && echo "window listening: all checks passed"
 exit $((failures > 0))
