@@ -148,9 +148,10 @@ void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::option
     const bool playable =
         card && !audio.empty() && audio.front() == '/' && audio.find("//") == std::string::npos && site.site && site.soundMaker;
     if (!playable) {
-        // The site does not know the video: it ends as soon as it is ready.
-        becomeReady();
-        reportState(EmbeddedVideoPlayerState::Ended);
+        // The site does not know the video: an error, and the player reads not started. Never
+        // an end, which moves the queue on and so would load the video again, and again.
+        if (auto d = delegate()) d->playerViewReceivedError(*this, status);
+        reportState(EmbeddedVideoPlayerState::Unstarted);
         return;
     }
     // The sound is made when the video first plays: a video loaded and never played opens no output.
@@ -185,11 +186,17 @@ void EmbeddedVideoPlayerView::becomeReady() {
 
 void EmbeddedVideoPlayerView::soundEnded(unsigned generation, bool failed) {
     if (generation != generation_) return;
-    if (!failed) currentTime_ = static_cast<float>(duration_);
     if (failed) {
+        // A sound that fails stops the video where it is, with an error; not an end, which
+        // would play it again at once.
+        if (sound_) sound_->stop();
+        sound_.reset();
         if (auto d = delegate()) d->playerViewReceivedError(*this, 0);
+        reportState(EmbeddedVideoPlayerState::Unstarted);
+    } else {
+        currentTime_ = static_cast<float>(duration_);
+        reportState(EmbeddedVideoPlayerState::Ended);
     }
-    reportState(EmbeddedVideoPlayerState::Ended);
     updateCard();
 }
 

@@ -44,8 +44,9 @@ public:
 // it; reportState stands for the service's own reports (buffering, the end). With a site set,
 // a load also reads the video's card from "<site>/embed/<id>" (the title, duration and sound):
 // the view becomes ready with it, plays the sound and ends with it, and draws a title card with
-// the time; a video the site does not know ends at once, and one whose sound fails ends with an
-// error. Main thread only.
+// the time. A video the site does not know never becomes ready: an error, then not started; one
+// whose sound fails stops with an error. Neither reads as ended, since an end moves the queue on.
+// Main thread only.
 class EmbeddedVideoPlayerView : public View, public WebViewDelegate {
 public:
     static constexpr const char* kPlayerHost = "https://video.varnello.test";

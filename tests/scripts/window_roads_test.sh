@@ -93,13 +93,7 @@ contains "listen: the found track in the history" "Harbour Lights - The Lanterns
 # is pushed may be a frame of the slide).
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
 window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page's header is not drawn"; failures=$((failures + 1)); }
-step 187 374
-road "play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
-# Its rows take clicks once it has come in whole: the Continue button's orange.
-chooser_in() { [ "$(window_colour_at 187 530)" = "F9AA37" ]; }
-window_until "$within" chooser_in || { echo "FAIL: play: the chooser is not drawn"; failures=$((failures + 1)); }
-window_click 187 460
-window_click 187 530
+window_play_preview
 # Playing, the mini player comes up with its first-run coach mark (its title's first letter
 # drawn white at the top left, over the page's header); "Try it now" closes it.
 mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }

@@ -22,6 +22,8 @@
 #   window_road NAME PATTERN        the step's screen is traced after the mark within $within s
 #                                   and the window then shows it drawn (not blank), else a failure
 #                                   is counted (checks.sh's failures); the picture is $window_shot
+#   window_play_preview             on the track page: its play button, then the chooser's preview
+#                                   row and Continue once it has come in whole
 # The display and a program still running are stopped when the script exits.
 window_scale=1
 window_pid=
@@ -171,4 +173,14 @@ window_road() {
   window_screenshot "$window_shot"
   local colours; colours=$(window_colours "$window_shot")
   [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
+}
+
+# Its rows take clicks once it has come in whole: the Continue button's orange.
+window_chooser_in() { [ "$(window_colour_at 187 530)" = "F9AA37" ]; }
+window_play_preview() {
+  window_step 187 374
+  window_road "play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController' || return 1
+  window_until "$within" window_chooser_in || { echo "FAIL: play: the chooser is not drawn"; failures=$((failures + 1)); }
+  window_click 187 460
+  window_click 187 530
 }

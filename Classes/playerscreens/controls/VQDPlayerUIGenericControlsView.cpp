@@ -134,6 +134,7 @@ void VQDPlayerUIGenericControlsView::setUp() {
     tapGesture_->setAction([weak](platform::GestureRecognizer& recognizer) {
         if (auto self = weak.lock(); self && recognizer.state() == platform::GestureState::Ended) self->viewTapped();
     });
+    addGestureRecognizer(tapGesture_);
 
     auto& center = platform::NotificationCenter::defaultCenter();
     observers_.emplace_back(

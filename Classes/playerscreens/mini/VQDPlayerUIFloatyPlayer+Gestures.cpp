@@ -184,7 +184,7 @@ void VQDPlayerUIFloatyPlayer::completeSwitch(PanDirection direction) {
     addSubview(neighbour);
     currentControlsView_ = neighbour;
     setUserInteractionEnabled(true);
-    panGesture_->setView(neighbour);
+    neighbour->addGestureRecognizer(panGesture_);
     coordinator->playItemAtIndex(nextPreviousIndex_, nullptr);
     countDismissalTry(direction);
     setAlpha(1);

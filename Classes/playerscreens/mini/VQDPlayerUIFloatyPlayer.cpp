@@ -69,6 +69,7 @@ void VQDPlayerUIFloatyPlayer::nowPlayingIndexChanged() {
         if (sameItem && currentControlsView_->playlistIndex() == index && player &&
             player->type() == currentControlsView_->playerType())
             return;
+        currentControlsView_->removeGestureRecognizer(panGesture_.get());
         currentControlsView_->removeFromSuperview();
     }
     currentControlsView_.reset();
@@ -78,7 +79,7 @@ void VQDPlayerUIFloatyPlayer::nowPlayingIndexChanged() {
     controls->setFrame(bounds());
     addSubview(controls);
     currentControlsView_ = controls;
-    panGesture_->setView(controls);
+    controls->addGestureRecognizer(panGesture_);
     setUserInteractionEnabled(true);
     applyBorderStyle();
     if (!playerShouldGoFullScreen_) {

@@ -95,30 +95,38 @@ TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) 
     EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1", "stop", "play"}));
 }
 
-TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereEndsWithoutPlaying) {
+// Never an end: an end moves a queue on, and a queue of one would load the video again, and
+// fail again, for ever.
+TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereIsAnErrorNotAnEnd) {
     for (const char* id : {"unknown", "elsewhere"}) {
         delegate->calls.clear();
         ASSERT_TRUE(view->loadWithVideoId(id, {}));
-        ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+        ASSERT_TRUE(env.runUntil([&] { return !delegate->calls.empty(); }));
         view->playVideo();
-        EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 1"})) << id;
+        EXPECT_EQ(delegate->calls, (std::vector<std::string>{"error", "state 0"})) << id;
+        EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Unstarted) << id;
     }
     EXPECT_TRUE(soundURLs.empty());
 }
 
-// A sound that cannot be made ends the video with an error, never reading as playing.
-TEST_F(EmbeddedVideoSiteTest, ASoundThatCannotBeMadeEndsTheVideoWithAnError) {
-    EmbeddedVideoPlayerView::setSoundMaker([](const std::string&, std::function<void(bool)>) { return nullptr; });
+TEST_F(EmbeddedVideoSiteTest, ASoundThatCannotBeMadeOrFailsStopsTheVideoWithAnError) {
     ASSERT_TRUE(view->loadWithVideoId("v_1", {}));
     ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
     view->playVideo();
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "error", "state 1"}));
-    EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Ended);
+    end(true);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 2", "error", "state 0"}));
+    EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "stop"}));
+
+    delegate->calls.clear();
+    EmbeddedVideoPlayerView::setSoundMaker([](const std::string&, std::function<void(bool)>) { return nullptr; });
+    view->playVideo();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"error"}));
+    EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Unstarted);
 }
 
 TEST_F(EmbeddedVideoSiteTest, TheVideoIDIsEscapedInTheCardsAddress) {
     ASSERT_TRUE(view->loadWithVideoId("a/../b?c", {}));
-    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    ASSERT_TRUE(env.runUntil([&] { return !delegate->calls.empty(); }));
     ASSERT_FALSE(server.requests().empty());
     // Sent escaped: the server reads one segment, no query, nothing resolved away.
     EXPECT_EQ(server.requests().back().path, "/embed/a/../b?c");

@@ -131,7 +131,10 @@ TEST_F(GenericControlsViewTest, ATapLogsTheLyricsTypeAndOpensTheFullScreenPlayer
     int presented = 0;
     VQDPlayerUIGenericControlsView::setHooks({nullptr, [&] { ++presented; }, nullptr});
     play(0);
-    viewAt(0)->viewTapped();
+    // Through the view's own recognizers, as a click in the window reaches it.
+    auto view = viewAt(0);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->simulateTap({view->bounds().midX(), view->bounds().midY()}), 1);
     EXPECT_EQ(presented, 1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0],

@@ -3,6 +3,8 @@
 
 #include "Classes/playerscreens/mini/FloatyPlayerFixture.h"
 
+#include <algorithm>
+
 namespace {
 class FloatyGesturesTest : public FloatyPlayerHostTest {};
 } // namespace
@@ -36,6 +38,9 @@ TEST_F(FloatyGesturesTest, ASwipeLeftSlidesTheNextPlayableEntryInAndPlaysIt) {
     EXPECT_EQ(shown->playlistIndex(), 2);
     EXPECT_EQ(shown->superview().get(), floaty.get());
     EXPECT_EQ(floaty->panGesture()->view(), shown);
+    // Held by the view it follows, where the window's touches find it.
+    const auto& held = shown->gestureRecognizers();
+    EXPECT_NE(std::find(held.begin(), held.end(), floaty->panGesture()), held.end());
     EXPECT_FALSE(floaty->previousNextControlsView());
     EXPECT_EQ(floaty->center(), rest);
     EXPECT_EQ(floaty->alpha(), 1.0);
