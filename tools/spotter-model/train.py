@@ -59,7 +59,8 @@ def run(args, **kw):
 def features(tool, norms, raws, jobs):
     def one(raw):
         out = run([tool, "frames", norms, raw], capture_output=True).stdout
-        return np.frombuffer(out, np.float32).reshape(-1, BLOCK)
+        # Kept in half precision: the frames of a large set must fit beside other work.
+        return np.frombuffer(out, np.float32).reshape(-1, BLOCK).astype(np.float16)
     with ThreadPoolExecutor(jobs) as pool:
         return list(pool.map(one, raws))
 
@@ -87,14 +88,14 @@ def stacked_set(feats, labels, weights):
     pieces, centres, classes, scales = [], [], [], []
     at = 0
     for f, l, w in zip(feats, labels, weights):
-        pad = np.zeros((CONTEXT, BLOCK), np.float32)
+        pad = np.zeros((CONTEXT, BLOCK), np.float16)
         pieces += [pad, f]
         usable = len(f) - CONTEXT
         centres.append(at + CONTEXT + np.arange(usable))
         classes.append(l[:usable])
         scales.append(w[:usable])
         at += CONTEXT + len(f)
-    pieces.append(np.zeros((CONTEXT, BLOCK), np.float32))
+    pieces.append(np.zeros((CONTEXT, BLOCK), np.float16))
     return torch.from_numpy(np.concatenate(pieces)), torch.from_numpy(np.concatenate(centres)), \
         torch.from_numpy(np.concatenate(classes)), torch.from_numpy(np.concatenate(scales))
 
@@ -103,7 +104,7 @@ OFFSETS = torch.arange(-CONTEXT, CONTEXT + 1)
 
 
 def batch(blocks, centres):
-    return blocks[centres[:, None] + OFFSETS].reshape(len(centres), -1)
+    return blocks[centres[:, None] + OFFSETS].reshape(len(centres), -1).float()
 
 
 def network():
