@@ -5,6 +5,7 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cardkinds/feed/VQUFeedHistoryCardController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
@@ -65,6 +66,12 @@ void VQUHistoryHookup::install() {
             VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
     };
     VQUHistoryHooks::install(std::move(hooks));
+    // The History tab's card opens the whole history on the navigation controller it is shown in.
+    VQUFeedHistoryCardController::setShowHistoryHandler([](VQUFeedHistoryCardController& card) {
+        auto navigation = card.navigationController();
+        if (!navigation) navigation = historyNavigationController();
+        if (navigation) navigation->pushViewController(ProfileViewControllerNew::initShowFavorites(false), true);
+    });
     for (const auto& [name, favorites] : {std::pair<const char*, bool>{"profile_page", false}, {"favorites_page", true}})
         VQDExternalLinkRoutes::setRoute(
             name, [favorites = favorites](VQDExternalLinkRequest& request) -> std::optional<std::string> {

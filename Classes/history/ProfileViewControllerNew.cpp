@@ -1,5 +1,4 @@
 #include "Classes/history/ProfileViewControllerNew.h"
-
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
@@ -39,9 +38,12 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/ImageCanvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StatusBar.h"
+
+#include <cairo.h>
 
 namespace {
 
@@ -55,6 +57,33 @@ void logHistoryUIEvent(const std::optional<std::string>& page, const char* eleme
     LOG_GAEvent_UiEvent::logPageName(page ? platform::Value(*page) : platform::Value(), platform::Value(element),
                                      platform::Value(impression), platform::Value("none"), {}, {}, {}, {}, {}, platform::Value(0),
                                      platform::Value(0), {}, {}, platform::Value(0), {}, extra);
+}
+
+// The swipe's delete button: grey as high as the row, a light trash can drawn in its middle.
+std::shared_ptr<const platform::Image> positionedImage(double rowHeight) {
+    constexpr double kWidth = 83;
+    platform::ImageCanvas canvas({kWidth, rowHeight}, 2);
+    cairo_t* cr = canvas.context();
+    if (!cr) return nullptr;
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_paint(cr);
+    const double x = kWidth / 2, y = rowHeight / 2;
+    cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_rectangle(cr, x - 4, y - 13, 8, 3); // the handle
+    cairo_move_to(cr, x - 11, y - 9.5);       // the lid
+    cairo_line_to(cr, x + 11, y - 9.5);
+    cairo_move_to(cr, x - 8, y - 6); // the bin
+    cairo_line_to(cr, x - 6.5, y + 12);
+    cairo_line_to(cr, x + 6.5, y + 12);
+    cairo_line_to(cr, x + 8, y - 6);
+    for (double line : {-3.0, 0.0, 3.0}) {
+        cairo_move_to(cr, x + line, y - 2);
+        cairo_line_to(cr, x + line * 0.9, y + 8);
+    }
+    cairo_stroke(cr);
+    return canvas.image();
 }
 
 // The empty or syncing message over an empty tab.
@@ -663,15 +692,16 @@ bool ProfileViewControllerNew::canEditRowAtIndexPath(platform::TableView& table,
     return !isGroupedPendingRow(table, indexPath);
 }
 
-std::vector<platform::TableViewRowAction> ProfileViewControllerNew::editActionsForRowAtIndexPath(platform::TableView& table,
-                                                                                                 const platform::IndexPath&) {
+std::vector<platform::TableViewRowAction>
+ProfileViewControllerNew::editActionsForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) {
     std::weak_ptr<ProfileViewControllerNew> weak = std::static_pointer_cast<ProfileViewControllerNew>(shared_from_this());
     platform::TableView* target = &table;
+    auto image = positionedImage(table.rectForRowAtIndexPath(indexPath).height());
     return {{std::string(11, ' '),
              [weak, target](const platform::IndexPath& path) {
                  if (auto page = weak.lock()) page->commitEditingStyleForRowAtIndexPath(*target, 1, path);
              },
-             platform::Color::colorWithWhite(0.2, 1)}};
+             image ? platform::Color::colorWithPatternImage(image) : platform::Color::colorWithWhite(0.2, 1)}};
 }
 
 void ProfileViewControllerNew::commitEditingStyleForRowAtIndexPath(platform::TableView& table, int style,

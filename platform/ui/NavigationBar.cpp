@@ -3,6 +3,11 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Backdrop.h"
 #include "platform/ui/BarItemRow.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCanvas.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <numeric>
@@ -68,13 +73,51 @@ std::vector<Rect> packedRow(const BarButtonItems& items, double x, bool fromRigh
         std::accumulate(natural.begin(), natural.end(), 0.0, [](double sum, const Rect& r) { return sum + r.width(); });
     return BarItemRow::frames(items, fromRight ? x - width : x, width, height);
 }
+
+// The back arrow: a chevron pointing left in the bar's tint.
+std::shared_ptr<const Image> backChevron(const ColorPtr& tint) {
+    ImageCanvas canvas({13, 22}, 2);
+    cairo_t* cr = canvas.context();
+    if (!cr) return nullptr;
+    const Color::RGBA c = tint ? tint->rgba() : Color::RGBA{1, 1, 1, 1};
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 11, 2);
+    cairo_line_to(cr, 2, 11);
+    cairo_line_to(cr, 11, 20);
+    cairo_stroke(cr);
+    return canvas.image();
+}
 } // namespace
+
+std::shared_ptr<BarButtonItem> NavigationBar::shownBackButton() const {
+    return !leftItems_.empty() && leftItems_.front() == backButton_ ? backButton_ : nullptr;
+}
 
 void NavigationBar::layoutSubviews() {
     applyStyle();
     const NavigationItem* top = topItem();
     ViewPtr titleView = top && top->titleView ? top->titleView : titleLabel_;
     leftItems_ = top ? top->leftItems() : BarButtonItems{};
+    if (const NavigationItem* below = backItem(); below && leftItems_.empty() && !top->hidesBackButton) {
+        if (!backButton_) {
+            backButton_ = std::make_shared<BarButtonItem>("", BarButtonItem::Style::Plain, nullptr);
+            backButton_->setWidth(36);
+        }
+        backButton_->setImage(backChevron(tintColor()));
+        // The bar may outlive the page below; the arrow asks for its button when tapped.
+        std::shared_ptr<BarButtonItem> belowButton = below->backBarButtonItem;
+        std::function<void()> fallback = backAction_;
+        backButton_->setAction([belowButton, fallback](BarButtonItem&) {
+            if (belowButton && belowButton->hasAction())
+                belowButton->trigger();
+            else if (fallback)
+                fallback();
+        });
+        leftItems_ = {backButton_};
+    }
     rightItems_ = top ? top->rightItems() : BarButtonItems{};
     leftFrames_ = packedRow(leftItems_, kMargin, false, bounds().height());
     rightFrames_ = packedRow(rightItems_, bounds().width() - kMargin, true, bounds().height());

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,8 @@ enum class BarStyle { Default = 0, Black = 1 };
 
 // The bar at the top of a navigation controller: its style, the title of the top item and its
 // left and right rows of items (laid out by BarItemRow from the edges kMargin in; a tap on an
-// enabled button runs its action). appearance() is the app-wide prototype: every new bar starts
+// enabled button runs its action). A top item above another with no left items of its own shows
+// the back arrow, which runs the item below's back button, else the bar's back action. appearance() is the app-wide prototype: every new bar starts
 // with its style settings.
 class NavigationBar : public View {
 public:
@@ -42,6 +44,11 @@ public:
     const NavigationItem* topItem() const { return items_.empty() ? nullptr : &items_.back(); }
     const NavigationItem* backItem() const { return items_.size() < 2 ? nullptr : &items_[items_.size() - 2]; }
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+    // What the back arrow does when the item below has no back button of its own (its
+    // navigation controller pops).
+    void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+    // The back arrow while it shows, else null.
+    std::shared_ptr<BarButtonItem> shownBackButton() const;
     // The top item's rows as last laid out: the items and their frames, parallel.
     const BarButtonItems& leftItems() const { return leftItems_; }
     const std::vector<Rect>& leftItemFrames() const { return leftFrames_; }
@@ -64,6 +71,8 @@ private:
     TextAttributes titleTextAttributes_;
     std::vector<NavigationItem> items_;
     std::shared_ptr<Label> titleLabel_;
+    std::function<void()> backAction_;
+    std::shared_ptr<BarButtonItem> backButton_; // made once, shown while the top item wants it
     BarButtonItems leftItems_;
     BarButtonItems rightItems_;
     std::vector<Rect> leftFrames_;

@@ -18,6 +18,9 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
         navigationBar_ =
             std::make_shared<NavigationBar>(Rect(0, Screen::statusBarHeight(), Screen::bounds().width(), NavigationBar::kHeight));
         navigationBar_->setHidden(navigationBarHidden_);
+        navigationBar_->setBackAction([weak = weak_from_this()] {
+            if (auto self = std::dynamic_pointer_cast<NavigationController>(weak.lock())) self->popViewControllerAnimated(true);
+        });
     }
     return navigationBar_;
 }

@@ -1,12 +1,15 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
@@ -151,6 +154,7 @@ void TableView::retireSupplementary(std::map<long, ViewPtr>& shown, long section
 }
 
 void TableView::reloadData() {
+    hideSwipeActions();
     auto cells = std::exchange(visible_, {});
     for (auto& [indexPath, cell] : cells) retire(indexPath, cell);
     while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);
@@ -293,6 +297,7 @@ void TableView::updateVisibleCells() {
         if (auto del = delegate()) del->willDisplayCell(*this, *cell, indexPath);
     }
     updateSupplementaryViews(shown);
+    placeSwipeActions();
 }
 
 Rect TableView::displayedHeaderRect(long section) {
@@ -386,6 +391,67 @@ bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t act
     return true;
 }
 
+bool TableView::revealSwipeActions(const IndexPath& indexPath) {
+    hideSwipeActions();
+    auto del = delegate();
+    if (!del || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section) ||
+        !del->canEditRowAtIndexPath(*this, indexPath))
+        return false;
+    del->willBeginEditingRowAtIndexPath(*this, indexPath);
+    auto actions = del->editActionsForRowAtIndexPath(*this, indexPath);
+    if (actions.empty()) {
+        actions.push_back({"Delete",
+                           [weak = std::weak_ptr<TableViewDelegate>(del), this](const IndexPath& path) {
+                               if (auto owner = weak.lock()) owner->commitEditingStyleForRowAtIndexPath(*this, 1, path);
+                           },
+                           Color::redColor()});
+    }
+    const double height = rectForRowAtIndexPath(indexPath).height();
+    std::weak_ptr<TableView> weakTable = std::static_pointer_cast<TableView>(shared_from_this());
+    for (auto& action : actions) {
+        auto button = std::make_shared<Button>();
+        button->setTitle(action.title, ControlStateNormal);
+        button->setTitleColor(Color::whiteColor(), ControlStateNormal);
+        button->setBackgroundColor(action.backgroundColor ? action.backgroundColor : Color::redColor());
+        const double textWidth = button->titleLabel() ? button->titleLabel()->sizeThatFits({1e6, height}).width : 0;
+        button->setFrame({0, 0, std::max(kSwipeActionMinimumWidth, std::ceil(textWidth) + 30), height});
+        // The buttons go before the handler runs: it may reload the table or end it.
+        button->addTarget(
+            this,
+            [weakTable, handler = action.handler, indexPath](Control&) {
+                if (auto table = weakTable.lock()) table->hideSwipeActions();
+                if (handler) handler(indexPath);
+            },
+            ControlEventTouchUpInside);
+        addSubview(button);
+        swipeButtons_.push_back(std::move(button));
+    }
+    editing_ = true;
+    swipedRow_ = indexPath;
+    placeSwipeActions();
+    return true;
+}
+
+void TableView::hideSwipeActions() {
+    if (!swipedRow_) return;
+    const IndexPath row = *std::exchange(swipedRow_, std::nullopt);
+    editing_ = false;
+    for (auto& button : std::exchange(swipeButtons_, {})) button->removeFromSuperview();
+    if (auto it = visible_.find(row); it != visible_.end()) it->second->setFrame(rectForRowAtIndexPath(row));
+}
+
+void TableView::placeSwipeActions() {
+    if (!swipedRow_) return;
+    const Rect row = rectForRowAtIndexPath(*swipedRow_);
+    double x = row.maxX();
+    for (auto it = swipeButtons_.rbegin(); it != swipeButtons_.rend(); ++it) {
+        const double width = (*it)->frame().width();
+        x -= width;
+        (*it)->setFrame({x, row.minY(), width, row.height()});
+    }
+    if (auto it = visible_.find(*swipedRow_); it != visible_.end()) it->second->setFrame(row.offsetBy(x - row.maxX(), 0));
+}
+
 void TableView::layoutSubviews() {
     // A footer that grew or shrank moves the end of the content.
     if (tableFooterView_ && tableFooterView_->bounds().height() != laidOutFooterHeight_) loaded_ = false;
@@ -396,6 +462,7 @@ void TableView::layoutSubviews() {
 }
 
 void TableView::didMoveContent() {
+    if (swipedRow_ && isDragging()) hideSwipeActions();
     if (loaded_) updateVisibleCells();
 }
 
@@ -504,6 +571,7 @@ Status TableView::reloadSections(const std::vector<long>& s, TableViewRowAnimati
 }
 
 Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
+    hideSwipeActions();
     lastApplied_ = updates;
     if (!loaded_) { // nothing counted yet: the batch is the first load
         reloadData();

@@ -190,6 +190,16 @@ public:
     // The user swipes a row and taps the action at that index (tests and the driver): nothing
     // when the delegate does not let the row be edited. Answers whether an action ran.
     bool swipeRowAndTapAction(const IndexPath& indexPath, std::size_t actionIndex);
+    // A drag this far to the left on a row shows its actions.
+    static constexpr double kSwipeDistance = 30;
+    static constexpr double kSwipeActionMinimumWidth = 83;
+    // The row slides left to show its actions as buttons at its right end (a tap on one runs it);
+    // false when the delegate does not let the row be edited. Any other row's are put away first.
+    bool revealSwipeActions(const IndexPath& indexPath);
+    // The row back in place and its buttons gone; a reload, an update or a scroll does it too.
+    void hideSwipeActions();
+    std::optional<IndexPath> swipedRow() const { return swipedRow_; }
+    const std::vector<ViewPtr>& swipeActionButtons() const { return swipeButtons_; }
 
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
@@ -219,7 +229,11 @@ private:
     Status record(TableViewUpdate update);
     Status applyUpdates(std::vector<TableViewUpdate> updates);
 
+    void placeSwipeActions();
+
     TableViewStyle style_;
+    std::optional<IndexPath> swipedRow_;
+    std::vector<ViewPtr> swipeButtons_; // in the order of the delegate's actions, left to right
     ViewPtr tableHeaderView_;
     ViewPtr tableFooterView_;
     double laidOutFooterHeight_ = 0;

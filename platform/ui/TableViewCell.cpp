@@ -6,6 +6,7 @@
 #include "platform/ui/TableView.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -126,16 +127,39 @@ std::string TableViewCell::dumpState() const {
     return state;
 }
 
-void TableViewCell::touchesEnded(const std::vector<Touch>& touches) {
+std::shared_ptr<TableView> TableViewCell::owningTable() const {
     for (ViewPtr view = superview(); view; view = view->superview())
-        if (auto list = std::dynamic_pointer_cast<TableView>(view)) {
-            if (auto indexPath = list->indexPathForCell(*this)) {
-                list->selectRowByUser(*indexPath);
-                return;
-            }
-            break;
-        }
-    View::touchesEnded(touches);
+        if (auto list = std::dynamic_pointer_cast<TableView>(view)) return list;
+    return nullptr;
+}
+
+void TableViewCell::touchesBegan(const std::vector<Touch>& touches) {
+    if (!touches.empty()) touchStart_ = touches.front().locationInWindow;
+    View::touchesBegan(touches);
+}
+
+void TableViewCell::touchesCancelled(const std::vector<Touch>& touches) {
+    touchStart_.reset();
+    View::touchesCancelled(touches);
+}
+
+void TableViewCell::touchesEnded(const std::vector<Touch>& touches) {
+    const auto start = std::exchange(touchStart_, std::nullopt);
+    auto list = owningTable();
+    auto indexPath = list ? list->indexPathForCell(*this) : std::nullopt;
+    if (!indexPath) return View::touchesEnded(touches);
+    // A row with its actions out, or any row while another's are, takes the tap to put them away.
+    if (list->swipedRow()) {
+        list->hideSwipeActions();
+        return;
+    }
+    if (start && !touches.empty()) {
+        const Point end = touches.front().locationInWindow;
+        const double left = start->x - end.x;
+        if (left >= TableView::kSwipeDistance && left > std::abs(end.y - start->y) && list->revealSwipeActions(*indexPath))
+            return;
+    }
+    list->selectRowByUser(*indexPath);
 }
 
 } // namespace platform

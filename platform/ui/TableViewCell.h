@@ -5,9 +5,12 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
+
+class TableView;
 
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellSelectionStyle { None = 0, Blue = 1, Gray = 2, Default = 3 };
@@ -49,11 +52,17 @@ public:
 
     void layoutSubviews() override;
     std::string dumpState() const override;
-    // A tap on the row that nothing in it took selects it as a user's tap does.
+    // A tap on the row that nothing in it took selects it as a user's tap does; a drag to the
+    // left on a row the table lets be edited shows its swipe actions instead.
+    void touchesBegan(const std::vector<Touch>& touches) override;
     void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
 
 private:
     void showSelectedBackground();
+    std::shared_ptr<TableView> owningTable() const;
+
+    std::optional<Point> touchStart_; // in the window, while a touch that began on the row lasts
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;

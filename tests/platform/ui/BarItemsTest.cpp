@@ -1,5 +1,6 @@
 #include "platform/ui/BarItemRow.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 
 #include "platform/foundation/TestEnvironment.h"
@@ -126,5 +127,45 @@ TEST(BarItemsTest, ATitleViewIsCentredButNarrowedToTheRoomBetweenTheRows) {
         bar->setItems({item});
         bar->layoutIfNeeded();
         EXPECT_EQ(title->frame(), c.expected) << c.width;
+    }
+}
+
+// A page pushed over another shows the back arrow unless it has left items of its own or hides
+// it; the arrow pops the page, or runs the page below's own back button when it has one.
+TEST(BarItemsTest, APushedPageShowsABackArrowThatTakesItBack) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+    auto first = std::make_shared<ViewController>();
+    auto navigation = NavigationController::withRootViewController(first);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto bar = navigation->navigationBar();
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->shownBackButton(), nullptr); // the root
+
+    std::vector<std::string> taps;
+    struct Case {
+        const char* name;
+        bool ownLeftItem, hides, belowHasButton;
+        bool shown;
+        std::vector<std::string> taps;
+        std::size_t pagesAfterTap;
+    };
+    for (const Case& c : {Case{"a plain page", false, false, false, true, {}, 1},
+                          Case{"the page below's own back button", false, false, true, true, {"below's back"}, 2},
+                          Case{"its own left item", true, false, false, false, {"own"}, 2},
+                          Case{"a page that hides it", false, true, false, false, {}, 2}}) {
+        taps.clear();
+        first->navigationItem().backBarButtonItem = c.belowHasButton ? button("below's back", &taps) : nullptr;
+        auto second = std::make_shared<ViewController>();
+        if (c.ownLeftItem) second->navigationItem().leftBarButtonItem = wide(40, &taps, "own");
+        second->navigationItem().hidesBackButton = c.hides;
+        navigation->pushViewController(second, false);
+        bar->layoutIfNeeded();
+        EXPECT_EQ(bar->shownBackButton() != nullptr, c.shown) << c.name;
+        window->tap({24, 20 + 22});
+        EXPECT_EQ(taps, c.taps) << c.name;
+        EXPECT_EQ(navigation->viewControllers().size(), c.pagesAfterTap) << c.name;
+        navigation->popToRootViewControllerAnimated(false);
     }
 }

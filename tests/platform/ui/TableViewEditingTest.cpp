@@ -1,4 +1,7 @@
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,9 @@ public:
     }
     void commitEditingStyleForRowAtIndexPath(TableView&, int style, const IndexPath& path) override {
         log.push_back("commit " + std::to_string(style) + " " + std::to_string(path.row));
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& path) override {
+        log.push_back("select " + std::to_string(path.row));
     }
     bool customActions = true;
     std::vector<std::string> log;
@@ -58,4 +64,96 @@ TEST(TableViewEditingTest, RowsStartBelowTheTableHeaderView) {
     table->layoutIfNeeded();
     EXPECT_EQ(header->superview(), nullptr);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).minY(), 0);
+}
+
+// Rows of 44 points in a window, dragged with the mouse as a finger would.
+struct SwipedRows {
+    TestEnvironment env;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 400});
+    std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect{0, 0, 320, 400});
+    std::shared_ptr<EditableRows> rows = std::make_shared<EditableRows>();
+    SwipedRows() {
+        window->makeKeyAndVisible();
+        window->addSubview(table);
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        window->layoutIfNeeded();
+    }
+    void drag(Point from, Point to) {
+        window->touchDown(from);
+        window->touchMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        window->touchMove(to);
+        window->touchUp(to);
+    }
+    double rowX(long row) { return table->cellForRowAtIndexPath({0, row})->frame().minX(); }
+};
+
+TEST(TableViewEditingTest, ADragLeftOnARowShowsItsActionsAndATapOnOneRunsIt) {
+    SwipedRows t;
+    t.drag({300, 66}, {200, 68}); // the second row
+    ASSERT_EQ(t.table->swipedRow(), (IndexPath{0, 1}));
+    ASSERT_EQ(t.table->swipeActionButtons().size(), 1u);
+    const Rect button = t.table->swipeActionButtons()[0]->frame();
+    EXPECT_EQ(button, (Rect{320 - TableView::kSwipeActionMinimumWidth, 44, TableView::kSwipeActionMinimumWidth, 44}));
+    EXPECT_EQ(t.rowX(1), -TableView::kSwipeActionMinimumWidth); // slid aside, the button in its place
+    EXPECT_TRUE(t.rows->log.empty());                           // neither selected nor deleted yet
+
+    t.window->tap({button.midX(), button.midY()});
+    EXPECT_EQ(t.rows->log, (std::vector<std::string>{"action 1"}));
+    EXPECT_FALSE(t.table->swipedRow());
+    EXPECT_TRUE(t.table->swipeActionButtons().empty());
+    EXPECT_EQ(t.rowX(1), 0);
+}
+
+TEST(TableViewEditingTest, WhatADragOnARowDoesDependsOnTheRowAndTheWayItGoes) {
+    struct Case {
+        const char* name;
+        Point from, to;
+        bool customActions;
+        std::vector<std::string> log;
+        bool swiped;
+    };
+    for (const Case& c : {
+             Case{"a row that may not be edited is selected", {300, 22}, {200, 22}, true, {"select 0"}, false},
+             Case{"a short drag is a tap", {300, 66}, {285, 66}, true, {"select 1"}, false},
+             Case{"a drag to the right is a tap", {100, 66}, {250, 66}, true, {"select 1"}, false},
+             Case{"a drag mostly down is a tap", {300, 100}, {260, 150}, true, {"select 2"}, false},
+             Case{"no actions of its own: a delete button", {300, 110}, {150, 110}, false, {}, true},
+         }) {
+        SwipedRows t;
+        t.rows->customActions = c.customActions;
+        t.drag(c.from, c.to);
+        EXPECT_EQ(t.rows->log, c.log) << c.name;
+        EXPECT_EQ(t.table->swipedRow().has_value(), c.swiped) << c.name;
+    }
+}
+
+TEST(TableViewEditingTest, TheDefaultDeleteButtonCommitsTheDeletion) {
+    SwipedRows t;
+    t.rows->customActions = false;
+    t.drag({300, 110}, {150, 110});
+    ASSERT_EQ(t.table->swipeActionButtons().size(), 1u);
+    const Rect button = t.table->swipeActionButtons()[0]->frame();
+    t.window->tap({button.midX(), button.midY()});
+    EXPECT_EQ(t.rows->log, (std::vector<std::string>{"commit 1 2"}));
+}
+
+TEST(TableViewEditingTest, ShownActionsGoAwayOnATouchOnAnyRowOrAReload) {
+    SwipedRows t;
+    t.drag({300, 66}, {200, 66});
+    t.window->tap({100, 110}); // another row: the actions go, nothing is selected
+    EXPECT_FALSE(t.table->swipedRow());
+    EXPECT_EQ(t.rowX(1), 0);
+    t.drag({300, 66}, {200, 66});
+    t.drag({300, 110}, {200, 110}); // a swipe on another row only puts them away
+    EXPECT_FALSE(t.table->swipedRow());
+    EXPECT_TRUE(t.rows->log.empty());
+
+    t.drag({300, 110}, {200, 110});
+    EXPECT_EQ(t.table->swipedRow(), (IndexPath{0, 2}));
+
+    t.table->reloadData();
+    EXPECT_FALSE(t.table->swipedRow());
+    EXPECT_TRUE(t.table->swipeActionButtons().empty());
+    for (const auto& view : t.table->subviews()) EXPECT_EQ(view->frame().minX(), 0);
 }

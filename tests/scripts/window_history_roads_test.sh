@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The History tab's roads in a window, by clicks and drags: "Your searches" (its title and
+# chevron) opens the whole history; a search dragged to the left there shows its delete button,
+# which removes it, from `history --json` at once and from the user's other device at its next
+# sync; the back arrow in the title bar of each page pushed from the tab (the whole history, the
+# playlists) takes it back. Each screen reached is drawn (not blank). Skipped without Xvfb.
+# window_history_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+other=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+music_library "$source" "$VARNELLO_HOME/Music"
+source "$source/tests/scripts/window_session.sh"
+trap 'window_cleanup; rm -rf "$VARNELLO_HOME" "$other"' EXIT
+
+window_display
+window_service "$service"
+
+# One user on two devices: a search made on this one reaches the other by sync.
+on() { VARNELLO_HOME=$1 "$varnello" --service "127.0.0.1:$window_service_port" "${@:2}"; }
+login() { printf 'listen-closely\n' | on "$1" account login alice@example.com --password-stdin >/dev/null 2>&1; }
+on "$VARNELLO_HOME" recognize "$source/resources/samples/melody.wav" >/dev/null 2>&1
+login "$VARNELLO_HOME"; check "this device signs in" 0 "$?"
+on "$VARNELLO_HOME" sync >/dev/null 2>&1; check "this device syncs" 0 "$?"
+login "$other"; check "the other device signs in" 0 "$?"
+on "$other" sync >/dev/null 2>&1
+contains "the other device has the search" "Harbour Lights" "$(on "$other" history 2>/dev/null)"
+
+# Points of the 375 x 667 screen: the tab bar along the bottom; the back arrow's point at the
+# left of the title bar (the tab's own page has no bar: its first card is drawn there).
+bar_y=639 arrow_x=22 arrow_y=42
+arrow_shown() { [ "$(window_colour_at "$arrow_x" "$arrow_y")" = F89F1E ]; }
+tab_page_back() { [ "$(window_colour_at "$arrow_x" "$arrow_y")" = 222222 ]; }
+# back_by_arrow NAME: the page shows the arrow; a click on it brings the tab's page back.
+back_by_arrow() {
+  if ! window_until "$within" arrow_shown; then
+    echo "FAIL: $1: no back arrow in the title bar"; failures=$((failures + 1)); return
+  fi
+  window_click "$arrow_x" "$arrow_y"
+  window_until "$within" tab_page_back || { echo "FAIL: $1: the back arrow did not take it back"; failures=$((failures + 1)); }
+}
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+
+window_step 79 "$bar_y"
+window_road "history" 'screen updated: VQUGenericNoTitlePageViewController "History"'
+window_step 100 116
+window_road "your searches: the whole history" 'screen pushed: ProfileViewControllerNew'
+# Its first showing asks for the location over the list: "Not now" closes it.
+prescreen_in() { [ "$(window_colour_at 100 413)" = F89F1E ]; }
+if window_wait_next 'screen presented: PermissionPrescreenAlertViewController' "$within" && window_until "$within" prescreen_in; then
+  window_click 187 447
+  window_until "$within" eval '! prescreen_in' || { echo "FAIL: the location question stays"; failures=$((failures + 1)); }
+else
+  echo "FAIL: the location question is not shown"; failures=$((failures + 1))
+fi
+back_by_arrow "the whole history"
+window_step 150 253
+window_road "the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'
+back_by_arrow "the playlists"
+window_step 340 116
+window_road "your searches' chevron: the whole history" 'screen pushed: ProfileViewControllerNew'
+
+# The search's row (under the tab strip and the day's header): dragged to the left, its delete
+# button comes in at its right end, grey; the row stays (it is not opened either).
+row_y=188
+delete_shown() { [ "$(window_colour_at 300 "$row_y")" = 333333 ]; }
+window_mark
+window_drag 300 "$row_y" 100 "$row_y"
+window_until "$within" delete_shown || { echo "FAIL: swipe: no delete button"; failures=$((failures + 1)); }
+window_screenshot "$window_shot"
+[ "$(window_colours "$window_shot")" -gt 16 ] || { echo "FAIL: swipe: a blank window"; failures=$((failures + 1)); }
+window_new_line 'screen pushed' && { echo "FAIL: swipe: it opened the search"; failures=$((failures + 1)); }
+window_click 333 "$row_y"
+history_empty() { [ "$(on "$VARNELLO_HOME" history --json 2>/dev/null)" = "[]" ]; }
+window_until "$within" history_empty || { echo "FAIL: delete: the search is still in the history"; failures=$((failures + 1)); }
+back_by_arrow "the whole history, emptied"
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+on "$VARNELLO_HOME" sync >/dev/null 2>&1; check "this device syncs the removal" 0 "$?"
+on "$other" sync >/dev/null 2>&1; check "the other device syncs" 0 "$?"
+check "the other device no longer has the search" "[]" "$(on "$other" history --json 2>/dev/null)"
+
+[ "$failures" -eq 0 ] && echo "window history roads: all checks passed"
+exit $((failures > 0))
