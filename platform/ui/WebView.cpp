@@ -625,6 +625,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
         cairo_fill(cr);
     }
+    drawnButtons_.clear();
     std::vector<Block> blocks;
     if (!title_.empty()) blocks.push_back({title_, Block::Kind::Heading});
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
@@ -643,7 +644,9 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
                 x = inset;
                 rowHeight = 0;
             }
-            ink.drawButton(cr, {x, y, std::min(size.width, width), size.height}, text);
+            const Rect frame{x, y, std::min(size.width, width), size.height};
+            ink.drawButton(cr, frame, text);
+            drawnButtons_.emplace_back(frame, text);
             x += size.width + 8;
             rowHeight = std::max(rowHeight, size.height);
             continue;
@@ -662,6 +665,24 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         }
         y += ink.drawText(cr, {inset, y, width, 0}, text, block.isHeading(), block.isLink()) + 6;
     }
+}
+
+void WebView::touchesEnded(const std::vector<Touch>& touches) {
+    if (touches.empty()) return View::touchesEnded(touches);
+    const Point point = touches.front().locationInView(*this);
+    const auto hit = std::find_if(drawnButtons_.begin(), drawnButtons_.end(),
+                                  [&](const auto& button) { return button.first.contains(point); });
+    if (hit == drawnButtons_.end()) return View::touchesEnded(touches);
+    // The button is the form's submitter of that label; a form's one unnamed button sends it bare.
+    const std::string label = hit->second;
+    const auto all = forms();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const auto& [name, value] : all[i].submitters)
+            if (collapsed(value) == label) {
+                submitForm(i, name);
+                return;
+            }
+    if (all.size() == 1) submitForm(0);
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -121,6 +122,10 @@ public:
     void setDataDetectorTypes(std::uint32_t types) { dataDetectorTypes_ = types; }
 
     void drawRect(cairo_t* cr, const Rect& rect) override;
+    // A tap on a drawn form button sends its form with that button.
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    // The form buttons as last drawn: where, and their labels.
+    const std::vector<std::pair<Rect, std::string>>& drawnButtons() const { return drawnButtons_; }
 
     struct Load;
 
@@ -155,6 +160,7 @@ private:
     bool mediaPlaybackRequiresUserAction_ = true;
     bool scalesPageToFit_ = false;
     std::uint32_t dataDetectorTypes_ = 1;
+    std::vector<std::pair<Rect, std::string>> drawnButtons_;
 };
 
 } // namespace platform

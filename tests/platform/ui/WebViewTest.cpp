@@ -289,3 +289,39 @@ TEST(WebDocumentReaderTest, MetaRefreshForms) {
         EXPECT_EQ(reader.refresh()->url, c.url) << c.content;
     }
 }
+
+// What a finger on the drawn page does: a tap on a button sends its form with that button, a
+// tap beside the buttons sends nothing.
+TEST_F(WebViewTest, ATapOnADrawnButtonSendsItsFormWithThatButton) {
+    auto reading = std::make_shared<BodyReadingWebDelegate>();
+    delegate = reading;
+    view->setDelegate(reading);
+    reading->refused.insert("https://a.example/send");
+    struct Case {
+        const char* page;
+        std::size_t button;
+        std::string body;
+    };
+    for (const Case& c : {Case{"<form action='https://a.example/send' method=post><input type=hidden name=t value=1>"
+                               "<input type=submit name=allow value='Authorize app'><input type=submit name=cancel value=Cancel>"
+                               "</form>",
+                               1, "t=1&cancel=Cancel"},
+                          Case{"<form action='https://a.example/send' method=post><input type=hidden name=t value=1>"
+                               "<input type=submit name=allow value='Authorize app'></form>",
+                               0, "t=1&allow=Authorize+app"},
+                          Case{"<form action='https://a.example/send' method=post><input name=q value=x>"
+                               "<input type=submit></form>",
+                               0, "q=x"}}) {
+        view->loadHTMLString(c.page, std::nullopt);
+        ASSERT_TRUE(ViewRenderer::snapshotImage(*view, 1));
+        ASSERT_GT(view->drawnButtons().size(), c.button) << c.page;
+        reading->asked.clear();
+        const Rect beside{view->drawnButtons().back().first.maxX() + 20, view->drawnButtons().back().first.midY(), 0, 0};
+        view->touchesEnded({Touch{beside.origin}});
+        EXPECT_TRUE(reading->asked.empty()) << c.page;
+        const Rect button = view->drawnButtons()[c.button].first;
+        view->touchesEnded({Touch{{button.midX(), button.midY()}}});
+        ASSERT_EQ(reading->asked.size(), 1u) << c.page;
+        EXPECT_EQ(reading->asked[0].body, c.body) << c.page;
+    }
+}

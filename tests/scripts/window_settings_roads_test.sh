@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The settings' roads in a window, by clicks, against the local service started as the README
+# starts it (no consumer of the social network in the environment): the settings page shows the
+# back arrow in its title bar; the social network's Connect opens its authorisation page, whose
+# "Authorize app" links the network (`varnello link twitter status` says so) and closes the page.
+# Each screen reached is drawn (not blank). Skipped without Xvfb.
+# window_settings_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+unset VARNELLO_SOCIAL_CONSUMER_KEY VARNELLO_SOCIAL_CONSUMER_SECRET
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+
+# Points of the 375 x 667 screen: the home page's settings card; the title bar's back arrow.
+window_step 150 515
+window_road "settings" 'screen pushed: PreferencesSettingsViewController'
+arrow_shown() { [ "$(window_colour_at 22 42)" = F89F1E ]; }
+window_until "$within" arrow_shown || { echo "FAIL: settings: no back arrow in the title bar"; failures=$((failures + 1)); }
+
+# The social network's row: Connect, then its page; the form's first button, once it is drawn.
+window_step 333 246
+window_road "the social network's authorisation" 'screen presented: VQUSocialTwitterLoginViewController'
+authorize_drawn() { [ "$(window_colour_at 20 138)" = 404040 ]; }
+window_until "$within" authorize_drawn || { echo "FAIL: authorisation: the form is not drawn"; failures=$((failures + 1)); }
+window_click 70 138
+linked() { on link twitter status 2>/dev/null | grep -q '^twitter: linked'; }
+window_until "$within" linked || { echo "FAIL: authorize app: the network is not linked"; failures=$((failures + 1)); }
+# Back on the settings, the row's Connect has given way to the linked network's options.
+page_closed() { [ "$(window_colour_at 20 138)" != 404040 ] && arrow_shown; }
+window_until "$within" page_closed || { echo "FAIL: authorize app: the page stays"; failures=$((failures + 1)); }
+window_screenshot "$window_shot"
+[ "$(window_colours "$window_shot")" -gt 16 ] || { echo "FAIL: linked: a blank window"; failures=$((failures + 1)); }
+
+window_click 22 42
+home_back() { ! arrow_shown; }
+window_until "$within" home_back || { echo "FAIL: settings: the back arrow did not take it back"; failures=$((failures + 1)); }
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window settings roads: all checks passed"
+exit $((failures > 0))
