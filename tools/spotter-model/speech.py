@@ -240,6 +240,11 @@ class Festival:
             except (OSError, EOFError, ValueError, wavefile.Error):
                 results.append(None)
                 continue
+            finally:
+                # The next batch reuses the names: a file left over would pass for its utterance.
+                for leftover in (base + ".wav", base + ".seg"):
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
             segments = []
             start = 0.0
             for name, end, token in rows:
