@@ -292,7 +292,11 @@ def make_stream(job):
         scratch = tempfile.TemporaryDirectory()
 
         def next_utterances():
-            return other_utterances(synth, engine, rng, rng.choices(kinds, weights, k=24), voices, scratch.name)
+            made = other_utterances(synth, engine, rng, rng.choices(kinds, weights, k=24), voices, scratch.name)
+            # A synthesiser that says nothing of a whole batch is missing or broken: stop, not spin.
+            if not made:
+                raise RuntimeError(f"{engine} said none of 24 utterances")
+            return made
     full = False
     while not full:
         for kind, samples, parts in next_utterances():
