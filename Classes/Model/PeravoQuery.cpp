@@ -50,34 +50,46 @@ std::shared_ptr<PeravoQuery> PeravoQuery::initWithDate(platform::Date date) {
 }
 
 std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry) {
-    auto query = std::make_shared<PeravoQuery>();
-    query->syncID_ = entry.syncID();
-    query->when_ = entry.queryPerformedDate().value_or(platform::Date());
+    const StoredFields fields{entry.syncID(),
+                              entry.queryPerformedDate(),
+                              entry.queryTypeValue(),
+                              entry.queryLocationLatValue(),
+                              entry.queryLocationLongValue(),
+                              entry.queryLocationString(),
+                              entry.queryPrebufferDurationValue()};
     VQDQueryBlob blob = entry.blobItem();
-    const std::int32_t type = entry.queryTypeValue();
+    return initFromStoredFields(fields, std::get_if<std::shared_ptr<PeravoItemList>>(&blob), std::get_if<platform::Data>(&blob));
+}
+
+std::shared_ptr<PeravoQuery> PeravoQuery::initFromStoredFields(const StoredFields& fields,
+                                                               const std::shared_ptr<PeravoItemList>* results,
+                                                               const platform::Data* recording) {
+    auto query = std::make_shared<PeravoQuery>();
+    query->syncID_ = fields.syncID;
+    query->when_ = fields.performedDate.value_or(platform::Date());
+    const std::int32_t type = fields.queryType;
     if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) {
         // Still pending; without its recording (the blob, else the audio file of its moment) it
         // cannot be sent again.
-        auto* data = std::get_if<platform::Data>(&blob);
-        if (data && !data->empty()) {
-            query->audioData_ = *data;
+        if (recording && !recording->empty()) {
+            query->audioData_ = *recording;
         } else {
             auto audio = query->readAudioData();
             query->blobUnreadable_ = !audio || audio->empty();
         }
         query->numResults_ = -1;
-    } else if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob)) {
-        query->setResults(*list);
-        query->numResults_ = static_cast<std::int64_t>((*list)->count());
+    } else if (results && *results) {
+        query->setResults(*results);
+        query->numResults_ = static_cast<std::int64_t>((*results)->count());
     } else {
         // A found search stays found when its result list cannot be read.
         query->blobUnreadable_ = true;
         query->numResults_ = 0;
     }
-    query->location_ = {entry.queryLocationLatValue(), entry.queryLocationLongValue()};
-    query->locationString_ = entry.queryLocationString();
-    query->prebufferDuration_ = entry.queryPrebufferDurationValue();
-    query->format3QueryType_ = static_cast<unsigned long>(entry.queryTypeValue());
+    query->location_ = {fields.latitude, fields.longitude};
+    query->locationString_ = fields.locationString;
+    query->prebufferDuration_ = fields.prebufferDuration;
+    query->format3QueryType_ = static_cast<unsigned long>(type);
     query->queryType_ = 0;
     query->resetTopResults();
     return query;

@@ -31,6 +31,19 @@ public:
     PeravoQuery() = default;
     static std::shared_ptr<PeravoQuery> initWithDate(platform::Date date);
     static std::shared_ptr<PeravoQuery> initFromVQDQuery(VQDQuery& entry);
+    // What a history entry's row holds, read without its object by a reader of the whole store.
+    struct StoredFields {
+        std::optional<std::string> syncID;
+        std::optional<platform::Date> performedDate;
+        std::int32_t queryType = 0;
+        double latitude = 0, longitude = 0;
+        std::optional<std::string> locationString;
+        float prebufferDuration = 0;
+    };
+    // `blob` is the entry's VQDQueryBlob: none, its result list or its recording.
+    static std::shared_ptr<PeravoQuery> initFromStoredFields(const StoredFields& fields,
+                                                             const std::shared_ptr<PeravoItemList>* results,
+                                                             const platform::Data* recording);
 
     long itemType() const { return kItemType; }
     std::string itemId() const; // `when` as "%f"

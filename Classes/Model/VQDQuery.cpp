@@ -225,6 +225,14 @@ VQDQueryBlob VQDQuery::blobItemForSyncID(const platform::PersistentStoreCoordina
     return std::move(*blob);
 }
 
+VQDQueryBlob VQDQuery::blobItemForSyncIDUncached(const platform::PersistentStoreCoordinator& coordinator,
+                                                 const std::optional<std::string>& sync, std::int32_t type) {
+    if (!sync || sync->empty()) return {};
+    if (auto cached = blobCache().objectForKey(*sync)) return *cached;
+    auto blob = readBlob(coordinator, *sync, type);
+    return blob ? std::move(*blob) : VQDQueryBlob();
+}
+
 std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackOfBlob(const VQDQueryBlob& blob) {
     const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob);
     auto track = list && *list && (*list)->count() ? std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0)) : nullptr;

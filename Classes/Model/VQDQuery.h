@@ -59,6 +59,10 @@ public:
     // coordinator finds a cached blob only.
     static VQDQueryBlob blobItemForSyncID(const platform::PersistentStoreCoordinator* coordinator,
                                           const std::optional<std::string>& syncID, std::int32_t type);
+    // The same without keeping what it read from the file: a reader of the whole store holds
+    // one decoded blob at a time.
+    static VQDQueryBlob blobItemForSyncIDUncached(const platform::PersistentStoreCoordinator& coordinator,
+                                                  const std::optional<std::string>& syncID, std::int32_t type);
     // The first track of a stored result list, as a bulk reader such as the user's map shows it.
     struct FirstTrack {
         std::optional<std::string> trackId, title, artistName, imageUrl, previewUrl;

@@ -37,7 +37,7 @@ std::shared_ptr<platform::ManagedObjectModel> VQDSearchHistory::makeModel() {
             {"queryLocationLat", AttributeType::Double},
             {"queryLocationLong", AttributeType::Double},
             {"queryLocationString", AttributeType::String},
-            {"queryPerformedDate", AttributeType::Date},
+            {"queryPerformedDate", AttributeType::Date, true}, // the listing's order
             {"queryPerformedDateDisplayGroup", AttributeType::Date, true},
             {"queryPrebufferDuration", AttributeType::Float},
             {"querySearchToken", AttributeType::String},

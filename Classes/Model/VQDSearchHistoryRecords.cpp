@@ -28,16 +28,34 @@ platform::Result<std::vector<std::shared_ptr<VQDQuery>>> fetchEntries(platform::
     return entries;
 }
 
+// A saved search without a match keeps its kind and the search ID of its answer.
+void notePendingKind(PeravoQuery& query, std::int32_t type, const std::optional<std::string>& listSearchID) {
+    if (type == VQDQueryTypeNoResult) {
+        query.setPendingSearchTypeName(PeravoQuery::kUnmatchedSearchName);
+        query.setPendingSearchSearchId(listSearchID);
+    } else if (type == VQDQueryTypePending) {
+        query.setPendingSearchTypeName(PeravoQuery::kUnsentSearchName);
+    }
+}
+
 std::shared_ptr<PeravoQuery> queryOfEntry(VQDQuery& entry) {
     auto query = PeravoQuery::initFromVQDQuery(entry);
-    // A saved search without a match keeps its kind and the search ID of its answer.
-    if (entry.queryTypeValue() == VQDQueryTypeNoResult) {
-        query->setPendingSearchTypeName(PeravoQuery::kUnmatchedSearchName);
-        query->setPendingSearchSearchId(entry.listSearchID());
-    } else if (entry.queryTypeValue() == VQDQueryTypePending) {
-        query->setPendingSearchTypeName(PeravoQuery::kUnsentSearchName);
-    }
+    notePendingKind(*query, entry.queryTypeValue(), entry.listSearchID());
     return query;
+}
+
+// The row's columns a listing reads, in this order.
+const std::vector<std::variant<std::string, platform::ExpressionDescription>> kListedColumns{"syncID",
+                                                                                             "queryPerformedDate",
+                                                                                             "queryType",
+                                                                                             "queryLocationLat",
+                                                                                             "queryLocationLong",
+                                                                                             "queryLocationString",
+                                                                                             "queryPrebufferDuration",
+                                                                                             "listSearchID"};
+
+std::optional<std::string> textOf(const platform::Value& value) {
+    return value.isString() ? std::optional<std::string>(value.string()) : std::nullopt;
 }
 
 } // namespace
@@ -59,4 +77,33 @@ platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryReco
     for (const auto& query : *all)
         if (query->numResults() < 0) pending.push_back(query);
     return pending;
+}
+
+platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit) {
+    auto context = openContext();
+    if (!context) return context.error();
+    platform::FetchRequest request(VQDQuery::kEntityName);
+    if (pendingOnly)
+        request.predicate = *platform::Predicate::predicateWithFormat(
+            "%K == %d OR %K == %d", {platform::Value("queryType"), platform::Value(VQDQueryTypePending),
+                                     platform::Value("queryType"), platform::Value(VQDQueryTypeNoResult)});
+    request.sortDescriptors = {{"queryPerformedDate", false}};
+    request.resultType = platform::FetchRequest::ResultType::Dictionary;
+    request.propertiesToFetch = kListedColumns;
+    const auto& coordinator = *(*context)->persistentStoreCoordinator();
+    return (*context)->enumerateDictionaryFetchRequest(request, [&](platform::Array& row) {
+        PeravoQuery::StoredFields fields;
+        fields.syncID = textOf(row[0]);
+        if (row[1].isDate()) fields.performedDate = row[1].dateValue();
+        fields.queryType = static_cast<std::int32_t>(row[2].integerValue());
+        fields.latitude = row[3].doubleValue();
+        fields.longitude = row[4].doubleValue();
+        fields.locationString = textOf(row[5]);
+        fields.prebufferDuration = static_cast<float>(row[6].doubleValue());
+        VQDQueryBlob blob = VQDQuery::blobItemForSyncIDUncached(coordinator, fields.syncID, fields.queryType);
+        auto query = PeravoQuery::initFromStoredFields(fields, std::get_if<std::shared_ptr<PeravoItemList>>(&blob),
+                                                       std::get_if<platform::Data>(&blob));
+        notePendingKind(*query, fields.queryType, textOf(row[7]));
+        visit(*query);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Result.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,4 +19,8 @@ public:
     [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> allQueries();
     // The searches that still wait for an answer (numResults -1), newest first.
     [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> pendingQueries();
+    // The same searches handed to `visit` one at a time as the store reads them, newest first:
+    // only the one at hand is kept, so a listing of any store starts at once in bounded memory.
+    // The store stays locked until the last one.
+    [[nodiscard]] static platform::Status enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit);
 };

@@ -5,25 +5,32 @@
 #include "Classes/app/VQSearchListing.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/JSONSerialization.h"
 
 #include <algorithm>
 #include <memory>
 
 int VQHistoryCommand::run(bool pendingOnly, bool json, VQCommandIO& io) {
-    auto queries = pendingOnly ? VQDSearchHistoryRecords::pendingQueries() : VQDSearchHistoryRecords::allQueries();
-    if (!queries) {
-        io.err << "varnello: the search history cannot be read: " << queries.error().localizedDescription() << '\n';
+    // Each search is printed as it is read, so the first lines come at once from any store.
+    std::size_t listed = 0;
+    auto read = VQDSearchHistoryRecords::enumerateQueries(pendingOnly, [&](PeravoQuery& query) {
+        if (json) {
+            auto element = platform::JSONSerialization::dataWithJSONObject(VQSearchListing::json(query));
+            if (!element) return;
+            io.out << (listed ? ',' : '[');
+            io.out.write(reinterpret_cast<const char*>(element->data()), static_cast<std::streamsize>(element->size()));
+        } else {
+            VQSearchListing::printLine(query, io.out);
+        }
+        ++listed;
+    });
+    if (json && (listed || read)) io.out << (listed ? "]\n" : "[]\n");
+    if (!read) {
+        io.err << "varnello: the search history cannot be read: " << read.error().localizedDescription() << '\n';
         return 2;
     }
-    if (json) {
-        io.printJSON(VQSearchListing::json(*queries));
-        return 0;
-    }
-    if (queries->empty()) {
-        io.err << (pendingOnly ? "No pending searches.\n" : "No searches.\n");
-        return 0;
-    }
-    VQSearchListing::print(*queries, io.out);
+    if (!json && !listed) io.err << (pendingOnly ? "No pending searches.\n" : "No searches.\n");
+    io.out.flush();
     return 0;
 }
 

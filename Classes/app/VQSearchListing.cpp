@@ -30,47 +30,44 @@ std::optional<std::string> serverSearchID(PeravoQuery& query) {
 } // namespace
 
 void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out) {
-    for (const auto& query : queries) {
-        const bool pending = query->numResults() < 0;
-        out << utcText(query->when()) << "  " << (pending ? "pending" : "found  ") << "  ";
-        if (pending) {
-            out << query->pendingSearchTypeName();
-            if (!VQPendingSearches::hasReadableRecording(*query)) out << " (recording unreadable)";
-        } else if (query->isBlobUnreadable()) {
-            out << "(result unreadable)";
-        } else {
-            const auto& top = query->topResults();
-            for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << platform::terminalText((*top)[i]);
-        }
-        if (const auto& place = query->locationString(); place && !place->empty())
-            out << "  @ " << platform::terminalText(*place);
-        if (query->syncID()) out << "  [" << platform::terminalText(*query->syncID()) << ']';
-        out << '\n';
-    }
+    for (const auto& query : queries) printLine(*query, out);
 }
 
-platform::Value VQSearchListing::json(const std::vector<std::shared_ptr<PeravoQuery>>& queries) {
-    platform::Array listed;
-    for (const auto& query : queries) {
-        const bool pending = query->numResults() < 0;
-        platform::Array top;
-        if (!pending && !query->isBlobUnreadable() && query->topResults())
-            for (const std::string& line : *query->topResults()) top.push_back(platform::Value(line));
-        platform::Dictionary object{{"id", VQCommandIO::jsonText(query->syncID())},
-                                    {"date", platform::Value(utcText(query->when()))},
-                                    {"kind", platform::Value(pending ? "pending" : "found")},
-                                    {"results", platform::Value(std::move(top))},
-                                    {"place", VQCommandIO::jsonText(query->locationString())},
-                                    {"serverSearchId", VQCommandIO::jsonText(serverSearchID(*query))}};
-        if (pending) {
-            object["searchType"] = platform::Value(query->pendingSearchTypeName());
-            object["recordingReadable"] = platform::Value(VQPendingSearches::hasReadableRecording(*query));
-        } else {
-            object["resultReadable"] = platform::Value(!query->isBlobUnreadable());
-        }
-        listed.push_back(platform::Value(std::move(object)));
+void VQSearchListing::printLine(PeravoQuery& query, std::ostream& out) {
+    const bool pending = query.numResults() < 0;
+    out << utcText(query.when()) << "  " << (pending ? "pending" : "found  ") << "  ";
+    if (pending) {
+        out << query.pendingSearchTypeName();
+        if (!VQPendingSearches::hasReadableRecording(query)) out << " (recording unreadable)";
+    } else if (query.isBlobUnreadable()) {
+        out << "(result unreadable)";
+    } else {
+        const auto& top = query.topResults();
+        for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << platform::terminalText((*top)[i]);
     }
-    return platform::Value(std::move(listed));
+    if (const auto& place = query.locationString(); place && !place->empty()) out << "  @ " << platform::terminalText(*place);
+    if (query.syncID()) out << "  [" << platform::terminalText(*query.syncID()) << ']';
+    out << '\n';
+}
+
+platform::Value VQSearchListing::json(PeravoQuery& query) {
+    const bool pending = query.numResults() < 0;
+    platform::Array top;
+    if (!pending && !query.isBlobUnreadable() && query.topResults())
+        for (const std::string& line : *query.topResults()) top.push_back(platform::Value(line));
+    platform::Dictionary object{{"id", VQCommandIO::jsonText(query.syncID())},
+                                {"date", platform::Value(utcText(query.when()))},
+                                {"kind", platform::Value(pending ? "pending" : "found")},
+                                {"results", platform::Value(std::move(top))},
+                                {"place", VQCommandIO::jsonText(query.locationString())},
+                                {"serverSearchId", VQCommandIO::jsonText(serverSearchID(query))}};
+    if (pending) {
+        object["searchType"] = platform::Value(query.pendingSearchTypeName());
+        object["recordingReadable"] = platform::Value(VQPendingSearches::hasReadableRecording(query));
+    } else {
+        object["resultReadable"] = platform::Value(!query.isBlobUnreadable());
+    }
+    return platform::Value(std::move(object));
 }
 
 std::shared_ptr<PeravoQuery> VQSearchListing::find(const std::vector<std::shared_ptr<PeravoQuery>>& queries,

@@ -15,7 +15,9 @@ class PeravoQuery;
 class VQSearchListing {
 public:
     static void print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
-    static platform::Value json(const std::vector<std::shared_ptr<PeravoQuery>>& queries);
+    static void printLine(PeravoQuery& query, std::ostream& out);
+    // One element of the JSON array.
+    static platform::Value json(PeravoQuery& query);
     // The search with this sync ID, else the one the server answered under this search ID.
     static std::shared_ptr<PeravoQuery> find(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id);
 };

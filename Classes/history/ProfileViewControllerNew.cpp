@@ -589,9 +589,10 @@ std::optional<double> ProfileViewControllerNew::heightForRowAtIndexPath(platform
     if (!source) return 0.0;
     if (&table == bookmarksTableView_.get())
         return bookmarkCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
-    // The group row is as high as the first pending search's row.
-    const platform::IndexPath row = isGroupedPendingRow(table, indexPath) ? platform::IndexPath{indexPath.section, 0} : indexPath;
-    return searchHistoryCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(row)));
+    // The table asks every row's height at each reload: the searches of the pending section, and
+    // only those, are pending, so no row is read (nor its result list decoded) to answer.
+    return VQUPUSCoreDataSearchHistoryCellProvider::cellHeightForSearch(
+        source->isSectionWithIndexAPendingSearchesSection(indexPath.section));
 }
 
 platform::ViewPtr ProfileViewControllerNew::viewForHeaderInSection(platform::TableView& table, long section) {

@@ -34,6 +34,9 @@ void VQUPUSCoreDataSearchHistoryCellProvider::configureCell(platform::TableViewC
 
 double VQUPUSCoreDataSearchHistoryCellProvider::cellHeightForObject(const std::shared_ptr<void>& object) {
     auto query = std::static_pointer_cast<PeravoQuery>(object);
-    return query && isPendingHistoryQuery(*query) ? VQUQueryPendingTableCell::kRowHeight
-                                                  : VQUFeaturedImageTableCell::featuredRowHeight();
+    return cellHeightForSearch(query && isPendingHistoryQuery(*query));
+}
+
+double VQUPUSCoreDataSearchHistoryCellProvider::cellHeightForSearch(bool pending) {
+    return pending ? VQUQueryPendingTableCell::kRowHeight : VQUFeaturedImageTableCell::featuredRowHeight();
 }

@@ -11,4 +11,7 @@ public:
     platform::TableViewCellPtr configuredCellForObject(const std::shared_ptr<void>& object, bool visible) override;
     void configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object, bool visible) override;
     double cellHeightForObject(const std::shared_ptr<void>& object) override;
+    // The same from whether the search is pending (query type 8 or 9), for a list that knows it
+    // without reading the row.
+    static double cellHeightForSearch(bool pending);
 };

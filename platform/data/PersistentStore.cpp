@@ -26,6 +26,20 @@ std::string quoted(std::string_view prefix, std::string_view name) {
 std::string table(const EntityDescription& entity) { return quoted("Z_", entity.name()); }
 std::string column(std::string_view name) { return quoted("Z_", name); }
 
+// The model's indexes: a to-one relationship's column and every indexed attribute, by index name.
+std::vector<std::pair<std::string, std::string>> indexDefinitions(const EntityDescription& entity) {
+    std::vector<std::pair<std::string, std::string>> indexes;
+    auto add = [&](const std::string& name) {
+        indexes.emplace_back("Z_" + entity.name() + "_" + name,
+                             quoted("Z_" + entity.name() + "_", name) + " ON " + table(entity) + " (" + column(name) + ")");
+    };
+    for (const auto& relationship : entity.relationships())
+        if (!relationship.toMany) add(relationship.name);
+    for (const auto& attribute : entity.attributes())
+        if (attribute.indexed) add(attribute.name);
+    return indexes;
+}
+
 std::string sqlType(AttributeType type) {
     switch (type) {
     case AttributeType::String: return "TEXT";
@@ -214,6 +228,7 @@ Status PersistentStore::prepareSchema() {
                          "The model used to open the store is incompatible with the one used to create the store",
                          Dictionary{{"NSFilePath", Value(path_.string())}});
         }
+        addMissingIndexes();
         return Status::success();
     }
     // No metadata table: a file that is not a database, or a new store.
@@ -229,14 +244,7 @@ Status PersistentStore::prepareSchema() {
         for (const auto& relationship : entity->relationships())
             if (!relationship.toMany) sql += ", " + column(relationship.name) + " INTEGER";
         ddl.push_back(sql + ")");
-        for (const auto& relationship : entity->relationships())
-            if (!relationship.toMany)
-                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", relationship.name) + " ON " + table(*entity) +
-                              " (" + column(relationship.name) + ")");
-        for (const auto& attribute : entity->attributes())
-            if (attribute.indexed)
-                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", attribute.name) + " ON " + table(*entity) +
-                              " (" + column(attribute.name) + ")");
+        for (const auto& [name, definition] : indexDefinitions(*entity)) ddl.push_back("CREATE INDEX " + definition);
     }
     for (const auto& sql : ddl) {
         if (Status status = run(sql); !status) {
@@ -251,6 +259,21 @@ Status PersistentStore::prepareSchema() {
         }
     }
     return commitTransaction();
+}
+
+void PersistentStore::addMissingIndexes() {
+    Result<sqlite3_stmt*> found = statement("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    if (!found) return;
+    for (const auto& entity : model_->entities())
+        for (const auto& [name, definition] : indexDefinitions(*entity)) {
+            sqlite3_stmt* probe = *found;
+            Reset reset{probe};
+            bind(probe, 1, Value(name));
+            const bool present = sqlite3_step(probe) == SQLITE_ROW;
+            sqlite3_reset(probe);
+            // A store that cannot be written (a read-only folder, a full disk) is read without it.
+            if (!present) (void)run("CREATE INDEX " + definition);
+        }
 }
 
 Result<sqlite3_stmt*> PersistentStore::statement(const std::string& sql) {

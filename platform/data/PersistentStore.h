@@ -104,6 +104,9 @@ private:
     PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model);
     Status openFile(const Dictionary& options);
     Status prepareSchema();
+    // A store made before the model indexed an attribute gets the index when it can be written;
+    // indexes are no part of the model's version hash.
+    void addMissingIndexes();
     Status persistBinary();
 
     Result<sqlite3_stmt*> statement(const std::string& sql);

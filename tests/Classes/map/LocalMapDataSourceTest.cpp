@@ -1,6 +1,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/SearchHistoryStackTest.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
@@ -17,16 +18,12 @@ namespace {
 
 using Source = VQDAsyncUserLocalMapDataSource;
 
-class LocalMapDataSourceTest : public ::testing::Test {
+class LocalMapDataSourceTest : public SearchHistoryStackTest {
 protected:
     void SetUp() override {
-        stack = VQDSearchHistory::standardStack();
-        ASSERT_TRUE(stack->setUpModel());
-        context = stack->modelMOC();
-        root = VQDSearchHistory::insertInManagedObjectContext(*context);
+        SearchHistoryStackTest::SetUp();
         source = std::make_shared<Source>();
     }
-    void TearDown() override { stack->setDownModel(); }
 
     // One located search at day `day` (seconds of a day after the reference date).
     void seed(const std::string& syncID, int type, double lat, double lon, int day, bool withTrack = true) {
@@ -79,10 +76,6 @@ protected:
         return out;
     }
 
-    platform::TestEnvironment env;
-    std::shared_ptr<VQDCoreDataStack> stack;
-    std::shared_ptr<platform::ManagedObjectContext> context;
-    std::shared_ptr<VQDSearchHistory> root;
     std::shared_ptr<Source> source;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false) {
-    std::vector<AttributeDescription> itemAttributes{{"name", AttributeType::String},   {"rank", AttributeType::Integer32},
-                                                     {"weight", AttributeType::Double}, {"added", AttributeType::Date},
-                                                     {"done", AttributeType::Boolean},  {"payload", AttributeType::Binary}};
+std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false, bool rankIndexed = false) {
+    std::vector<AttributeDescription> itemAttributes{
+        {"name", AttributeType::String},   {"rank", AttributeType::Integer32, rankIndexed},
+        {"weight", AttributeType::Double}, {"added", AttributeType::Date},
+        {"done", AttributeType::Boolean},  {"payload", AttributeType::Binary}};
     if (extraAttribute) itemAttributes.push_back({"extra", AttributeType::String});
     auto shelf = std::make_shared<EntityDescription>("Shelf", std::vector<AttributeDescription>{{"label", AttributeType::String}},
                                                      std::vector<RelationshipDescription>{{"items", "Item", "shelf", true}});
@@ -327,6 +330,33 @@ TEST_F(ObjectStoreTest, OpeningAStoreToReadItWritesNothing) {
         fs::remove(file.string() + "-wal");
         fs::remove(file.string() + "-shm");
     }
+}
+
+TEST_F(ObjectStoreTest, AStoreMadeBeforeAnAttributeWasIndexedGainsTheIndexWhenOpened) {
+    const fs::path file = path(PersistentStore::kSQLiteStoreType);
+    {
+        auto context = open();
+        for (int rank : {3, 1, 2}) addItem(*context, "item" + std::to_string(rank), rank);
+        ASSERT_TRUE(context->save());
+    }
+    auto indexes = [&] {
+        std::vector<std::string> names;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Z_Item' ORDER BY name", -1,
+                           &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return names;
+    };
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"Z_Item_shelf"}));
+    // The index is no part of the model's version: the same store opens, gains it and keeps its rows.
+    auto context = open(PersistentStore::kSQLiteStoreType, shelfModel(false, true));
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"Z_Item_rank", "Z_Item_shelf"}));
+    EXPECT_EQ(fetchNames(*context, "rank > 0", {}, {{"rank", false}}), (std::vector<std::string>{"item3", "item2", "item1"}));
 }
 
 TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext) {

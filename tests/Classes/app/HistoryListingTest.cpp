@@ -1,0 +1,103 @@
+#include "Classes/Model/ModelItems.h"
+#include "Classes/Model/SearchHistoryStackTest.h"
+
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/app/VQCommandIO.h"
+#include "Classes/app/VQHistoryCommand.h"
+#include "Classes/app/VQSearchListing.h"
+#include "platform/foundation/JSONSerialization.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// The command reads the store row by row; the searches it prints must be the ones the object
+// reader builds, in the same order.
+class HistoryListingTest : public SearchHistoryStackTest {
+protected:
+    std::shared_ptr<VQDQuery> add(const std::string& syncID, std::int32_t type, std::optional<double> when) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setSyncID(syncID);
+        entry->setQueryTypeValue(type);
+        if (when) entry->setQueryPerformedDate(platform::Date(*when));
+        return entry;
+    }
+    // Found, pending, unmatched, one whose list is gone and one without a date, saved out of order.
+    void fillMixedStore() {
+        auto found = add("700000300.000000A", VQDQueryTypeOMR, 700000300);
+        found->setQueryLocationString(std::string("Porto"));
+        ASSERT_TRUE(found->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(2, "S-found")), false));
+        ASSERT_TRUE(add("700000500.000000B", VQDQueryTypePending, 700000500)->setBlobItem(platform::Data{1, 2, 3}, false));
+        auto unmatched = add("700000100.000000C", VQDQueryTypeNoResult, 700000100);
+        unmatched->setListSearchID(std::string("S-none"));
+        ASSERT_TRUE(unmatched->setBlobItem(platform::Data{4, 5}, false));
+        add("700000400.000000D", VQDQueryTypeSing, 700000400); // its result list was never written
+        auto undated = add("700000200.000000E", VQDQueryTypeOMR, std::nullopt);
+        ASSERT_TRUE(undated->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(1, "S-undated")), false));
+        ASSERT_TRUE(context->save());
+    }
+    struct Listed {
+        int code;
+        std::string out, err;
+    };
+    static Listed list(bool pendingOnly, bool json) {
+        std::ostringstream out, err;
+        VQCommandIO io{out, err, {}};
+        const int code = VQHistoryCommand::run(pendingOnly, json, io);
+        return {code, out.str(), err.str()};
+    }
+    static std::string printed(const std::vector<std::shared_ptr<PeravoQuery>>& queries) {
+        std::ostringstream out;
+        VQSearchListing::print(queries, out);
+        return out.str();
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryListingTest, TheStreamedListingMatchesTheSearchesReadAsObjects) {
+    fillMixedStore();
+    auto all = VQDSearchHistoryRecords::allQueries();
+    auto pending = VQDSearchHistoryRecords::pendingQueries();
+    ASSERT_TRUE(all && pending);
+    ASSERT_EQ(all->size(), 5u);
+    ASSERT_EQ(pending->size(), 2u);
+
+    const Listed lines = list(false, false);
+    EXPECT_EQ(lines.code, 0);
+    EXPECT_EQ(lines.out, printed(*all));
+    EXPECT_NE(lines.out.find("pending  Unsent Search (recording unreadable)  [700000500.000000B]"), std::string::npos)
+        << lines.out;
+    EXPECT_NE(lines.out.find("(result unreadable)  [700000400.000000D]"), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("  @ Porto  [700000300.000000A]"), std::string::npos) << lines.out;
+    EXPECT_LT(lines.out.find("700000500.000000B"), lines.out.find("700000400.000000D")); // newest first
+    EXPECT_EQ(list(true, false).out, printed(*pending));
+
+    // The JSON array holds the same elements as the objects give, in the same order.
+    for (const bool pendingOnly : {false, true}) {
+        const Listed json = list(pendingOnly, true);
+        EXPECT_EQ(json.code, 0);
+        ASSERT_FALSE(json.out.empty());
+        EXPECT_EQ(json.out.back(), '\n');
+        auto parsed = platform::JSONSerialization::JSONObjectWithData(platform::Data(json.out.begin(), json.out.end()));
+        ASSERT_TRUE(parsed) << json.out;
+        platform::Array expected;
+        for (const auto& query : pendingOnly ? *pending : *all) expected.push_back(VQSearchListing::json(*query));
+        EXPECT_EQ(*parsed, platform::Value(expected)) << json.out;
+    }
+    EXPECT_NE(list(true, true).out.find("\"serverSearchId\":\"S-none\""), std::string::npos);
+}
+
+TEST_F(HistoryListingTest, AnEmptyHistorySaysSoAndListsAnEmptyArray) {
+    ASSERT_TRUE(context->save());
+    const Listed lines = list(false, false);
+    EXPECT_EQ(lines.code, 0);
+    EXPECT_EQ(lines.out, "");
+    EXPECT_EQ(lines.err, "No searches.\n");
+    EXPECT_EQ(list(true, false).err, "No pending searches.\n");
+    EXPECT_EQ(list(false, true).out, "[]\n");
+}
