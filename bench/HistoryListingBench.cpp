@@ -4,14 +4,11 @@
 // reading the same blob files and printing a line each. Goals: the first screen at 100,000 within
 // 2x of the same at 100 and under 50 ms; the whole listing of 100,000 under 2 s, its heap growth
 // (counter "heap_peak_MB") far below 100 MB.
-#include "Classes/Model/ModelItems.h"
-#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
-#include "Classes/Model/VQDQuery.h"
-#include "Classes/Model/VQDSearchHistory.h"
+#include "SeededHistory.h"
+
 #include "Classes/app/VQCommandIO.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/TestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +27,6 @@
 namespace historylistingbench {
 
 constexpr int kFirstScreenLines = 20;
-const platform::Data kPendingAudio(2048, 0x3c);
-
-std::string listingSyncID(int i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%017.6f%04d", 700000000.0 + i * 60.0, i % 10000);
-    return text;
-}
 
 // Counts the lines written; past `stopAfter` lines (when set) it ends the listing, as a reader
 // that closes the pipe after the first screen does. Samples the heap every 1,000 lines.
@@ -73,62 +63,6 @@ private:
     std::size_t heapAtStart_;
 };
 
-// One home per store size for the whole run.
-struct ListingStore {
-    platform::TestEnvironment env;
-    std::filesystem::path storeFile;
-    std::filesystem::path blobFolder;
-    bool ready = false;
-
-    explicit ListingStore(int searches) {
-        VQDSearchHistory::standardStackDidReset();
-        auto stack = VQDSearchHistory::standardStack();
-        if (!stack->setUpModel()) return;
-        auto context = stack->modelMOC();
-        auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
-        const auto list = std::shared_ptr<platform::Archivable>(trackList(3));
-        for (int i = 0; i < searches; ++i) {
-            auto entry = VQDQuery::insertInManagedObjectContext(*context);
-            root->addSearchhistoryQueriesObject(entry);
-            entry->setSyncID(listingSyncID(i));
-            const bool pending = i % 50 == 7;
-            entry->setQueryTypeValue(pending ? VQDQueryTypePending : VQDQueryTypeOMR);
-            entry->setQueryPerformedDate(platform::Date(700000000.0 + i * 60.0));
-            entry->setQueryLocationString(std::string("Lisbon"));
-            if (pending ? !entry->setBlobItem(kPendingAudio, false) : !entry->setBlobItem(list, false)) return;
-            // Saved in slices, so seeding itself stays small.
-            if (i % 5000 == 4999) {
-                if (!context->save()) return;
-                context->reset();
-                root = std::dynamic_pointer_cast<VQDSearchHistory>(context->objectWithID(root->objectID()));
-            }
-        }
-        if (!context->save()) return;
-        storeFile = stack->modelPSC()->persistentStores().front()->URL();
-        blobFolder = *blobFolderURL(*stack->modelPSC());
-        // The command opens the store as a new process would.
-        stack->setDownModel();
-        VQDSearchHistory::standardStackDidReset();
-        ready = true;
-    }
-    ~ListingStore() {
-        VQDSearchHistory::standardStack()->setDownModel();
-        VQDSearchHistory::standardStackDidReset();
-    }
-};
-
-// One store at a time: each has its own home.
-ListingStore& listingStore(int searches) {
-    static std::unique_ptr<ListingStore> store;
-    static int size = 0;
-    if (!store || size != searches) {
-        store.reset();
-        store = std::make_unique<ListingStore>(searches);
-        size = searches;
-    }
-    return *store;
-}
-
 // Runs the command into `counter`; false when it failed.
 bool listInto(LineCounter& counter) {
     std::ostream out(&counter);
@@ -148,7 +82,7 @@ bool listInto(LineCounter& counter) {
 }
 
 void BM_HistoryCommandFirstScreen(benchmark::State& state) {
-    auto& store = listingStore(static_cast<int>(state.range(0)));
+    auto& store = seededhistory::seededHistory(static_cast<int>(state.range(0)));
     if (!store.ready) state.SkipWithError("seeding failed");
     for (auto _ : state) {
         LineCounter counter(kFirstScreenLines);
@@ -159,7 +93,7 @@ void BM_HistoryCommandFirstScreen(benchmark::State& state) {
 }
 
 void BM_HistoryCommandWholeListing(benchmark::State& state) {
-    auto& store = listingStore(static_cast<int>(state.range(0)));
+    auto& store = seededhistory::seededHistory(static_cast<int>(state.range(0)));
     if (!store.ready) state.SkipWithError("seeding failed");
     std::size_t peak = 0;
     for (auto _ : state) {
@@ -173,7 +107,7 @@ void BM_HistoryCommandWholeListing(benchmark::State& state) {
 
 // Bare SQLite over the same store file: the same columns and order, each blob file read, a line
 // printed; `stopAfter` 0 lists all.
-long rawListing(const ListingStore& store, long stopAfter, LineCounter& counter) {
+long rawListing(const seededhistory::SeededHistory& store, long stopAfter, LineCounter& counter) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(store.storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
     sqlite3_stmt* select = nullptr;
@@ -199,7 +133,7 @@ long rawListing(const ListingStore& store, long stopAfter, LineCounter& counter)
 }
 
 void BM_RawSQLiteFirstScreen(benchmark::State& state) {
-    auto& store = listingStore(static_cast<int>(state.range(0)));
+    auto& store = seededhistory::seededHistory(static_cast<int>(state.range(0)));
     if (!store.ready) state.SkipWithError("seeding failed");
     for (auto _ : state) {
         LineCounter counter(0);
@@ -208,7 +142,7 @@ void BM_RawSQLiteFirstScreen(benchmark::State& state) {
 }
 
 void BM_RawSQLiteWholeListing(benchmark::State& state) {
-    auto& store = listingStore(static_cast<int>(state.range(0)));
+    auto& store = seededhistory::seededHistory(static_cast<int>(state.range(0)));
     if (!store.ready) state.SkipWithError("seeding failed");
     for (auto _ : state) {
         LineCounter counter(0);

@@ -79,7 +79,12 @@ platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryReco
     return pending;
 }
 
-platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit) {
+namespace {
+
+// The searches newest first, from `offset` on and at most `limit` (0: all), each made from its
+// row and its blob as the store reads them.
+platform::Status visitStoredSearches(bool pendingOnly, std::size_t offset, std::size_t limit,
+                                     const std::function<void(std::shared_ptr<PeravoQuery>)>& visit) {
     auto context = openContext();
     if (!context) return context.error();
     platform::FetchRequest request(VQDQuery::kEntityName);
@@ -90,6 +95,8 @@ platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, con
     request.sortDescriptors = {{"queryPerformedDate", false}};
     request.resultType = platform::FetchRequest::ResultType::Dictionary;
     request.propertiesToFetch = kListedColumns;
+    request.fetchOffset = offset;
+    request.fetchLimit = limit;
     const auto& coordinator = *(*context)->persistentStoreCoordinator();
     return (*context)->enumerateDictionaryFetchRequest(request, [&](platform::Array& row) {
         PeravoQuery::StoredFields fields;
@@ -104,6 +111,29 @@ platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, con
         auto query = PeravoQuery::initFromStoredFields(fields, std::get_if<std::shared_ptr<PeravoItemList>>(&blob),
                                                        std::get_if<platform::Data>(&blob));
         notePendingKind(*query, fields.queryType, textOf(row[7]));
-        visit(*query);
+        visit(std::move(query));
     });
+}
+
+} // namespace
+
+platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit) {
+    return visitStoredSearches(pendingOnly, 0, 0, [&](std::shared_ptr<PeravoQuery> query) { visit(*query); });
+}
+
+platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryRecords::queriesInWindow(std::size_t offset,
+                                                                                                     std::size_t limit) {
+    std::vector<std::shared_ptr<PeravoQuery>> queries;
+    if (limit == 0) return queries;
+    queries.reserve(limit);
+    auto read = visitStoredSearches(false, offset, limit,
+                                    [&](std::shared_ptr<PeravoQuery> query) { queries.push_back(std::move(query)); });
+    if (!read) return read.error();
+    return queries;
+}
+
+platform::Result<std::size_t> VQDSearchHistoryRecords::queryCount() {
+    auto context = openContext();
+    if (!context) return context.error();
+    return (*context)->countForFetchRequest(platform::FetchRequest(VQDQuery::kEntityName));
 }

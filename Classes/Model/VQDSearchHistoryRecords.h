@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Result.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,4 +24,9 @@ public:
     // only the one at hand is kept, so a listing of any store starts at once in bounded memory.
     // The store stays locked until the last one.
     [[nodiscard]] static platform::Status enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit);
+    // The stored searches from position `offset` on in the same order, at most `limit`: a list
+    // reads the window it shows, whatever the store's size.
+    [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> queriesInWindow(std::size_t offset,
+                                                                                                     std::size_t limit);
+    [[nodiscard]] static platform::Result<std::size_t> queryCount();
 };

@@ -32,7 +32,8 @@ struct FetchRequest {
     std::string entityName;
     std::optional<Predicate> predicate;
     std::vector<SortDescriptor> sortDescriptors;
-    std::size_t fetchLimit = 0; // 0: no limit
+    std::size_t fetchLimit = 0;  // 0: no limit
+    std::size_t fetchOffset = 0; // rows of the sorted results passed over first
     // False: the objects come back as faults (identities only).
     bool includesPropertyValues = true;
     ResultType resultType = ResultType::ManagedObject;

@@ -275,6 +275,7 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::execut
                 return false;
             });
         }
+        results.erase(results.begin(), results.begin() + static_cast<long>(std::min(request.fetchOffset, results.size())));
         if (request.fetchLimit && results.size() > request.fetchLimit) results.resize(request.fetchLimit);
     }
     return results;

@@ -40,6 +40,14 @@ std::vector<std::pair<std::string, std::string>> indexDefinitions(const EntityDe
     return indexes;
 }
 
+std::string limitClause(const FetchRequest& request) {
+    if (!request.fetchLimit && !request.fetchOffset) return {};
+    // SQLite takes a negative limit as none.
+    std::string clause = " LIMIT " + (request.fetchLimit ? std::to_string(request.fetchLimit) : std::string("-1"));
+    if (request.fetchOffset) clause += " OFFSET " + std::to_string(request.fetchOffset);
+    return clause;
+}
+
 std::string sqlType(AttributeType type) {
     switch (type) {
     case AttributeType::String: return "TEXT";
@@ -499,7 +507,7 @@ PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest&
             order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
         }
         sql += " ORDER BY " + order + "Z_PK";
-        if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
+        sql += limitClause(request);
     }
     Result<sqlite3_stmt*> found = statement(sql);
     if (!found) return found.error();
@@ -591,7 +599,7 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
             order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
         }
         sql += " ORDER BY " + order + "Z_PK";
-        if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
+        sql += limitClause(request);
     }
     Result<sqlite3_stmt*> found = statement(sql);
     if (!found) return found.error();

@@ -23,23 +23,31 @@ void VQUFeedHistoryListSource::setMaker(Maker maker) { installedMaker() = std::m
 
 void VQUFeedHistoryListSource::reloadDataSourceWithCallbackBlock(Callback callback) {
     sequence_.checkCalledOnValidSequence();
-    auto found = VQDSearchHistoryRecords::allQueries();
+    auto counted = VQDSearchHistoryRecords::queryCount();
     std::optional<platform::Error> error;
-    if (found)
-        queries_ = std::move(found.value());
+    window_.clear();
+    windowStart_ = 0;
+    if (counted)
+        count_ = *counted;
     else
-        error = found.error();
+        error = counted.error();
     const bool success = !error;
     platform::DispatchQueue::main()->async([callback = std::move(callback), success, error] {
         if (callback) callback(success, error);
     });
 }
 
-long VQUFeedHistoryListSource::numberOfRowsInSection(long section) const {
-    return section == 0 ? static_cast<long>(queries_.size()) : 0;
-}
+long VQUFeedHistoryListSource::numberOfRowsInSection(long section) const { return section == 0 ? static_cast<long>(count_) : 0; }
 
 std::shared_ptr<PeravoQuery> VQUFeedHistoryListSource::dataObjectForRowAtIndexPath(long section, long row) const {
-    if (section != 0 || row < 0 || row >= static_cast<long>(queries_.size())) return nullptr;
-    return queries_[static_cast<std::size_t>(row)];
+    sequence_.checkCalledOnValidSequence();
+    if (section != 0 || row < 0 || static_cast<std::size_t>(row) >= count_) return nullptr;
+    const auto index = static_cast<std::size_t>(row);
+    if (index < windowStart_ || index >= windowStart_ + window_.size()) {
+        windowStart_ = index / kFetchBatchSize * kFetchBatchSize;
+        auto read = VQDSearchHistoryRecords::queriesInWindow(windowStart_, kFetchBatchSize);
+        window_ = read ? std::move(*read) : std::vector<std::shared_ptr<PeravoQuery>>{};
+    }
+    // A store that shrank since it was counted has no row here.
+    return index - windowStart_ < window_.size() ? window_[index - windowStart_] : nullptr;
 }

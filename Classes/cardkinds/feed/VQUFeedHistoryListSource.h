@@ -2,6 +2,7 @@
 
 #include "platform/foundation/SequenceChecker.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,8 +15,9 @@ struct Error;
 }
 
 // The searches of the history store as sections of rows, newest first, for the feed history
-// card. The default reads the store on the main queue; the history screens install their own
-// list source through setMaker. Main thread only.
+// card. The default reads the store on the main queue a window of rows at a time, as they are
+// asked for, so a card over any store decodes only the searches it looks at; the history
+// screens install their own list source through setMaker. Main thread only.
 class VQUFeedHistoryListSource {
 public:
     using Callback = std::function<void(bool success, const std::optional<platform::Error>& error)>;
@@ -34,7 +36,13 @@ public:
     // None restores the default.
     static void setMaker(Maker maker);
 
+    // Rows read from the store at once.
+    static constexpr std::size_t kFetchBatchSize = 50;
+
 private:
-    std::vector<std::shared_ptr<PeravoQuery>> queries_;
+    std::size_t count_ = 0;
+    // The rows of one window, from windowStart_ on.
+    mutable std::size_t windowStart_ = 0;
+    mutable std::vector<std::shared_ptr<PeravoQuery>> window_;
     platform::SequenceChecker sequence_;
 };

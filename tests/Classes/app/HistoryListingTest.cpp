@@ -6,6 +6,7 @@
 #include "Classes/app/VQCommandIO.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQSearchListing.h"
+#include "Classes/cardkinds/feed/VQUFeedHistoryListSource.h"
 #include "platform/foundation/JSONSerialization.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +101,35 @@ TEST_F(HistoryListingTest, AnEmptyHistorySaysSoAndListsAnEmptyArray) {
     EXPECT_EQ(lines.err, "No searches.\n");
     EXPECT_EQ(list(true, false).err, "No pending searches.\n");
     EXPECT_EQ(list(false, true).out, "[]\n");
+}
+
+TEST_F(HistoryListingTest, TheFeedListReadsItsRowsAWindowAtATimeInTheStoresOrder) {
+    const long count = 2 * static_cast<long>(VQUFeedHistoryListSource::kFetchBatchSize) + 7;
+    for (long i = 0; i < count; ++i) {
+        // Saved in no order of their dates.
+        const double when = 700000000 + static_cast<double>((i * 37) % count) * 60;
+        auto entry = add(std::to_string(i), VQDQueryTypeOMR, when);
+        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(1)), false));
+    }
+    ASSERT_TRUE(context->save());
+    auto all = VQDSearchHistoryRecords::allQueries();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(static_cast<long>(all->size()), count);
+
+    auto source = VQUFeedHistoryListSource::make();
+    bool loaded = false;
+    source->reloadDataSourceWithCallbackBlock([&](bool success, const auto&) { loaded = success; });
+    ASSERT_TRUE(env.drain());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(source->numberOfRowsInSection(0), count);
+    // Forwards, backwards and across windows, each row is the search the whole read has there.
+    for (long row : {0L, 49L, 50L, 51L, count - 1, 3L, 99L, 100L}) {
+        auto query = source->dataObjectForRowAtIndexPath(0, row);
+        ASSERT_TRUE(query) << row;
+        EXPECT_EQ(query->syncID(), (*all)[static_cast<std::size_t>(row)]->syncID()) << row;
+        EXPECT_EQ(query->topResults(), (*all)[static_cast<std::size_t>(row)]->topResults()) << row;
+    }
+    EXPECT_FALSE(source->dataObjectForRowAtIndexPath(0, count));
+    EXPECT_FALSE(source->dataObjectForRowAtIndexPath(1, 0));
+    EXPECT_FALSE(source->dataObjectForRowAtIndexPath(0, -1));
 }

@@ -168,9 +168,24 @@ TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits) {
     limited.sortDescriptors = {{"rank", true}};
     limited.fetchLimit = 2;
     EXPECT_EQ(names(*context->executeFetchRequest(limited)), (std::vector<std::string>{"new", "n2"}));
+    // An offset passes over the first rows of the sorted results, in memory and in SQL alike.
+    FetchRequest window = limited;
+    window.fetchOffset = 1;
+    EXPECT_EQ(names(*context->executeFetchRequest(window)), (std::vector<std::string>{"n2", "n3"}));
     EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
     ASSERT_TRUE(context->save());
     EXPECT_EQ(names(*context->executeFetchRequest(limited)), (std::vector<std::string>{"new", "n2"}));
+    EXPECT_EQ(names(*context->executeFetchRequest(window)), (std::vector<std::string>{"n2", "n3"}));
+    window.fetchLimit = 0;
+    window.fetchOffset = 3;
+    EXPECT_EQ(names(*context->executeFetchRequest(window)), (std::vector<std::string>{"n0"}));
+    window.resultType = FetchRequest::ResultType::Dictionary;
+    window.propertiesToFetch = {std::string("name")};
+    std::vector<std::string> enumerated;
+    ASSERT_TRUE(context->enumerateDictionaryFetchRequest(window, [&](Array& row) { enumerated.push_back(row[0].string()); }));
+    EXPECT_EQ(enumerated, (std::vector<std::string>{"n0"}));
+    window.fetchOffset = 9;
+    EXPECT_TRUE(context->executeFetchRequest(window)->empty());
     EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
 }
 
