@@ -40,7 +40,7 @@ public:
         std::optional<std::string> locationString;
         float prebufferDuration = 0;
     };
-    // `blob` is the entry's VQDQueryBlob: none, its result list or its recording.
+    // With the entry's blob as it was read: its result list, its recording, or neither (null).
     static std::shared_ptr<PeravoQuery> initFromStoredFields(const StoredFields& fields,
                                                              const std::shared_ptr<PeravoItemList>* results,
                                                              const platform::Data* recording);
