@@ -242,9 +242,11 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     auto previews = VQDAudioStreamPlayer::sharedInstance();
     std::int64_t failuresTold = previews->failureCount();
     std::int64_t failedIndex = -1; // the entry whose stream failed last
+    bool outputFailed = false;     // the sound did not reach the output file: the run failed
     const auto tellFailures = [&] {
         if (previews->failureCount() == failuresTold) return;
         failuresTold = previews->failureCount();
+        outputFailed = outputFailed || previews->lastFailure().find(platform::StreamOutput::kFileFailure) != std::string::npos;
         // A stream refused as it loads fails before the queue has told its first move: the failure
         // is the first entry's.
         failedIndex = lastIndex >= 0 ? lastIndex : options.index;
@@ -364,6 +366,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);
+    if (outputFailed) {
+        io.err << "varnello: the sound was not written to " << platform::terminalText(options.outputFile.string()) << '\n';
+        return Failure;
+    }
     if (!everPlayed || stalled) {
         io.err << "varnello: " << (everPlayed ? "not everything could play" : "nothing could play") << '\n';
         return NothingPlayed;

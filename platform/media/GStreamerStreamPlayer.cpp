@@ -115,7 +115,21 @@ std::optional<std::string> joinSound(const std::string& target, const std::strin
 
 // Puts a finished stream's file in place: replacing the target, or after the sound of the streams
 // this process finished there before.
+// A target that exists as anything but a regular file (a folder, a device) is never replaced.
+std::optional<std::string> refusedTarget(const std::string& target) {
+    std::error_code failed;
+    const auto status = std::filesystem::symlink_status(target, failed);
+    if (failed || status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular)
+        return std::nullopt;
+    return target + " is not a regular file";
+}
+
 std::optional<std::string> finishFile(const std::string& part, const std::string& target) {
+    if (auto refused = refusedTarget(target)) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        return refused;
+    }
     auto& files = finishedFiles();
     std::lock_guard lock(files.mutex);
     if (files.paths.contains(target) && std::filesystem::exists(target)) return joinSound(target, part);
@@ -266,6 +280,11 @@ std::optional<Error> GStreamerStreamPlayer::build(const std::string& uri, const 
         GstElement* target = gst_bin_get_by_name(GST_BIN(sink), "target");
         std::string place = output.target.starts_with("pulse:") ? output.target.substr(6) : output.target;
         if (output.kind == StreamOutput::Kind::File) {
+            if (auto refused = refusedTarget(output.target)) {
+                gst_object_unref(target);
+                gst_object_unref(gst_object_ref_sink(sink));
+                return Error(kErrorDomain, kErrorUnavailable, std::string(StreamOutput::kFileFailure) + ": " + *refused);
+            }
             static std::atomic<unsigned> streams{0};
             outputFile_ = output.target;
             place = partialFile_ = output.target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++streams);
@@ -389,7 +408,7 @@ void GStreamerStreamPlayer::handle(GstMessage* message) {
         if (!partialFile_.empty()) {
             // The sink has closed the file at the end of the stream.
             if (auto failed = finishFile(partialFile_, outputFile_)) {
-                stopWithError(Error(kErrorDomain, kErrorUnavailable, "The output file could not be written: " + *failed));
+                stopWithError(Error(kErrorDomain, kErrorUnavailable, std::string(StreamOutput::kFileFailure) + ": " + *failed));
                 break;
             }
             partialFile_.clear();

@@ -26,6 +26,9 @@ struct StreamOutput {
     enum class Kind { Default, Device, File, Null };
     Kind kind = Kind::Default;
     std::string target; // the device name or the file path
+    // How a stream's failure to write its file begins: the file is made under another name and
+    // takes the target's name at the end, so a target that is a folder or a device is refused.
+    static constexpr const char* kFileFailure = "The output file could not be written";
 
     static StreamOutput current();
     static void setCurrent(StreamOutput output);

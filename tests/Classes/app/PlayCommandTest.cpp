@@ -19,7 +19,9 @@
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
+
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -110,6 +112,29 @@ TEST_F(PlayCommandTest, PlaysTheNewestFoundTracksPreviewIntoTheFile) {
     ASSERT_NE(file, nullptr);
     sf_close(file);
     EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+}
+
+// A target that is not a regular file (a folder, a pipe; a device such as /dev/full alike) is
+// never replaced by the finished sound: the run fails and says so, and the target stays as it was.
+TEST_F(PlayCommandTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
+    startService("one-track");
+    Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    const auto folder = env_.dataRoot() / "folder";
+    const auto pipe = env_.dataRoot() / "pipe";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& target : {folder, pipe}) {
+        SCOPED_TRACE(target.filename().string());
+        const auto type = std::filesystem::symlink_status(target).type();
+        Run run = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.outputFile = target}, io); });
+        EXPECT_EQ(run.code, VQPlayCommand::Failure) << run.err;
+        EXPECT_NE(run.err.find(target.string() + " is not a regular file"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the sound was not written to " + target.string()), std::string::npos) << run.err;
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), type);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(env_.dataRoot()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
 // A stream rendered faster than the main loop hears of it reads stopped (its position at its end)
