@@ -23,6 +23,7 @@
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
 #include "Classes/ui/VQUTextUnits.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -49,20 +50,6 @@ std::atomic<bool>& mapScreenReminderOffered() {
     static std::atomic<bool> offered{false};
     return offered;
 }
-
-// The bubble's view on the window controller: it shows the overlay's items.
-class MapTutorialOverlayController : public platform::ViewController {
-public:
-    explicit MapTutorialOverlayController(std::shared_ptr<VQUWindowViewControllerOverlay> overlay)
-        : overlay_(std::move(overlay)) {}
-    void loadView() override {
-        ViewController::loadView();
-        for (const auto& item : overlay_->overlayItems()) view()->addSubview(item->overlayItemView());
-    }
-
-private:
-    std::shared_ptr<VQUWindowViewControllerOverlay> overlay_;
-};
 
 } // namespace
 
@@ -513,10 +500,14 @@ void MapViewController::showTutorialOverlayForMapKindChooserIfNecessary() {
     message->messageText()->setText(vqu_upper(VQULocalizedString::overlayTutorialMapPageMapKindChooserButtonTipTextStringKey()));
     message->messageText()->setEdgeInsets({4, 8, 4, -8});
     LOG_GAEvent_UiEvent::logPageName("mapWorld", "mapTutorial", "display", "none");
+    // The bubble's view spans the window: a touch anywhere reaches the map below and closes it
+    // (the window controller reads the rules from the overlay's controller).
+    auto item = VQUOverlayItem::itemWithView(message);
+    item->setPassthroughTouches(true);
     mapKindChooserTutorialOverlay_ = std::make_shared<VQUWindowViewControllerOverlay>(
-        std::vector<std::shared_ptr<VQUOverlayItem>>{VQUOverlayItem::itemWithView(message)},
+        std::vector<std::shared_ptr<VQUOverlayItem>>{item},
         std::static_pointer_cast<VQUWindowViewControllerOverlayDelegate>(self()), 2);
-    tutorialOverlayController_ = std::make_shared<MapTutorialOverlayController>(mapKindChooserTutorialOverlay_);
+    tutorialOverlayController_ = std::make_shared<VQUWindowOverlayController>(mapKindChooserTutorialOverlay_);
     window->presentOverlay(tutorialOverlayController_, false, std::string(kTutorialCountKey), nullptr);
 }
 

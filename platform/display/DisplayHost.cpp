@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kDomain = "DisplayHostErrorDomain";
 constexpr double kRefreshInterval = 1.0 / 60; // the display's refresh when it gives none
-constexpr double kWheelStep = 40;             // points a wheel notch scrolls
 
 std::atomic<bool> hostOpen{false};
 
@@ -183,7 +182,7 @@ void DisplayHost::handle(const SDL_Event& event) {
         SDL_GetMouseState(&x, &y);
         const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         // A notch up moves the content down: the offset falls.
-        const Point delta{flip * event.wheel.preciseX * kWheelStep, -flip * event.wheel.preciseY * kWheelStep};
+        const Point delta{flip * event.wheel.preciseX * Window::kWheelNotch, -flip * event.wheel.preciseY * Window::kWheelNotch};
         if (!Window::scrollOnScreen(pointFromWindow(x, y), delta)) return;
         break;
     }

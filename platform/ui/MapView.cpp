@@ -324,6 +324,44 @@ void MapView::tapAt(Point point) {
     if (selected_) deselectAnnotation(selected_, true);
 }
 
+ViewPtr MapView::hitTest(Point point) {
+    ViewPtr hit = View::hitTest(point);
+    if (!hit) return nullptr;
+    for (ViewPtr v = hit; v && v.get() != this; v = v->superview())
+        if (std::dynamic_pointer_cast<MapAnnotationView>(v)) return shared_from_this();
+    return hit;
+}
+
+void MapView::touchesBegan(const std::vector<Touch>& touches) {
+    if (touches.empty()) return;
+    touchStart_ = touchLast_ = touches.front().locationInView(*this);
+    touchDragged_ = false;
+}
+
+void MapView::touchesMoved(const std::vector<Touch>& touches) {
+    if (touches.empty() || !touchStart_) return;
+    const Point at = touches.front().locationInView(*this);
+    if (!touchDragged_ && std::hypot(at.x - touchStart_->x, at.y - touchStart_->y) <= kTapSlop) return;
+    touchDragged_ = true;
+    // The land follows the pointer; the delegate hears the end once the pointer rests.
+    panBy(touchLast_.x - at.x, touchLast_.y - at.y, 0.3);
+    touchLast_ = at;
+}
+
+void MapView::touchesEnded(const std::vector<Touch>& touches) {
+    const bool tap = touchStart_ && !touchDragged_;
+    touchStart_.reset();
+    if (tap && !touches.empty()) tapAt(touches.front().locationInView(*this));
+}
+
+void MapView::touchesCancelled(const std::vector<Touch>&) { touchStart_.reset(); }
+
+bool MapView::zoomByWheel(double notches) {
+    if (!zoomEnabled_ || notches == 0 || !std::isfinite(notches)) return false;
+    zoomBy(std::pow(2.0, -notches / 4), 0.3);
+    return true;
+}
+
 void MapView::placeView(MapAnnotationView& view) const {
     if (!view.annotation()) return;
     const LocationCoordinate2D c = view.annotation()->coordinate();

@@ -116,6 +116,19 @@ public:
     // Shown and located.
     bool isUserLocationVisible() const { return showsUserLocation_ && userLocation_->location.has_value(); }
 
+    // Touches: the map takes those on its land and its annotations (their callouts' controls
+    // included, which tapAt serves): a drag moves the land with the pointer, a touch that ends
+    // where it began is a tap. Other subviews keep their own.
+    static constexpr double kTapSlop = 10;
+    ViewPtr hitTest(Point point) override;
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
+    // The wheel's notches (positive: towards the user) zoom out about the centre, as a pinch
+    // closing would; false when zooming is off.
+    bool zoomByWheel(double notches);
+
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
     std::string dumpState() const override;
@@ -145,6 +158,9 @@ private:
     bool showsUserLocation_ = false;
     bool scrollEnabled_ = true;
     bool zoomEnabled_ = true;
+    std::optional<Point> touchStart_; // the touch on the map, while one is down
+    Point touchLast_;
+    bool touchDragged_ = false;
     std::shared_ptr<MapUserLocation> userLocation_ = std::make_shared<MapUserLocation>();
     std::shared_ptr<LocationManager> locationManager_;
     std::shared_ptr<UserLocator> userLocator_;

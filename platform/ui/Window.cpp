@@ -7,6 +7,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardView.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -42,10 +43,22 @@ bool canScroll(const ScrollView& scroll, Point delta) {
            (delta.y < 0 && at.y > min.y);
 }
 
-// The innermost scroll view holding the view (itself included) that can move by delta.
+// The innermost scroll view holding the view (itself included) that can move by delta; none
+// inside a map, which takes its own drags.
 std::shared_ptr<ScrollView> scrollViewFor(ViewPtr view, Point delta) {
-    for (; view; view = view->superview())
+    for (; view; view = view->superview()) {
+        if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return nullptr;
         if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, delta)) return scroll;
+    }
+    return nullptr;
+}
+
+// The map the wheel over the view zooms: the innermost, unless a scroll view nearer takes it.
+std::shared_ptr<MapView> mapViewFor(ViewPtr view) {
+    for (; view; view = view->superview()) {
+        if (auto map = std::dynamic_pointer_cast<MapView>(view)) return map;
+        if (std::dynamic_pointer_cast<ScrollView>(view)) return nullptr;
+    }
     return nullptr;
 }
 
@@ -279,6 +292,8 @@ bool Window::scrollOnScreen(Point location, Point delta) {
         window->layoutIfNeeded();
         ViewPtr hit = window->hitTest(inWindow(*window, location));
         if (!hit) continue;
+        // Over a map the wheel zooms it, a notch as a step of a pinch.
+        if (auto map = mapViewFor(hit)) return map->zoomByWheel(delta.y / kWheelNotch);
         auto scroll = scrollViewFor(hit, delta);
         if (scroll) scroll->scrollBy(delta);
         return scroll != nullptr;

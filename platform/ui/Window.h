@@ -80,7 +80,9 @@ public:
     static void touchMoveOnScreen(Point locationOnScreen);
     static void touchUpOnScreen(Point locationOnScreen);
     // A wheel over the screen: scrolls by delta points (positive: down and right) the innermost
-    // scroll view under the point that can move that way; false when none can.
+    // scroll view under the point that can move that way, or zooms the map under it (a notch of
+    // kWheelNotch points down zooms out); false when nothing moved.
+    static constexpr double kWheelNotch = 40;
     static bool scrollOnScreen(Point locationOnScreen, Point delta);
     // The back key: dismisses what is presented over the key window's root, else pops the
     // deepest navigation stack on screen that holds more than its root, as its back button

@@ -2,7 +2,9 @@
 # Touches, keys and the wheel in a window, as a user gives them: the found track's page scrolled
 # to its end by five wheel steps (and by twenty) takes a click on its star where the star is
 # drawn; Settings' "Clear history" asks in an alert drawn over the screen, Escape keeps the
-# history and the alert's confirming button empties it. Skipped without Xvfb.
+# history and the alert's confirming button empties it; the music map's first-visit bubble lets
+# the first touch through, a drag and a wheel notch move the map, a click on a marker opens its
+# callout. Skipped without Xvfb.
 # window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -70,6 +72,30 @@ window_click 255 374 # the alert's confirming button, the right of its two
 emptied() { [ "$("$varnello" history --json 2>/dev/null)" = "[]" ]; }
 window_until "$within" emptied || fail "clear history: its confirming button did not empty the history"
 window_until "$within" clear_row_shown || fail "clear history: the alert stays after its button"
+
+window_key Escape
+
+# The music map: a drag, then a wheel notch, each changes what is drawn; the marker over Europe
+# opens its callout (a white box above it).
+window_step 150 453
+window_road "music map" 'screen pushed: MapViewController'
+map_before=$window_folder/map-before.png map_after=$window_folder/map-after.png
+changed() { window_screenshot "$map_after" && [ "$(compare -metric AE "$map_before" "$map_after" null: 2>&1 | cut -d' ' -f1)" -gt 2000 ]; }
+map_in() { [ "$(window_colour_at 187 560)" != "" ] && window_screenshot "$map_before"; }
+window_until "$within" map_in
+window_drag 187 350 267 420
+window_until "$within" changed || fail "map: a drag did not move it"
+window_screenshot "$map_before"
+wheel_up() { xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 350)" click --window "$window_id" 4; }
+wheel_up
+window_until "$within" changed || fail "map: a wheel notch did not zoom it"
+window_key Escape
+window_step 150 453
+window_road "music map again" 'screen pushed: MapViewController'
+callout_shown() { [ "$(window_colour_at 100 262)" = "FFFFFF" ]; }
+callout_shown && fail "map: a callout before any click"
+window_click 45 300
+window_until "$within" callout_shown || fail "map: a click on the marker did not open its callout"
 
 window_close
 check "window: closed cleanly" 0 "$window_exit"

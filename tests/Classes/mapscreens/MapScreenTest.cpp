@@ -54,6 +54,8 @@
 #include "support/LoggedEvents.h"
 #include "support/LoopbackServer.h"
 
+#include "Classes/ui/VQUWindowOverlayController.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,6 +282,14 @@ TEST_F(MapScreenTest, TutorialShowsOncePerInstallationOnTheWorldMapOnly) {
     EXPECT_EQ(presenter->keys[0], MapViewController::kTutorialCountKey);
     EXPECT_EQ(defaults.integerForKey(MapViewController::kTutorialCountKey), 1);
     EXPECT_EQ(elements("display"), std::vector<std::string>{"mapWorld:mapTutorial"});
+    // The bubble's view spans the window: a touch on the map below reaches it and closes the bubble.
+    ASSERT_TRUE(world->mapKindChooserTutorialOverlay());
+    auto shown = std::dynamic_pointer_cast<VQUWindowOverlayController>(presenter->overlays[0]);
+    ASSERT_TRUE(shown) << "the window controller reads the touch rules from the overlay's controller";
+    EXPECT_EQ(shown->overlay(), world->mapKindChooserTutorialOverlay());
+    const auto touch = world->mapKindChooserTutorialOverlay()->dispositionOfTouchAtPoint({187, 400});
+    EXPECT_FALSE(touch.takenByOverlay);
+    EXPECT_TRUE(touch.dismisses);
 
     world->viewWillDisappear(false); // leaving takes the bubble away
     EXPECT_TRUE(presenter->overlays.empty());

@@ -3,6 +3,7 @@
 #include "platform/ui/MapLand.h"
 
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,47 @@ TEST(MapViewTest, AFixedMapIgnoresGesturesAndALateDelegateMakesThePins) {
     map->panBy(50, 0);
     map->zoomBy(2);
     EXPECT_EQ(map->region(), before);
+}
+
+TEST(MapViewTest, TheWindowsTouchesAndWheelDragZoomAndTapTheMap) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    auto map = std::make_shared<MapView>(Rect{0, 40, 320, 400});
+    window->addSubview(map);
+    auto maker = std::make_shared<PinMaker>();
+    map->setDelegate(maker);
+    map->setRegion({{48.2, 16.4}, {2, 2}}, false);
+    auto pin = std::make_shared<PlainPin>();
+    map->addAnnotation(pin);
+    window->layoutIfNeeded();
+
+    // A drag to the right and down brings land from the west and north into view.
+    const auto before = map->centerCoordinate();
+    window->touchDown({100, 200});
+    window->touchMove({140, 230});
+    window->touchMove({180, 260});
+    window->touchUp({180, 260});
+    EXPECT_LT(map->centerCoordinate().longitude, before.longitude);
+    EXPECT_GT(map->centerCoordinate().latitude, before.latitude);
+    EXPECT_TRUE(map->selectedAnnotations().empty()) << "a drag is no tap";
+
+    const double span = map->region().span.longitudeDelta;
+    EXPECT_TRUE(Window::scrollOnScreen({160, 240}, {0, -Window::kWheelNotch}));
+    EXPECT_LT(map->region().span.longitudeDelta, span) << "a notch away from the user zooms in";
+    EXPECT_TRUE(Window::scrollOnScreen({160, 240}, {0, 2 * Window::kWheelNotch}));
+    EXPECT_GT(map->region().span.longitudeDelta, span);
+
+    // A click on the pin, where it is drawn now, selects it; one on bare land lets it go.
+    window->layoutIfNeeded();
+    auto pinView = map->viewForAnnotation(pin);
+    ASSERT_TRUE(pinView && !pinView->isHidden());
+    pinView->setBounds({0, 0, 30, 30}); // a pin's image
+    const Point at = map->convertPointToView(pinView->center(), window.get());
+    EXPECT_EQ(window->tap(at), map);
+    EXPECT_EQ(map->selectedAnnotations().size(), 1u);
+    window->tap({at.x < 160 ? at.x + 120 : at.x - 120, at.y});
+    EXPECT_TRUE(map->selectedAnnotations().empty());
 }
 
 TEST(MapViewTest, AVisibleRectangleFillsTheViewLessItsPadding) {
