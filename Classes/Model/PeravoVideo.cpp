@@ -2,12 +2,16 @@
 
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/VQFTag.h"
+#include "Classes/net/VQFImageManager.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/system/DateFormatter.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -91,4 +95,30 @@ void PeravoVideo::initWithCoder(platform::KeyedUnarchiver& coder) {
     primary_ = coder.decodeBool("primary");
     videoID_ = coder.decodeString("videoID");
     setTag(coder.decodeObjectOfClass<VQFTag>("tag"));
+}
+
+std::optional<VQDNowPlayingDictionary> PeravoVideo::nowPlayingInfo(Completion completion) const {
+    VQDNowPlayingDictionary info;
+    info[VQDNowPlayingPropertyTitle] = title_.value_or("");
+    // The day takes the artist line.
+    if (auto day = createdDate())
+        if (auto text = vqf_mediumLenientGregorianDateFormatterWithLocale()->stringFromDate(*day); !text.empty())
+            info[VQDNowPlayingPropertyArtist] = text;
+    if (!completion || thumbnails_.empty()) return info;
+    auto main = platform::DispatchQueue::main();
+    const std::string sized =
+        vqf_imageURLForPixelWidth(thumbnails_.front(), static_cast<std::int32_t>(platform::Screen::scale() * 256));
+    if (sized.empty()) {
+        main->async([completion, info] { completion(info); });
+        return info;
+    }
+    VQFImageManager::instance()->addRequestForURL(
+        sized,
+        [completion, dictionary = info](std::shared_ptr<const platform::Image> image, const std::optional<platform::Error>& error,
+                                        const std::string&, bool) mutable {
+            if (image && !error) dictionary[VQDNowPlayingPropertyArtwork] = std::make_shared<const VQDNowPlayingArtwork>(image);
+            completion(dictionary);
+        },
+        main);
+    return info;
 }

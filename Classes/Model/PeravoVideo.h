@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoParserHandOver.h"
+#include "Classes/Model/VQDNowPlayingInfo.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/XMLParser.h"
 
@@ -14,7 +15,9 @@
 // A music video of an online video service: page URL, texts, thumbnails, publication date,
 // duration, views, rating, the provider's ID, and whether the wake phrase must be off while it
 // plays. Read from a "video" element (its subtree included), an archive, or link attributes.
-class PeravoVideo : public PeravoItem, public platform::XMLParserDelegate {
+// Its now-playing texts are its title and its day; the first thumbnail is the artwork. Made on
+// the parsing thread and handed over; nowPlayingInfo on the main thread.
+class PeravoVideo : public PeravoItem, public platform::XMLParserDelegate, public VQDNowPlayingInfo {
 public:
     static constexpr const char* kClassName = "PeravoVideo";
 
@@ -40,6 +43,10 @@ public:
     const std::optional<std::string>& videoID() const { return videoID_; }
     void setVideoID(std::optional<std::string> v) { videoID_ = std::move(v); }
     bool disableOKQuillo() const { return disableOKQuillo_; }
+    // The title (empty when absent) and the day in the medium style as the artist line; with a
+    // completion and a thumbnail, the completion gets them again on the main queue with the
+    // thumbnail as artwork (without it when it could not be had).
+    std::optional<VQDNowPlayingDictionary> nowPlayingInfo(Completion completion) const override;
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,

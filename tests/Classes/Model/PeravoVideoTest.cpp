@@ -3,6 +3,7 @@
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/system/DateFormatter.h"
 #include "support/TextBytes.h"
 
@@ -95,4 +96,25 @@ TEST(PeravoVideo, ArchiveKeepsItsKeys) {
     EXPECT_FALSE(copy->disableOKQuillo());
     EXPECT_EQ(copy->thumbnails(), std::vector<std::string>{"http://t/"});
     EXPECT_TRUE(copy->tag());
+}
+
+// What the players show for a video: its title, and its day on the artist line.
+TEST(PeravoVideo, NowPlayingInformationIsTheTitleAndTheDay) {
+    platform::TestEnvironment env;
+    auto video = parseVideo(R"x(<r><video title="Night Drive (live)" created="2014-03-01T20:00:00"/><next/></r>)x");
+    ASSERT_TRUE(video && video->createdDate());
+    int calls = 0;
+    const auto info = video->nowPlayingInfo([&](const VQDNowPlayingDictionary&) { ++calls; });
+    ASSERT_TRUE(info);
+    EXPECT_EQ(std::get<std::string>(info->at(VQDNowPlayingPropertyTitle)), "Night Drive (live)");
+    EXPECT_EQ(std::get<std::string>(info->at(VQDNowPlayingPropertyArtist)),
+              vqf_mediumLenientGregorianDateFormatterWithLocale()->stringFromDate(*video->createdDate()));
+    // Without a thumbnail there is no artwork to wait for: the completion never comes.
+    env.drain();
+    EXPECT_EQ(calls, 0);
+
+    const auto untitled = PeravoVideo::initWithAttributes({{"video_id", "id"}}, nullptr)->nowPlayingInfo(nullptr);
+    ASSERT_TRUE(untitled);
+    EXPECT_EQ(std::get<std::string>(untitled->at(VQDNowPlayingPropertyTitle)), "");
+    EXPECT_FALSE(untitled->count(VQDNowPlayingPropertyArtist));
 }
