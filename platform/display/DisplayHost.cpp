@@ -64,6 +64,10 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     SDL_GetRendererOutputSize(host->renderer_, &pixelWidth, &pixelHeight);
     host->frame_ = std::make_unique<ScreenFrame>(host->renderer_, host->points_, double(pixelWidth) / host->points_.width);
     if (!host->frame_->isUsable()) return Error(kDomain, 5, std::string("cannot draw in the window: ") + SDL_GetError());
+    // The screen keeps the phone's size in points and its proportions: a window made larger or
+    // smaller shows it whole, scaled evenly between black bars, never stretched; the pointer's
+    // positions come back in the frame's pixels.
+    SDL_RenderSetLogicalSize(host->renderer_, host->frame_->pixelWidth(), host->frame_->pixelHeight());
     host->wakeEventType_ = SDL_RegisterEvents(1);
     // Work posted to the main loop from any thread wakes the wait for events.
     RunLoop::main().setWakeUpHandler([type = host->wakeEventType_, pending = host->wakePending_] {
@@ -138,7 +142,10 @@ bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {
 void DisplayHost::present() {
     std::shared_ptr<Window> key = Window::keyWindow();
     frame_->draw(key.get());
-    frame_->upload(); // covers the whole target: nothing to clear
+    // The bars beside a resized window's screen are black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    frame_->upload();
     SDL_RenderPresent(renderer_);
     dirty_ = false;
     lastFrameTime_ = uptime();
@@ -146,10 +153,9 @@ void DisplayHost::present() {
     if (framePresented_) framePresented_(frames_);
 }
 
+// The pointer's events come in the frame's pixels (the renderer's logical size).
 Point DisplayHost::pointFromWindow(int x, int y) const {
-    int width = 1, height = 1;
-    SDL_GetWindowSize(window_, &width, &height);
-    return {x * points_.width / std::max(1, width), y * points_.height / std::max(1, height)};
+    return {x * points_.width / std::max(1, frame_->pixelWidth()), y * points_.height / std::max(1, frame_->pixelHeight())};
 }
 
 void DisplayHost::handle(const SDL_Event& event) {
@@ -178,8 +184,9 @@ void DisplayHost::handle(const SDL_Event& event) {
         Window::touchUpOnScreen(pointFromWindow(event.button.x, event.button.y));
         break;
     case SDL_MOUSEWHEEL: {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
+        float logicalX = 0, logicalY = 0;
+        SDL_RenderWindowToLogical(renderer_, event.wheel.mouseX, event.wheel.mouseY, &logicalX, &logicalY);
+        const int x = int(logicalX), y = int(logicalY);
         const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         // A notch up moves the content down: the offset falls.
         const Point delta{flip * event.wheel.preciseX * Window::kWheelNotch, -flip * event.wheel.preciseY * Window::kWheelNotch};

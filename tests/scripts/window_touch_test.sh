@@ -4,7 +4,8 @@
 # drawn; Settings' "Clear history" asks in an alert drawn over the screen, Escape keeps the
 # history and the alert's confirming button empties it; the music map's first-visit bubble lets
 # the first touch through, a drag and a wheel notch move the map, a click on a marker opens its
-# callout. Skipped without Xvfb.
+# callout; a window made wider shows the screen whole between black bars, and clicks land where
+# its buttons are drawn. Skipped without Xvfb.
 # window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -96,6 +97,16 @@ callout_shown() { [ "$(window_colour_at 100 262)" = "FFFFFF" ]; }
 callout_shown && fail "map: a callout before any click"
 window_click 45 300
 window_until "$within" callout_shown || fail "map: a click on the marker did not open its callout"
+
+window_key Escape
+
+# Twice as wide: the screen keeps its size in the middle, 187.5 points of black each side; the
+# History tab is clicked where it is drawn.
+xdotool windowsize "$window_id" "$(window_pixel 750)" "$(window_pixel 667)"
+bars_drawn() { [ "$(window_colour_at 100 300)" = "000000" ] && [ "$(window_colour_at 650 300)" = "000000" ]; }
+window_until "$within" bars_drawn || fail "resize: the screen is not shown whole between bars"
+window_step "$(awk 'BEGIN { print 187.5 + 79 }')" "$bar_y"
+window_road "resized: the History tab" 'screen tab selected \(History\): '
 
 window_close
 check "window: closed cleanly" 0 "$window_exit"
