@@ -4,6 +4,7 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "platform/foundation/TerminalText.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void PeravoLinkOpener::open(const std::string& urlStr, Completion completion) {
 }
 
 std::string PeravoLinkOpener::describe(const std::string& urlStr, const Opened& opened) {
-    if (!opened.taken) return "Nothing opens " + urlStr;
-    return urlStr + ": " + opened.outcome;
+    // The link is the user's text: its escapes are shown, never sent to the terminal.
+    const std::string shown = platform::terminalText(urlStr);
+    if (!opened.taken) return "Nothing opens " + shown;
+    return shown + ": " + platform::terminalText(opened.outcome);
 }

@@ -3,6 +3,7 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoLinkOpener.h"
 #include "Classes/net/VQDAppServerClient.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/system/ApplicationHost.h"
 
 #include <chrono>
@@ -35,7 +36,7 @@ int runOpenLink(const std::string& url) {
     }
     int code = 0;
     if (!result) {
-        std::cerr << "varnello: opening " << url << " did not finish\n";
+        std::cerr << "varnello: opening " << platform::terminalText(url) << " did not finish\n";
         code = 1;
     } else {
         std::cout << PeravoLinkOpener::describe(url, *result) << '\n';

@@ -285,6 +285,8 @@ TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralControlle
     EXPECT_FALSE(opened["http://example.org"].byCentralController);
     EXPECT_FALSE(opened["nothing://x"].taken);
     EXPECT_EQ(PeravoLinkOpener::describe("nothing://x", opened["nothing://x"]), "Nothing opens nothing://x");
+    // The user's link is shown with its escapes written out, never sent to the terminal raw.
+    EXPECT_EQ(PeravoLinkOpener::describe("nothing://\x1b[2Jx", opened["nothing://x"]), "Nothing opens nothing://\\x1b[2Jx");
 }
 
 // A link's "autoplay" asks the page it opens to play its list by itself once loaded.
