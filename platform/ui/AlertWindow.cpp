@@ -229,7 +229,8 @@ void AlertWindow::pick(long index) {
     sequence_.checkCalledOnValidSequence();
     if (isHidden() || !picked_) return;
     auto keep = std::static_pointer_cast<AlertWindow>(shared_from_this()); // the handler closes it
-    picked_(index);
+    const PickHandler picked = picked_; // closing drops the window's own
+    picked(index);
 }
 
 bool AlertWindow::takeScreenKey(const KeyEvent& event) {
