@@ -228,8 +228,9 @@ Rect AlertWindow::panelFrame() const { return panel_ ? panel_->frame() : Rect{};
 void AlertWindow::pick(long index) {
     sequence_.checkCalledOnValidSequence();
     if (isHidden() || !picked_) return;
-    auto keep = std::static_pointer_cast<AlertWindow>(shared_from_this()); // the handler closes it
-    const PickHandler picked = picked_; // closing drops the window's own
+    // The handler closes the window, which drops its own handler: both are kept while it runs.
+    auto keep = std::static_pointer_cast<AlertWindow>(shared_from_this());
+    const PickHandler picked = picked_;
     picked(index);
 }
 
