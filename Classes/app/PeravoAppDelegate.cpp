@@ -70,12 +70,18 @@ namespace {
 
 platform::UserDefaults& appDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
-// Blob, audio and credential files a process did not live to finish writing: no record names
-// them, and a half-written credential file may hold a token pair in the clear.
+std::filesystem::path cookieJarFile() {
+    return platform::FileLocations::applicationSupportDirectory() / "Cookies" / "cookies.txt";
+}
+
+// Blob, audio, credential and cookie files a process did not live to finish writing: no record
+// names them, and a half-written credential file or cookie jar may hold a token pair or the
+// session, outliving a sign-out.
 void sweepUnfinishedStoreWrites() {
     (void)platform::FileManager::removeStaleTemporaryFilesInFolder(VQDFormat3Model::standardBaseURL() / "blobs");
     (void)platform::FileManager::removeStaleTemporaryFilesInFolder(PeravoQuery::queryAudioDirectory());
     (void)platform::FileManager::removeStaleTemporaryFilesInFolder(platform::CredentialStore::defaultFile().parent_path());
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(cookieJarFile().parent_path());
 }
 
 } // namespace
@@ -223,8 +229,7 @@ bool PeravoAppDelegate::offerURLToSocialNetworks(const std::string& url) {
 
 // Signed-in cookies last across launches, in a file only the user may read.
 void PeravoAppDelegate::openCookieJar() {
-    platform::HTTPCookieStorage::sharedHTTPCookieStorage().setPersistentFile(
-        platform::FileLocations::applicationSupportDirectory() / "Cookies" / "cookies.txt");
+    platform::HTTPCookieStorage::sharedHTTPCookieStorage().setPersistentFile(cookieJarFile());
 }
 
 // The account server is the data host's API root; a local service speaks plain HTTP on its port.

@@ -226,3 +226,13 @@ TEST_F(AppShellTest, LaunchPointsTheAccountsAtTheDataHostAndKeepsCookiesUserOnly
     EXPECT_EQ(std::filesystem::status(jar).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+
+// A jar's write a process did not live to finish holds the session: the next launch removes it.
+TEST_F(AppShellTest, LaunchSweepsTheCookieJarsUnfinishedWrites) {
+    const auto folder = platform::FileLocations::applicationSupportDirectory() / "Cookies";
+    std::filesystem::create_directories(folder);
+    const auto unfinished = folder / ".cookies.txt.Ab3dE9";
+    std::ofstream(unfinished) << "127.0.0.1\tFALSE\t/\tFALSE\t4102444800\tvqu_cookie\tsecret\n";
+    launch();
+    EXPECT_FALSE(std::filesystem::exists(unfinished));
+}
