@@ -150,12 +150,28 @@ void BM_RawSQLiteWholeListing(benchmark::State& state) {
     }
 }
 
-// Grouped by store size, so each store is seeded once.
-BENCHMARK(BM_HistoryCommandFirstScreen)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSQLiteFirstScreen)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryCommandFirstScreen)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSQLiteFirstScreen)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryCommandWholeListing)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSQLiteWholeListing)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each seeds its store and lets it go at its end.
+BENCHMARK(BM_HistoryCommandFirstScreen)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Teardown(seededhistory::releaseSeededHistory);
+BENCHMARK(BM_RawSQLiteFirstScreen)->Arg(100)->Unit(benchmark::kMillisecond)->Teardown(seededhistory::releaseSeededHistory);
+BENCHMARK(BM_HistoryCommandFirstScreen)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Teardown(seededhistory::releaseSeededHistory);
+BENCHMARK(BM_RawSQLiteFirstScreen)->Arg(100000)->Unit(benchmark::kMillisecond)->Teardown(seededhistory::releaseSeededHistory);
+BENCHMARK(BM_HistoryCommandWholeListing)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Teardown(seededhistory::releaseSeededHistory);
+BENCHMARK(BM_RawSQLiteWholeListing)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Teardown(seededhistory::releaseSeededHistory);
 
 } // namespace historylistingbench

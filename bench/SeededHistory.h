@@ -8,6 +8,8 @@
 #include "Classes/Model/VQDSearchHistory.h"
 #include "platform/foundation/TestEnvironment.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -68,8 +70,13 @@ struct SeededHistory {
 };
 
 // One store at a time: each has its own home.
-inline SeededHistory& seededHistory(int searches) {
+inline std::unique_ptr<SeededHistory>& seededHistorySlot() {
     static std::unique_ptr<SeededHistory> store;
+    return store;
+}
+
+inline SeededHistory& seededHistory(int searches) {
+    auto& store = seededHistorySlot();
     static int size = 0;
     if (!store || size != searches) {
         store.reset();
@@ -78,5 +85,9 @@ inline SeededHistory& seededHistory(int searches) {
     }
     return *store;
 }
+
+// A benchmark's teardown: the home goes while the statics its stores use are alive (at exit
+// they may be gone before it).
+inline void releaseSeededHistory(const benchmark::State&) { seededHistorySlot().reset(); }
 
 } // namespace seededhistory
