@@ -77,10 +77,12 @@ void VQUGlobalTaskViewController::submitGlobalUITask(const std::shared_ptr<VQUGl
 
 bool VQUGlobalTaskViewController::submitUniqueGlobalUITask(const std::shared_ptr<VQUGlobalUITask>& task) {
     if (!task) return false;
-    const std::type_index newClass = typeid(*task);
+    const VQUGlobalUITask& newTask = *task;
+    const std::type_index newClass = typeid(newTask);
     const auto newClasses = task->internalGlobalUITaskClasses();
     auto same = [&](const std::shared_ptr<VQUGlobalUITask>& other) {
-        const std::type_index otherClass = typeid(*other);
+        const VQUGlobalUITask& otherTask = *other;
+        const std::type_index otherClass = typeid(otherTask);
         return otherClass == newClass || taskClassExistsInTaskClassArray(otherClass, newClasses) ||
                taskClassExistsInTaskClassArray(newClass, other->internalGlobalUITaskClasses());
     };

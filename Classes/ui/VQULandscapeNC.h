@@ -18,10 +18,10 @@ public:
     // On phones this also hides the status bar.
     void setOrientationForPresentation_vq(long orientation);
     bool isObservingOrientationChanges() const { return observingOrientationChanges_; }
-    bool prefersStatusBarHidden() const { return statusBarHidden_; }
+    bool prefersStatusBarHidden() const override { return statusBarHidden_; }
 
     bool shouldAutorotate() const { return false; }
-    unsigned supportedInterfaceOrientations() const { return 24; } // landscape left and right
+    unsigned supportedInterfaceOrientations() const override { return 24; } // landscape left and right
     long preferredInterfaceOrientationForPresentation() const { return orientationForPresentation_; }
 
     void viewWillAppear(bool animated) override;

@@ -36,8 +36,8 @@ public:
     virtual void addObservers() {}
     virtual void removeObservers() {}
     virtual void handleDeviceOrientationChanged(const platform::Notification&) {}
-    virtual int preferredStatusBarStyle() const { return 1; }             // light content
-    virtual unsigned supportedInterfaceOrientations() const { return 6; } // portrait, upside down
+    virtual int preferredStatusBarStyle() const { return 1; }              // light content
+    unsigned supportedInterfaceOrientations() const override { return 6; } // portrait, upside down
     // The home page answers NO: the privacy-consent screen is not shown over it.
     virtual bool canShowGDPRConsent() const { return true; }
 
