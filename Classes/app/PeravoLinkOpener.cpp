@@ -16,6 +16,7 @@ public:
     void linkRequestWillBegin(VQDExternalLinkRequest&) override {}
     void linkRequestDidFinish(VQDExternalLinkRequest& request) override {
         opened_.outcome = request.outcome();
+        opened_.opened = request.opened();
         auto self = std::move(self_);
         if (auto completion = std::move(completion_)) completion(opened_);
     }

@@ -10,7 +10,8 @@
 class PeravoLinkOpener {
 public:
     struct Opened {
-        bool taken = false; // some request took the link
+        bool taken = false;  // some request took the link
+        bool opened = false; // and opened something with it
         bool byCentralController = false;
         std::string requestClass;
         std::string outcome;
@@ -19,6 +20,6 @@ public:
 
     // The completion runs on the main queue; at once when nothing takes the link.
     static void open(const std::string& urlStr, Completion completion);
-    // "<link>: <outcome>", or why nothing opened it.
+    // "<link>: <outcome>" (what it opened, or why it opened nothing), or that no request takes it.
     static std::string describe(const std::string& urlStr, const Opened& opened);
 };

@@ -11,5 +11,5 @@ int VQDExternalLinkPeravoAPILinkRequest::handlingPriorityForURLStr(const std::st
 void VQDExternalLinkPeravoAPILinkRequest::doRequest() {
     if (auto route = VQDExternalLinkRoutes::route("api_list_page"))
         if (auto opened = route(*this)) return finish(*opened);
-    finish("no list page in this build");
+    decline("no list page in this build");
 }

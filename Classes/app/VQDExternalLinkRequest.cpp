@@ -12,10 +12,16 @@ void VQDExternalLinkRequest::run(std::function<void()> finished) {
     auto keep = shared_from_this();
     if (auto d = delegate()) d->linkRequestWillBegin(*this);
     if (cancelled_) {
-        finish("cancelled");
+        decline("cancelled");
         return;
     }
     doRequest();
+}
+
+void VQDExternalLinkRequest::decline(std::string why) {
+    if (finished_) return;
+    opened_ = false;
+    finish(std::move(why));
 }
 
 void VQDExternalLinkRequest::finish(std::string outcome) {

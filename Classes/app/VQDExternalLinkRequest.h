@@ -42,6 +42,8 @@ public:
     bool isFinished() const { return finished_; }
     // What the run did, in words, for the user log and the command line.
     const std::string& outcome() const { return outcome_; }
+    // False when the run ended having opened nothing (declined or cancelled).
+    bool opened() const { return opened_; }
 
     // The manager's side. run(): the delegate hears willBegin, then the request does its work,
     // or, cancelled before its turn, finishes without it. `finished` runs after the delegate
@@ -54,6 +56,8 @@ protected:
     virtual void doRequest() = 0;
     // Ends the run once; later calls are ignored.
     void finish(std::string outcome);
+    // Ends the run once, having opened nothing; `why` is its outcome.
+    void decline(std::string why);
 
 private:
     std::string urlStr_;
@@ -66,4 +70,5 @@ private:
     bool cancelled_ = false;
     bool running_ = false;
     bool finished_ = false;
+    bool opened_ = true;
 };

@@ -31,7 +31,7 @@ void VQDExternalLinkTwitterAPIHitLinkRequest::refuse(const std::string& why) {
     status_ = 0;
     results_.clear();
     params_.clear();
-    finish("refused: " + why);
+    decline("refused: " + why);
 }
 
 void VQDExternalLinkTwitterAPIHitLinkRequest::doRequest() {

@@ -70,5 +70,8 @@ void VQDExternalLinkVarnelloLinkRequest::doRequest() {
     }
     if (auto pageMap = VQDExternalLinkRoutes::route(kPageMapRoute))
         if (auto opened = pageMap(*this)) return finish(*opened);
-    finish("no screen for \"" + name + "\" in this build");
+    // A route that is there but declined lacks what the link should carry ("query" of a typed query).
+    if (VQDExternalLinkRoutes::route(name) || VQDExternalLinkRoutes::waitingRoute(name))
+        return decline("\"" + name + "\" opens nothing with these parameters");
+    decline("no screen for \"" + name + "\" in this build");
 }

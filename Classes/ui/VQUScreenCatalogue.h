@@ -30,6 +30,9 @@ public:
     std::optional<std::string> parameterUsage(const std::string& name) const;
     // In name order.
     std::vector<std::string> names() const;
+    // Screens named "dev-..." show one kind of view with sample content for the developers; they
+    // are listed apart from the application's screens.
+    static bool isDeveloperDemo(const std::string& name) { return name.starts_with("dev-"); }
     // Absent for a name nothing registered.
     std::optional<ReadyCheck> open(const std::string& name, const Parameters& parameters);
 

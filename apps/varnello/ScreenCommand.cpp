@@ -7,7 +7,7 @@
 void addScreenCommand(CLI::App& app, ProgramRequest& request) {
     ProgramRequest::Screen& options = request.screen;
     auto* screen = app.add_subcommand("screen", "Open a screen of the application by name and draw it");
-    screen->add_option("name", options.name, "Screen name (an unknown name lists the names)")->required();
+    screen->add_option("name", options.name, "Screen name (without one, or an unknown one: the names)");
     screen->add_option("parameters", options.parameters, "Screen parameters as KEY=VALUE");
     screen->add_option("--png", options.png, "Write the screen as a PNG image to this file")->check(outputFileInExistingFolder());
     screen->add_flag("--text", options.text, "Print the view tree (the default without --png)");

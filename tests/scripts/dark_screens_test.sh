@@ -32,7 +32,7 @@ look() { # look WHAT: checks the PNG just drawn
 }
 looked=0
 
-names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screens: //p')
+names=$("$varnello" screen | grep -v '^Developer demo screens' | sed 's/^ *//')
 [ -n "$names" ] || { echo "FAIL: no screen names listed"; failures=$((failures + 1)); }
 # The one screen not drawn in the dark theme: the sign-up welcome, a colour gradient whose
 # white "I have an account" button is its look.

@@ -25,6 +25,13 @@ err=$("$varnello" screen no-such-screen 2>&1 >/dev/null); code=$?
 check "unknown: exit code" 1 "$code"
 contains "unknown: names listed" home "$err"
 
+# Without a name, the application's screens; the developers' demo screens after them, apart.
+out=$("$varnello" screen 2>/dev/null); code=$?
+check "list: exit code" 0 "$code"
+contains "list: the application's screens" settings "$(sed '/^Developer demo screens/,$d' <<<"$out")"
+check "list: no demo screen among the application's" "" "$(sed '/^Developer demo screens/,$d' <<<"$out" | grep '^dev-')"
+contains "list: the demo screens apart" "  dev-views" "$(sed -n '/^Developer demo screens/,$p' <<<"$out")"
+
 "$varnello" screen home --png "$VARNELLO_HOME/missing/folder/home.png" >/dev/null 2>&1; code=$?
 check "unwritable: exit code" 2 "$code"
 

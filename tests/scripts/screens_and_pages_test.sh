@@ -29,8 +29,8 @@ clipped_lists() { # clipped_lists TREE: lists that cannot scroll whose rows run 
     awk '$2 + $3 > $1 + 0.5'
 }
 
-# The catalogue lists its screens when asked for one it does not have.
-names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screens: //p')
+# The catalogue lists its screens, the developers' demo screens among them.
+names=$("$varnello" screen | grep -v '^Developer demo screens' | sed 's/^ *//')
 [ -n "$names" ] || { echo "FAIL: no screen names listed"; failures=$((failures + 1)); }
 for name in $names; do
   out=$("$with_service" "$service" -- "$varnello" screen "$name" --text 2>&1); code=$?
@@ -94,18 +94,28 @@ for page in "${pages[@]}"; do
   [ "$name" = commands_page ] && continue
   grep -q 'shown, [1-9]\|^Web page: shown' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }
 done
-# A list of one artist's songs without the artist, and a biography of nobody, show nothing: the
-# command says so.
-for page in top_track_list_page biography_page; do
+# A page without what it shows (a list of one artist's songs without the artist, a biography or
+# review of nobody, a voice answer's page without its document) says what it takes.
+while IFS='|' read -r page takes; do
   out=$("$with_service" "$service" -- "$varnello" page "$page" --png "$png" 2>&1); code=$?
   check "page $page without its item: exit code ($out)" 2 "$code"
-done
+  contains "page $page without its item: what it takes" "$takes" "$out"
+done <<'PAGES'
+top_track_list_page|artist_id=VALUE
+biography_page|it takes artist_id=ID
+album_review_page|it takes album_id=ID
+quillonet_results_page|it takes document=FILE
+commands_page|takes document=FILE
+PAGES
 
 for link in "varnello://open?page=home" "varnello://open?page=feed_cards_page" "varnello://open?page=quillonet_text&query=jazz" \
             $(grep -ho 'url="varnello://open?page=[a-z_]*"' "$source"/resources/service/pages/*.xml | sed 's/^url="//; s/"$//' | sort -u); do
   out=$("$with_service" "$service" -- "$varnello" open "$link" 2>&1); code=$?
   check "open $link: exit code ($out)" 0 "$code"
 done
+# A link whose screen lacks what it needs opens nothing: the command fails.
+out=$("$with_service" "$service" -- "$varnello" open "varnello://open?page=quillonet_text" 2>&1); code=$?
+check "open a typed query without its query: exit code ($out)" 2 "$code"
 
 [ "$failures" -eq 0 ] && echo "screens and pages: all checks passed"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 #include "apps/varnello/run/DrawPage.h"
 
+#include "Classes/Model/VQFCardTypes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -63,6 +65,26 @@ std::size_t describeCards(const VQUPageViewController& page, std::ostream& out) 
 // in the cache lookup and an answer on its way to the main queue.
 bool imagesIdle() { return VQFImageManager::instance()->unansweredRequestCount() == 0; }
 
+// What a page in the map cannot show without, in words, when its parameters lack it: the pages a
+// voice answer hands its document to, and a biography or review without its artist or album.
+std::optional<std::string> missingContent(const std::string& name, VQFPageType type, const platform::Dictionary& parameters) {
+    const auto has = [&parameters](const char* key) { return parameters.find(key) != parameters.end(); };
+    switch (type) {
+    case VQFPageTypeCommands:
+        if (has("document")) return std::nullopt;
+        return "has no screen of its own: it runs the voice commands of an answer's page document over the screen below, "
+               "and takes document=FILE";
+    case VQFPageTypeQuillonetResults:
+        if (has("document")) return std::nullopt;
+        return "shows the cards of a voice answer and is never fetched: it takes document=FILE (the answer's page document)";
+    case VQFPageTypeBiographyOrReview:
+        if (has("artist_id") || has("album_id")) return std::nullopt;
+        return name == "album_review_page" ? "shows one album's review: it takes album_id=ID"
+                                           : "shows one artist's biography: it takes artist_id=ID";
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::ostream& err) {
@@ -101,6 +123,12 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         err << "varnello page: no page named \"" << options.pageName << "\" in the page map\n";
         return VQFPageReport::UnknownPage;
     }
+    if (const auto map = manager->pageMap())
+        if (const auto entry = map->entryWithPageName(options.pageName))
+            if (auto missing = missingContent(options.pageName, entry->pageType(), parameters)) {
+                err << "varnello page: the page \"" << options.pageName << "\" " << *missing << '\n';
+                return VQFPageReport::Failed;
+            }
     std::shared_ptr<platform::ViewController> shown;
     if (options.pageName == "home" && navigation && !navigation->viewControllers().empty() && parameters.empty())
         shown = navigation->viewControllers().front();
@@ -190,7 +218,13 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     // A page is there to show cards, a biography or review page its web page: one that shows
     // neither did not do its work.
     std::size_t shownContent = 0;
-    if (reviewPage) {
+    if (nonUI) {
+        if (nonUI->parsingFailed()) {
+            err << "varnello page: the document of \"" << options.pageName << "\" is not a page document\n";
+            return VQFPageReport::Failed;
+        }
+        out << "No screen of its own: its document's commands ran over the screen below\n";
+    } else if (reviewPage) {
         shownContent = reviewPage->miniBrowser() ? 1 : 0;
         out << (shownContent ? "Web page: shown\n" : "Web page: not shown\n");
     } else {

@@ -24,7 +24,7 @@ int runOpenLink(const std::string& url) {
     platform::ApplicationHost application(PeravoAppDelegate::sharedInstance());
     if (!application.launch()) {
         std::cerr << "varnello: the application refused to launch\n";
-        return 1;
+        return 2;
     }
     platform::ApplicationHost::runPendingMainLoopWork();
 
@@ -37,10 +37,10 @@ int runOpenLink(const std::string& url) {
     int code = 0;
     if (!result) {
         std::cerr << "varnello: opening " << platform::terminalText(url) << " did not finish\n";
-        code = 1;
+        code = 2;
     } else {
         std::cout << PeravoLinkOpener::describe(url, *result) << '\n';
-        code = result->taken ? 0 : 2;
+        code = result->taken && result->opened ? 0 : 2;
     }
     application.terminate();
     platform::ApplicationHost::runPendingMainLoopWork();

@@ -4,13 +4,35 @@
 #include "apps/varnello/run/HeadlessDrawing.h"
 
 #include <iostream>
+#include <ostream>
+
+namespace {
+
+// The application's screens one a line, then apart the developers' demonstrations of single views.
+void listScreens(const VQUScreenCatalogue& catalogue, std::ostream& out) {
+    std::vector<std::string> demos;
+    for (const std::string& name : catalogue.names()) {
+        if (VQUScreenCatalogue::isDeveloperDemo(name))
+            demos.push_back(name);
+        else
+            out << name << '\n';
+    }
+    if (demos.empty()) return;
+    out << "Developer demo screens (single views with sample content, not screens of the application):\n";
+    for (const std::string& name : demos) out << "  " << name << '\n';
+}
+
+} // namespace
 
 int runShowScreen(const ProgramRequest::Screen& request) {
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    if (request.name.empty()) {
+        listScreens(catalogue, std::cout);
+        return 0;
+    }
     if (!catalogue.hasScreen(request.name)) {
-        std::cerr << "varnello: no screen named \"" << request.name << "\"; screens:";
-        for (const std::string& name : catalogue.names()) std::cerr << ' ' << name;
-        std::cerr << '\n';
+        std::cerr << "varnello: no screen named \"" << request.name << "\"; the screens are:\n";
+        listScreens(catalogue, std::cerr);
         return 1;
     }
     auto parameters = VQUScreenCatalogue::parseParameters(request.parameters);

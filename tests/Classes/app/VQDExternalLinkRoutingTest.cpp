@@ -163,23 +163,28 @@ TEST_F(LinkRoutingTest, OwnLinksOpenTheirInstalledScreensWithEncodedValues) {
 
     std::string seenType;
     VQDExternalLinkRoutes::setRoute("map_page", [&](VQDExternalLinkRequest& r) -> std::optional<std::string> {
+        if (!r.url()->parameter("type")) return std::nullopt;
         seenType = r.url()->parameter("type").value_or("");
         return "opened the map";
     });
     run(request);
     EXPECT_EQ(seenType, "a&b=c");
     EXPECT_EQ(request->outcome(), "opened the map");
+    EXPECT_TRUE(request->opened());
 
+    // A link nothing opens ends declined: the command that opened it fails.
     const std::pair<std::string, std::string> cases[] = {
         {"varnello://x?track_id=9&page=home_page", "no screen for \"track_page\" in this build"},
         {"varnello://x?permissionRequest=location", "no screen for \"permission_location\" in this build"},
         {"varnello://x?page=feedback_form", "no screen for \"feedback_form\" in this build"},
+        {"varnello://x?page=map_page", "\"map_page\" opens nothing with these parameters"},
     };
     for (const auto& [url, outcome] : cases) {
         auto r = VQDExternalLinkRequestManager::requestForURLStr(url);
         ASSERT_TRUE(r) << url;
         run(r);
         EXPECT_EQ(r->outcome(), outcome) << url;
+        EXPECT_FALSE(r->opened()) << url;
     }
 }
 
