@@ -185,7 +185,7 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
             });
     }
     const auto wait = [&](const std::function<bool()>& done, double seconds) {
-        return io.wait([&] { return moments.watch(answer.ended) || done(); }, seconds);
+        return io.wait([&] { return moments.watch() || done(); }, seconds);
     };
     wait([&] { return answer.ended || search->state() == QuilloVoiceSearchStateRecording; }, kMaximumWait);
 
@@ -214,11 +214,17 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
         return Failure;
     }
     if (screen) {
-        // The answer's moment is drawn, then the screen goes.
-        wait([&] { return moments.drawnAnswer(); }, kMaximumWait);
+        // The listening screen goes, and the application shows the answer as it shows its own:
+        // that is the answer's moment.
         bool dismissed = false;
         VarnelloQuillonet::instance()->dismissListeningViewControllerAnimated(true, [&] { dismissed = true; });
         io.wait([&] { return dismissed; }, kMaximumWait);
+        if (answer.xml && screen->openAnswer) {
+            screen->openAnswer(*answer.xml);
+            if (screen->answerShown && !io.wait(screen->answerShown, kMaximumWait))
+                io.err << "varnello: the answer did not show within " << kMaximumWait << " s\n";
+        }
+        moments.drawAnswer();
     }
     // The SDK speaks the answer; wait until it is done. The answer may reach us before the engine
     // has moved on from Searching, so wait for it to leave both.

@@ -49,10 +49,14 @@ public:
         platform::Dictionary facadeRequestInfo;
     };
     // What --screen needs of the program: the controller the screen goes over (the application
-    // launched headless) and a drawing of the window at a named moment.
+    // launched headless), a drawing of the window at a named moment, and the answer's page
+    // document handed to the application as its own voice answers are, with whether what that
+    // opened is in place to be drawn.
     struct Screen {
         std::function<std::shared_ptr<platform::ViewController>()> rootViewController;
         std::function<void(const std::string& moment)> draw;
+        std::function<void(const std::string& document)> openAnswer;
+        std::function<bool()> answerShown;
     };
 
     // The longest a run waits for listening, the answer and its speech, each.

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-bool VQAskScreenMoments::watch(bool answered) {
+bool VQAskScreenMoments::watch() {
     if (!screen_) return false;
     auto presenter = Quillonet::instance();
     auto shown = presenter->listeningViewController();
@@ -24,15 +24,17 @@ bool VQAskScreenMoments::watch(bool answered) {
         drawnSearching_ = true;
         draw("searching");
     }
-    if (answered && !drawnAnswer_) {
-        drawnAnswer_ = true;
-        draw("answer");
-    }
     return false;
 }
 
+void VQAskScreenMoments::drawAnswer() {
+    if (!screen_ || drawnAnswer_) return;
+    drawnAnswer_ = true;
+    draw("answer");
+}
+
 void VQAskScreenMoments::draw(const std::string& moment) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", ++drawn_);
     if (screen_->draw) screen_->draw(std::string(number) + "-" + moment);
 }

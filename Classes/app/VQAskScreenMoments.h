@@ -5,13 +5,16 @@
 #include <string>
 
 // Draws the listening screen of `varnello ask --screen` at the moments a user notices: once it
-// has opened, at each new partial transcript it shows, when the search starts and with the
-// answer. Main thread; does nothing without a screen.
+// has opened, at each new partial transcript it shows and when the search starts; then the
+// screen with the answer, when the command has it shown. Main thread; does nothing without a
+// screen.
 class VQAskScreenMoments {
 public:
     explicit VQAskScreenMoments(const VQAskCommand::Screen* screen) : screen_(screen) {}
     // At each turn of the main loop while the command waits; always false (it ends no wait).
-    bool watch(bool answered);
+    bool watch();
+    // Once, with the answer on the screen.
+    void drawAnswer();
     bool drawnAnswer() const { return drawnAnswer_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "apps/varnello/run/AskOnScreen.h"
 
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/assistant/VQUWrittenResponseViewController.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -38,7 +39,19 @@ int runAskOnScreen(const VQAskCommand::Options& options, VQCommandIO& io) {
         else
             io.err << "screen: " << output.png->string() << '\n';
     };
+    // The answer's document opens its page as a voice answer's does: its commands bring down the
+    // written-response panel, held open until it is drawn.
+    screen.openAnswer = [](const std::string& document) {
+        VQUWrittenResponseViewController::setHeldOpen(true);
+        VQDQuilloManager::sharedInstance()->processResults(platform::Data(document.begin(), document.end()));
+    };
+    screen.answerShown = [] {
+        auto window = VQUWrittenResponseViewController::currentWindow();
+        auto panel = window ? std::dynamic_pointer_cast<VQUWrittenResponseViewController>(window->rootViewController()) : nullptr;
+        return panel && panel->isVisible();
+    };
     const int code = VQAskCommand::run(withContext, io, &screen);
+    VQUWrittenResponseViewController::setHeldOpen(false);
     drawing.terminate();
     return code;
 }

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 // `ask --screen` draws the listening screen once it has opened, at each new transcript it shows,
-// when searching starts and with the answer; never twice for one moment.
+// when searching starts and, when the command has it shown, with the answer; never twice for one
+// moment.
 TEST(VQAskScreenMomentsTest, EachMomentIsDrawnOnce) {
     platform::TestEnvironment env;
     platform::View::setAnimationsRunOnClock(true);
@@ -33,28 +34,29 @@ TEST(VQAskScreenMomentsTest, EachMomentIsDrawnOnce) {
     screen.rootViewController = [root] { return root; };
     screen.draw = [&](const std::string& moment) { drawn.push_back(moment); };
     VQAskScreenMoments moments(&screen);
-    EXPECT_FALSE(moments.watch(false));
+    EXPECT_FALSE(moments.watch());
     Quillonet::instance()->presentListeningViewControllerInViewControllerFromPoint(root, {187.5, 667}, nullptr, std::nullopt);
-    moments.watch(false);
+    moments.watch();
     EXPECT_TRUE(drawn.empty()); // still opening
     env.advance(0.5);
-    moments.watch(false);
+    moments.watch();
     auto partial = [&](const std::string& text) {
         auto transcript = std::make_shared<QuilloDataPartialTranscript>();
         transcript->setPartialTranscript(text);
         relay(std::nullopt, QuilloVoiceSearchResponseTypePartialTranscription, {transcript, std::nullopt}, std::nullopt,
               std::nullopt);
         env.drain();
-        moments.watch(false);
+        moments.watch();
     };
     partial("what");
     partial("what");
     partial("what is");
     platform::NotificationCenter::defaultCenter().post(QuilloVoiceSearchStateChangeNotification, nullptr,
                                                        {{"state", platform::Value(3LL)}});
-    moments.watch(false);
-    moments.watch(true);
-    moments.watch(true);
+    moments.watch();
+    EXPECT_FALSE(moments.drawnAnswer());
+    moments.drawAnswer();
+    moments.drawAnswer();
     EXPECT_TRUE(moments.drawnAnswer());
     EXPECT_EQ(drawn, (std::vector<std::string>{"01-opening", "02-partial", "03-partial", "04-searching", "05-answer"}));
     QuilloListeningViewController::setVoiceSearchForTesting(std::nullopt);
