@@ -171,14 +171,27 @@ bool drawFullScreenPlayer(const std::filesystem::path& png, VQCommandIO& io) {
         io.err << "varnello: the application shows no screen to open the player over\n";
         return false;
     }
+    // The player's first opening shows a coach mark over it: the player is drawn as the user sees
+    // it once the mark is tapped away, and the mark stays due for the user's own first opening.
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    const bool markSeen = defaults.boolForKey(VQUPlayerFullScreenViewController::kPlayerTutorialKey);
     floaty->presentFullScreenPlayer();
-    const auto shown = [&presenter] {
-        auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
+    const auto player = [&presenter] {
+        return std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
+    };
+    const auto shown = [&player] {
+        auto screen = player();
         if (auto window = platform::Window::keyWindow()) window->layoutIfNeeded();
         return screen && screen->isVisible() && screen->blurImgView()->image();
     };
     if (!io.wait(shown, VQPlayCommand::kSnapshotWait))
         io.err << "varnello: the full-screen player is drawn before it is complete\n";
+    if (auto screen = player(); screen && screen->calloutTutorial()) {
+        screen->dismissTutorial(nullptr);
+        if (!io.wait([&screen] { return !screen->calloutTutorial(); }, VQPlayCommand::kSnapshotWait))
+            io.err << "varnello: the player's coach mark did not close\n";
+    }
+    if (!markSeen) defaults.setBool(false, VQUPlayerFullScreenViewController::kPlayerTutorialKey);
     auto window = platform::Window::keyWindow();
     auto written = window ? platform::ViewRenderer::renderToPNG(*window, png, 2)
                           : platform::Status(platform::Error("VarnelloErrorDomain", 2, "the application shows no window"));
