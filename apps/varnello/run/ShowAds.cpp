@@ -5,9 +5,12 @@
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/ui/VQBaseVC.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -16,7 +19,8 @@
 namespace {
 
 // A screen that opts into ads for the zone: a banner slid in at its top as every older screen
-// does, or a tile placed at the top of its content.
+// does, or a tile placed at the top of its content. Dark as the application's screens, with a
+// caption saying which zone's ad it shows.
 class AdsPreviewScreen : public VQBaseVC {
 public:
     AdsPreviewScreen(std::string zone, VQUAdHost::Targets targets, bool tile)
@@ -28,7 +32,18 @@ public:
     std::shared_ptr<VQLAdView> tileView;
     void viewDidLoad() override {
         VQBaseVC::viewDidLoad();
-        view()->setBackgroundColor(platform::Color::whiteColor());
+        view()->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
+        const platform::Rect bounds = contentView()->bounds();
+        auto caption = std::make_shared<platform::Label>();
+        caption->setNumberOfLines(0);
+        caption->setTextAlignment(platform::TextAlignment::Center);
+        caption->setFont(platform::Font::systemFontOfSize(15));
+        caption->setTextColor(platform::Color::grayColor());
+        caption->setText("The ad of the zone \"" + zone_ + "\", as a screen of the zone shows it");
+        caption->setFrame({24, std::floor(bounds.height() / 2) - 30, bounds.width() - 48, 60});
+        caption->setAutoresizingMask(platform::AutoresizingFlexibleTopMargin | platform::AutoresizingFlexibleBottomMargin |
+                                     platform::AutoresizingFlexibleWidth);
+        contentView()->addSubview(caption);
         if (!tileView) return;
         platform::Rect frame = tileView->frame();
         frame.origin = {std::floor((contentView()->bounds().width() - frame.width()) / 2), 0};
