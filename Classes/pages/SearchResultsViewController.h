@@ -58,8 +58,8 @@ private:
     std::shared_ptr<SearchResultMessageView> makeMessageView(const std::shared_ptr<VQDPeravoServerInlineMessage>& message);
     void logTextSearchWithoutResults();
     void markQueryUnmatched();
-    void addObservers();
-    void removeObservers();
+    void addObservers() override;
+    void removeObservers() override;
     void setUpNoResultsAd();
     void installTableHeader();
 

@@ -7,6 +7,6 @@ class FeedbackFormNavigationController : public platform::NavigationController {
 public:
     static std::shared_ptr<FeedbackFormNavigationController> initWithRootViewController(const platform::ViewControllerPtr& root);
     std::string className() const override { return "FeedbackFormNavigationController"; }
-    unsigned supportedInterfaceOrientations() const { return 2; } // portrait
-    int preferredStatusBarStyle() const { return 1; }             // light content
+    unsigned supportedInterfaceOrientations() const override { return 2; } // portrait
+    int preferredStatusBarStyle() const { return 1; }                      // light content
 };
