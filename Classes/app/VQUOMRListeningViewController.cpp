@@ -27,9 +27,7 @@ constexpr double kQuietDecibels = -60;
 
 std::string text(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
-platform::Rect circle(double radius) {
-    return {kScreen.midX() - radius, kRingCentreY - radius, 2 * radius, 2 * radius};
-}
+platform::Rect circle(double radius) { return {kScreen.midX() - radius, kRingCentreY - radius, 2 * radius, 2 * radius}; }
 
 } // namespace
 
@@ -156,7 +154,8 @@ void VQUOMRListeningViewController::tick() {
     level_ += (heard - level_) * (heard > level_ ? 0.6 : 0.15);
     double breath = 0;
     if (state_ == State::Listening || state_ == State::Searching) {
-        phase_ = std::fmod(phase_ + kTick * 2 * std::numbers::pi / (state_ == State::Listening ? 1.6 : 0.8), 2 * std::numbers::pi);
+        phase_ =
+            std::fmod(phase_ + kTick * 2 * std::numbers::pi / (state_ == State::Listening ? 1.6 : 0.8), 2 * std::numbers::pi);
         breath = 0.05 * std::sin(phase_);
     }
     ringScale_ = 1 + breath + 0.45 * level_;
