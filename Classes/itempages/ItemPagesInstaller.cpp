@@ -34,6 +34,7 @@
 #include "Classes/player/TrackVideoPlaybackCalloutView.h"
 #include "Classes/player/VQULyricsViewController.h"
 #include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUItemActionToolbarView.h"
@@ -44,6 +45,14 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
+
+std::shared_ptr<platform::ViewController> makeTitledBrowser(const std::string& url, const std::string& title) {
+    auto browser = MiniBrowserController::initWithURLStr(url);
+    browser->setShowAd(true);
+    browser->setUseLightScrollBar(true);
+    browser->setTitle(title);
+    return browser;
+}
 
 // Passes a header's play/pause reports on to its toolbar.
 class ToolbarPlayRelay : public VQDPlayerPlayPauseButtonDelegate {
@@ -199,14 +208,10 @@ void ItemPagesInstaller::install() {
         if (track) track->setQuery(query);
         return track != nullptr;
     };
-    cards.makeBrowser = [](const std::string& url, const std::string& title) -> std::shared_ptr<platform::ViewController> {
-        auto browser = MiniBrowserController::initWithURLStr(url);
-        browser->setShowAd(true);
-        browser->setUseLightScrollBar(true);
-        browser->setTitle(title);
-        return browser;
-    };
+    cards.makeBrowser = makeTitledBrowser;
     VQUItemCardHooks::install(std::move(cards));
+    // The settings' help, legal and contact links open in the same in-app browser.
+    PreferencesSettingsHooks::current().makeBrowser = makeTitledBrowser;
     // A link naming a track, an artist or an album opens its page from the page map.
     for (const char* name : {"track_page", "artist_page", "album_page"})
         VQDExternalLinkRoutes::setRoute(

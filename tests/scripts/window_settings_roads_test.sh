@@ -2,7 +2,8 @@
 # The settings' roads in a window, by clicks, against the local service started as the README
 # starts it (no consumer of the social network in the environment): the settings page shows the
 # back arrow in its title bar; the social network's Connect opens its authorisation page, whose
-# "Authorize app" links the network (`varnello link twitter status` says so) and closes the page.
+# "Authorize app" links the network (`varnello link twitter status` says so) and closes the page;
+# Help opens the help page in the in-app browser.
 # Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_settings_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -40,6 +41,16 @@ page_closed() { [ "$(window_colour_at 20 138)" != 404040 ] && arrow_shown; }
 window_until "$within" page_closed || { echo "FAIL: authorize app: the page stays"; failures=$((failures + 1)); }
 window_screenshot "$window_shot"
 [ "$(window_colours "$window_shot")" -gt 16 ] || { echo "FAIL: linked: a blank window"; failures=$((failures + 1)); }
+
+# Help, at the foot of the About rows once the page is scrolled to its end, opens the help page
+# in the in-app browser under its title; its back arrow returns to the settings.
+xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 30 --delay 20 5
+help_row_shown() { [ "$(window_colour_at 200 265)" = 191919 ] && [ "$(window_colour_at 200 389)" = 333333 ]; }
+window_until "$within" help_row_shown || { echo "FAIL: settings: the page did not scroll to its About rows"; failures=$((failures + 1)); }
+window_step 28 389
+window_road "help" 'screen pushed: MiniBrowserController "Help"'
+window_click 22 42
+window_until "$within" help_row_shown || { echo "FAIL: help: the back arrow did not return to the settings"; failures=$((failures + 1)); }
 
 window_click 22 42
 home_back() { ! arrow_shown; }
