@@ -69,9 +69,12 @@ echo "after the video: ${cpu} % of a core, memory grew by ${growth} kB in 10 s"
 # A video that could not be played once loaded itself again and again, several cores' worth.
 # The window still draws every frame anew after any work of the main loop (a timer's tick), so
 # an idle page takes a tenth of a core or so on a busy machine: the limit catches the former.
-limit=50
+# A sanitizer's checks make the same idling several times dearer, and its memory figures say
+# nothing of ours: ASan keeps freed blocks resident in its quarantine by design.
+limit=50 sanitized=
+[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && limit=150 sanitized=1
 [ "$cpu" -lt "$limit" ] || { echo "FAIL: video closed: the program uses ${cpu} % of a core"; failures=$((failures + 1)); }
-[ "$growth" -lt 5120 ] || { echo "FAIL: video closed: memory grew by ${growth} kB"; failures=$((failures + 1)); }
+[ -n "$sanitized" ] || [ "$growth" -lt 5120 ] || { echo "FAIL: video closed: memory grew by ${growth} kB"; failures=$((failures + 1)); }
 
 # The preview through the play chooser, in the mini player; its first-run coach mark's
 # "Try it now" closes it.
