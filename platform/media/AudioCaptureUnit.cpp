@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -31,6 +32,12 @@ Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromFile(const std::
     sf_close(file);
     if (info.samplerate <= 0 || info.channels <= 0) {
         return Error(kDomain, 2, "audio file without a sample rate or channels: " + path.string());
+    }
+    if (info.samplerate < static_cast<int>(kMinimumSampleRate) || info.samplerate > static_cast<int>(kMaximumSampleRate)) {
+        return Error(kDomain, 2,
+                     "audio file with a sample rate of " + std::to_string(info.samplerate) +
+                         " Hz, outside what sound devices run at (" + std::to_string(kMinimumSampleRate) + " to " +
+                         std::to_string(kMaximumSampleRate) + " Hz): " + path.string());
     }
     return std::shared_ptr<AudioCaptureUnit>(
         new AudioCaptureUnit(path, pacing, static_cast<unsigned>(info.samplerate), info.frames));

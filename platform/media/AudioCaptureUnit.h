@@ -31,6 +31,10 @@ public:
     using Callback = std::function<void(const std::int16_t* samples, std::size_t count)>;
 
     static constexpr std::size_t kFramesPerBuffer = 1024;
+    // The rates a file may claim: those sound devices run at. A header beyond them is damaged,
+    // and buffers sized by its rate would not fit in memory.
+    static constexpr unsigned kMinimumSampleRate = 1000;
+    static constexpr unsigned kMaximumSampleRate = 768000;
 
     static Result<std::shared_ptr<AudioCaptureUnit>> fromFile(const std::filesystem::path& path, Pacing pacing);
     // A microphone that hears the file in real time from each start, then silence until stopped:

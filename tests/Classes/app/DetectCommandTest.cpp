@@ -149,3 +149,30 @@ TEST(DetectCommand, AFileItCannotReadFails) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("not-audio.wav"), std::string::npos);
 }
+
+// A header whose rate no sound device runs at is refused before anything is sized by it (a
+// rate near 2^31 Hz once made the trailing quiet take gigabytes).
+TEST(DetectCommand, AFileWithAnImpossibleRateFails) {
+    for (const std::uint32_t claimed : {0x7fffffffu, 0x80000000u, 1000000u, 100u}) {
+        SCOPED_TRACE(claimed);
+        platform::TestEnvironment env;
+        const auto file = env.dataRoot() / "rate.wav";
+        testsupport::writeWav(file, quiet(16000, 0.1, 0, 1), 16000);
+        {
+            // The sample rate and the byte rate of the fmt chunk, little-endian.
+            std::fstream wav(file, std::ios::in | std::ios::out | std::ios::binary);
+            const std::uint32_t byteRate = claimed * 2;
+            const auto put = [&wav](std::streamoff at, std::uint32_t value) {
+                const char bytes[4] = {char(value & 0xff), char(value >> 8 & 0xff), char(value >> 16 & 0xff), char(value >> 24)};
+                wav.seekp(at);
+                wav.write(bytes, 4);
+            };
+            put(24, claimed);
+            put(28, byteRate);
+        }
+        const DetectRun run = detect(env, file);
+        EXPECT_EQ(run.code, VQDetectCommand::Failure);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("rate.wav"), std::string::npos) << run.err;
+    }
+}
