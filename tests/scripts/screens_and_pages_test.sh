@@ -107,6 +107,14 @@ album_review_page|it takes album_id=ID
 quillonet_results_page|it takes document=FILE
 commands_page|takes document=FILE
 PAGES
+# A voice answer's document is held to what a fetched page may take: a larger file, or an endless
+# one, is refused, not read whole.
+truncate -s 9M "$VARNELLO_HOME/large.xml"
+for document in "$VARNELLO_HOME/large.xml" /dev/zero; do
+  out=$("$with_service" "$service" -- "$varnello" page quillonet_results_page "document=$document" --png "$png" 2>&1); code=$?
+  check "page with the document $document: exit code ($out)" 2 "$code"
+  contains "page with the document $document: says it is too large" "is larger than the 8 MiB" "$out"
+done
 
 for link in "varnello://open?page=home" "varnello://open?page=feed_cards_page" "varnello://open?page=quillonet_text&query=jazz" \
             $(grep -ho 'url="varnello://open?page=[a-z_]*"' "$source"/resources/service/pages/*.xml | sed 's/^url="//; s/"$//' | sort -u); do

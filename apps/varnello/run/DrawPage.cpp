@@ -20,9 +20,11 @@
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "apps/varnello/run/PlaylistPage.h"
-#include "platform/foundation/FileManager.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/NavigationController.h"
 
+#include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -148,12 +150,23 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     // the screen below stays, which its commands act on.
     std::optional<std::string> document;
     if (auto file = parameters.find("document"); file != parameters.end() && file->second.isString()) {
-        auto data = platform::FileManager::contentsOfFile(file->second.string());
-        if (!data) {
+        // Held to what a fetched answer may take, read in one bounded piece: the file may be
+        // endless (a device) or grow.
+        constexpr std::uint64_t limit = platform::URLRequest::kDefaultMaximumResponseLength;
+        std::ifstream in(file->second.string(), std::ios::binary);
+        std::string text(limit + 1, '\0');
+        if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!in.is_open() || in.bad()) {
             err << "varnello page: the document \"" << file->second.string() << "\" cannot be read\n";
             return VQFPageReport::Failed;
         }
-        document.emplace(data.value().begin(), data.value().end());
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.size() > limit) {
+            err << "varnello page: the document \"" << file->second.string() << "\" is larger than the " << (limit >> 20)
+                << " MiB a page's answer may take\n";
+            return VQFPageReport::Failed;
+        }
+        document.emplace(std::move(text));
     }
     const auto runUntil = [&drawing, &options](const std::function<bool()>& ready) {
         return drawing.runUntil(ready, options.timeoutSeconds);
