@@ -37,6 +37,9 @@
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUGlobalUITaskBookmarksAlert.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -209,6 +212,10 @@ void ItemPagesInstaller::install() {
         return track != nullptr;
     };
     cards.makeBrowser = makeTitledBrowser;
+    cards.submitBookmarksAlert = [](bool adding) {
+        if (auto controller = VQUIAssistant::sharedInstance()->globalTaskViewController())
+            controller->submitGlobalUITask(VQUGlobalUITaskBookmarksAlert::initForAdding(adding));
+    };
     VQUItemCardHooks::install(std::move(cards));
     // The settings' help, legal and contact links open in the same in-app browser.
     PreferencesSettingsHooks::current().makeBrowser = makeTitledBrowser;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The found track's page in a window, by clicks: its star makes the track a favourite
+# (`varnello favorites` lists it) and confirms it for a moment in a banner; its share button opens
+# the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself.
+# Skipped without Xvfb.
+# window_track_actions_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+
+# Points of the 375 x 667 screen: the listen button in the tab bar; on the track page, under its
+# header, the star (left) and the share button (right); the banner and the toast both come
+# over the header's lower part, grey.
+window_step 187 639
+window_road "listen" 'screen pushed: VQUTrackPageViewController'
+page_uncovered() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
+message_shown() { [ "$(window_colour_at 280 320)" = 595959 ]; }
+message_gone() { page_uncovered && ! message_shown; }
+window_until "$within" page_uncovered || { echo "FAIL: listen: the track page is not drawn"; failures=$((failures + 1)); }
+
+window_step 70 374
+window_road "star: the confirmation" 'screen presented: VQUTaskProgressAlertViewController'
+window_until "$within" message_shown || { echo "FAIL: star: no banner"; failures=$((failures + 1)); }
+favourite() { "$varnello" favorites 2>/dev/null | grep -q 'Harbour Lights'; }
+window_until "$within" favourite || { echo "FAIL: star: the track is not among the favourites"; failures=$((failures + 1)); }
+window_until "$within" message_gone || { echo "FAIL: star: the banner stays"; failures=$((failures + 1)); }
+
+window_step 305 374
+window_road "share: the sheet" 'screen presented: CustomShareSheetViewController'
+sheet_drawn() { [ "$(window_colour_at 300 522)" = 222222 ]; }
+window_until "$within" sheet_drawn || { echo "FAIL: share: the sheet is not drawn"; failures=$((failures + 1)); }
+window_click 86 522
+window_until "$within" message_shown || { echo "FAIL: copy link: no toast"; failures=$((failures + 1)); }
+window_until "$within" message_gone || { echo "FAIL: copy link: the toast stays"; failures=$((failures + 1)); }
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window track actions: all checks passed"
+exit $((failures > 0))
