@@ -90,6 +90,7 @@ std::string PRVModelDumper::dateStringFromUUID(const Text& uuid) {
 
 std::string PRVModelDumper::dumpToString() {
     dumpLines_.clear();
+    failure_.reset();
     add("\nDump at " + PRVModelMigrationEngine::stringWithDate(platform::Date::now()));
     if (format_ == 1) dumpFormat1File();
     if (format_ == 2) dumpFormat2File();
@@ -115,8 +116,17 @@ void PRVModelDumper::dumpFormat2File() {
     add("Format 2 file type " + stringFromModelType(type_) + " Item list with " + modelURL_.string());
     const char* blobFile = type_ == SearchHistory ? "history.data" : type_ == Book ? "bookmark.data" : nullptr;
     if (!blobFile) return;
+    // A package is a folder; a file with content in its place is something else.
+    std::error_code sizeError;
+    if (!platform::FileManager::isDirectory(modelURL_) && (fs::file_size(modelURL_, sizeError) != 0 || sizeError)) {
+        failure_ = "not a format 2 package (a folder)";
+        return;
+    }
     auto read = PRVHistoryPackage::itemsFromWrapperInsertRule(modelURL_, 0, blobFile);
-    if (!read) return;
+    if (!read) {
+        failure_ = "its " + std::string(blobFile) + " cannot be read or does not decode: " + read.error().localizedDescription();
+        return;
+    }
     const auto& items = **read;
     add(fmt("Sections: %ld", static_cast<long>(items.sectionCount())));
     add(fmt("Total items: %ld", static_cast<long>(items.itemCount())));
@@ -185,13 +195,17 @@ void PRVModelDumper::dumpFormat1File() {
     add(std::string(90, '+'));
     add("Format 1 file type " + stringFromModelType(type_) + " Item list with " + modelURL_.string());
     auto bytes = platform::FileManager::contentsOfFile(modelURL_);
-    if (!bytes) return;
+    if (!bytes) {
+        failure_ = "cannot be read: " + bytes.error().localizedDescription();
+        return;
+    }
     add(fmt("Read %ld file bytes", static_cast<long>(bytes->size())));
     const auto classes =
         type_ == SearchHistory ? platform::KeyedUnarchiver::ClassSet{"PeravoQuery"} : PeravoItemList::archivableClasses();
     auto sections = PRVFormat1Archive::sectionsFromURL(modelURL_, classes);
     if (!sections) {
         add("Nil dictionary");
+        if (!bytes->empty()) failure_ = "not a format 1 file (it does not decode)";
         return;
     }
     long sectionCount = 0;

@@ -30,6 +30,9 @@ public:
     unsigned type() const { return type_; }
     unsigned format() const { return format_; }
     const std::vector<std::string>& dumpLines() const { return dumpLines_; }
+    // Why the last dump could not read the file (unreadable, or not what the format holds);
+    // none when it was read, an empty file or package included.
+    const std::optional<std::string>& failure() const { return failure_; }
     // Where format 1 keeps one results file per search: beside the dumped file.
     std::filesystem::path format1BlobFolderURL() const { return modelURL_.parent_path() / "query_audio"; }
 
@@ -59,4 +62,5 @@ private:
     unsigned type_;
     unsigned format_;
     std::vector<std::string> dumpLines_;
+    std::optional<std::string> failure_;
 };

@@ -75,6 +75,12 @@ outcome "recognize, stalled" 2 "timed out" "$varnello" --service "127.0.0.1:$sta
 before=$("$varnello" history 2>/dev/null)
 outcome "recognize --png into no folder" 2 "no folder /no/such/dir" v recognize "$work/melody.wav" --png /no/such/dir/x.png
 check "recognize --png into no folder: nothing stored" "$before" "$("$varnello" history 2>/dev/null)"
+# An older file that cannot be read or decoded fails; an empty one only has no items.
+: >"$work/empty.dat"
+echo "not an archive" >"$work/damaged.dat"
+outcome "dump-model, empty file" 0 "Total items: 0" "$varnello" dump-model "$work/empty.dat"
+outcome "dump-model, damaged file" 2 "not a format 2 package" "$varnello" dump-model "$work/damaged.dat"
+outcome "dump-model, damaged format 1 file" 2 "does not decode" "$varnello" dump-model --format 1 "$work/damaged.dat"
 outcome "streaming connect, signed out" 1 "not signed in: sign in and link first" v streaming connect spotify
 outcome "map mine, no places" 1 "no search in the history has a place" v map mine
 outcome "map-list, no cluster" 2 "cannot be shown: the user's map has no cluster" v screen map-list cluster=0

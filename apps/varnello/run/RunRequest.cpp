@@ -81,6 +81,10 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         dumper.includeExternalLinkDetails = dumper.includeLyricsDetails = options.details;
         dumper.includeGalleryImageDetails = dumper.includeTextDetails = options.details;
         io.out << dumper.dumpToString() << std::endl;
+        if (dumper.failure()) {
+            io.err << "varnello: " << options.file << ": " << *dumper.failure() << '\n';
+            return 2;
+        }
         return 0;
     }
     case Command::Page:

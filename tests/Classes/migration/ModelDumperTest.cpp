@@ -1,11 +1,13 @@
 #include "Classes/migration/PRVModelDumper.h"
 #include "OldDataFixture.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -68,4 +70,38 @@ TEST(ModelDumper, PrintsFormat1FilesAndStopsAtUnreadableOnes) {
     EXPECT_EQ(PRVModelDumper::stringForQueryType(3), "Text");
     EXPECT_EQ(PRVModelDumper::stringForQueryType(7), "Unknown query type 7");
     EXPECT_EQ(PRVModelDumper::stringFromModelType(2), "Book");
+}
+
+// A file the dump cannot read, or that is not what its format holds, is a failure; an empty
+// file or package is only empty.
+TEST(ModelDumper, TellsAnUnreadableOrDamagedFileFromAnEmptyOne) {
+    platform::TestEnvironment env;
+    const auto lib = platform::FileLocations::libraryDirectory();
+    const auto write = [&lib](const std::string& name, const std::string& bytes) {
+        platform::Data data(bytes.begin(), bytes.end());
+        ASSERT_TRUE(platform::FileManager::writeAtomically(lib / name, data));
+    };
+    write("empty", "");
+    write("damaged", "not an archive");
+    std::filesystem::create_directories(lib / "EmptyPackage");
+    std::filesystem::create_directories(lib / "DamagedPackage");
+    write("DamagedPackage/history.data", "not an archive");
+    std::filesystem::create_directories(lib / "folder");
+    const struct {
+        const char* file;
+        unsigned format;
+        bool fails;
+    } cases[] = {
+        {"empty", 1, false},  {"empty", 2, false},         {"EmptyPackage", 2, false}, {"damaged", 1, true},
+        {"damaged", 2, true}, {"DamagedPackage", 2, true}, {"folder", 1, true},        {"missing", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " format " + std::to_string(c.format));
+        PRVModelDumper dumper(lib / c.file, 1, c.format);
+        (void)dumper.dumpToString();
+        EXPECT_EQ(dumper.failure().has_value(), c.fails) << dumper.failure().value_or("");
+        if (dumper.failure()) {
+            EXPECT_FALSE(dumper.failure()->empty());
+        }
+    }
 }
