@@ -62,6 +62,8 @@ suite_build() {
     cxx=$(command -v c++)
     options+=(-DCMAKE_C_COMPILER="$(command -v cc)" -DCMAKE_CXX_COMPILER="$cxx")
   fi
+  # VARNELLO_WERROR=ON (CI): any compiler warning fails the build.
+  options+=(-DVARNELLO_WERROR="${VARNELLO_WERROR:-OFF}")
   # A folder configured with another compiler starts afresh: cmake would drop its cache itself,
   # and with it the options above.
   if [ -f "$cache" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\$" "$cache"; then
