@@ -27,31 +27,11 @@ import sys
 import tempfile
 import threading
 import time
-import wave
+
+from answer_latency import long_file
+from window_launch import start_display
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SAMPLE = os.path.join(SOURCE, "resources", "samples", "melody.wav")
-
-
-def long_file(path, seconds):
-    """The sample repeated to at least the given length."""
-    with wave.open(SAMPLE) as src:
-        params = src.getparams()
-        frames = src.readframes(src.getnframes())
-    with wave.open(path, "wb") as out:
-        out.setparams(params)
-        for _ in range(int(seconds * params.framerate / params.nframes) + 1):
-            out.writeframes(frames)
-
-
-def start_display():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                            pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = os.read(read, 32).decode().strip()
-    os.close(read)
-    return xvfb, ":" + number
 
 
 class Lines:
@@ -196,7 +176,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="varnello-listen-bench-")
     sound = os.path.join(folder, "minute.wav")
     long_file(sound, 60)
-    xvfb, display = start_display()
+    xvfb, display = start_display(folder)
     service = Service(os.path.join(args.build, "varnello-service"))
     windows, commands = [], []
     try:
