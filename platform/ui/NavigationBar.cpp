@@ -6,10 +6,12 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCanvas.h"
+#include "platform/ui/Screen.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace platform {
@@ -152,6 +154,12 @@ void NavigationBar::layoutSubviews() {
 
 void NavigationBar::drawRect(cairo_t* cr, const Rect& rect) {
     applyStyle(); // the bar's tint may have changed since the title was styled
+    // A bar right under the status bar paints that strip too, opaque, so the page scrolled up
+    // under the bar never shows above it.
+    const double strip = Screen::statusBarHeight();
+    if (window() && strip > 0 && std::abs(convertPointToView({0, 0}, nullptr).y - strip) < 0.5)
+        BarItemRow::drawBarBackground(cr, {rect.x(), rect.y() - strip, rect.width(), strip}, barStyle_ == BarStyle::Black, false,
+                                      barTintColor_);
     BarItemRow::drawBarBackground(cr, rect, barStyle_ == BarStyle::Black, translucent_, barTintColor_);
     BarItemRow::draw(cr, leftItems_, leftFrames_, tintColor());
     BarItemRow::draw(cr, rightItems_, rightFrames_, tintColor());

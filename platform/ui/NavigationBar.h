@@ -17,7 +17,8 @@ enum class BarStyle { Default = 0, Black = 1 };
 // left and right rows of items (laid out by BarItemRow from the edges kMargin in; a tap on an
 // enabled button runs its action). A top item above another with no left items of its own shows
 // the back arrow, which runs the item below's back button, else the bar's back action. appearance() is the app-wide prototype: every new bar starts
-// with its style settings.
+// with its style settings. A bar whose top meets the status bar in its window paints that strip
+// too, opaque in its tint.
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Touches, keys and the wheel in a window, as a user gives them: the found track's page scrolled
 # to its end by five wheel steps (and by twenty) takes a click on its star where the star is
-# drawn; Settings' "Clear history" asks in an alert drawn over the screen, Escape keeps the
-# history and the alert's confirming button empties it; the music map's first-visit bubble lets
-# the first touch through, a drag and a wheel notch move the map, a click on a marker opens its
-# callout; a window made wider shows the screen whole between black bars, and clicks land where
-# its buttons are drawn. Skipped without Xvfb.
+# drawn; Settings scrolled keeps its rows out of the status strip, and its "Clear history" asks
+# in an alert drawn over the screen, Escape keeps the history and the alert's confirming button
+# empties it; the music map's first-visit bubble lets the first touch through, a drag and a wheel
+# notch move the map, a click on a marker opens its callout; a window made wider shows the screen
+# whole between black bars, and clicks land where its buttons are drawn. Skipped without Xvfb.
 # window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -56,6 +56,12 @@ window_road "settings" 'screen pushed: PreferencesSettingsViewController'
 wheel_down 187 400 25
 clear_row_shown() { [ "$(window_colour_at 200 551)" = "333333" ]; }
 window_until "$within" clear_row_shown || fail "settings: not scrolled to its history rows"
+# The rows scrolled up under the title bar never show in the status strip above it: the strip
+# keeps the bar's colour.
+bar_colour=$(window_colour_at 300 30)
+for x in 12 187 360; do
+  [ "$(window_colour_at "$x" 10)" = "$bar_colour" ] || fail "settings scrolled: the status strip at $x is not the bar's colour"
+done
 has_history() { [ "$("$varnello" history --json 2>/dev/null)" != "[]" ]; }
 has_history || fail "history: the track found is not in it"
 window_step 60 551

@@ -4,7 +4,9 @@
 #include "platform/ui/Toolbar.h"
 
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,18 @@ std::shared_ptr<BarButtonItem> wide(double width, std::vector<std::string>* taps
     auto item = button(title, taps);
     item->setWidth(width);
     return item;
+}
+
+// A navigation controller over `root`, shown in a 320 x 480 window.
+struct ShownStack {
+    std::shared_ptr<Window> window;
+    std::shared_ptr<NavigationController> navigation;
+};
+ShownStack showStack(const ViewControllerPtr& root) {
+    ShownStack shown{std::make_shared<Window>(Rect(0, 0, 320, 480)), NavigationController::withRootViewController(root)};
+    shown.window->setRootViewController(shown.navigation);
+    shown.window->makeKeyAndVisible();
+    return shown;
 }
 
 } // namespace
@@ -134,11 +148,8 @@ TEST(BarItemsTest, ATitleViewIsCentredButNarrowedToTheRoomBetweenTheRows) {
 // it; the arrow pops the page, or runs the page below's own back button when it has one.
 TEST(BarItemsTest, APushedPageShowsABackArrowThatTakesItBack) {
     TestEnvironment env;
-    auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
     auto first = std::make_shared<ViewController>();
-    auto navigation = NavigationController::withRootViewController(first);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
+    auto [window, navigation] = showStack(first);
     auto bar = navigation->navigationBar();
     bar->layoutIfNeeded();
     EXPECT_EQ(bar->shownBackButton(), nullptr); // the root
@@ -168,4 +179,29 @@ TEST(BarItemsTest, APushedPageShowsABackArrowThatTakesItBack) {
         EXPECT_EQ(navigation->viewControllers().size(), c.pagesAfterTap) << c.name;
         navigation->popToRootViewControllerAnimated(false);
     }
+}
+
+// A page's content scrolled up under the bar stays out of the status strip above it: a bar at
+// the window's top paints the strip in its own tint; a bar lower down (in a sheet) leaves what
+// lies above it alone.
+TEST(BarItemsTest, TheBarUnderTheStatusStripPaintsTheStripOverThePage) {
+    TestEnvironment env;
+    auto page = std::make_shared<ViewController>();
+    auto [window, navigation] = showStack(page);
+    navigation->navigationBar()->setBarTintColor(Color::colorWithRed(0, 0, 1, 1));
+    auto row = std::make_shared<View>(Rect(0, 0, 320, 100));
+    row->setBackgroundColor(Color::colorWithRed(1, 0, 0, 1));
+    page->view()->addSubview(row);
+
+    auto pixel = [&](int x, int y) {
+        std::shared_ptr<const Image> shot = ViewRenderer::snapshotImage(*window, 1);
+        const auto i = static_cast<std::size_t>((y * shot->pixelWidth() + x) * 4);
+        return std::vector<int>{shot->rgba()[i], shot->rgba()[i + 1], shot->rgba()[i + 2]};
+    };
+    for (int x : {0, 160, 319}) EXPECT_EQ(pixel(x, 10), (std::vector<int>{0, 0, 255})) << "the strip at x " << x;
+    EXPECT_EQ(pixel(160, 70), (std::vector<int>{255, 0, 0})) << "the row below the bar";
+
+    navigation->view()->setFrame({0, 100, 320, 380});
+    window->layoutIfNeeded();
+    EXPECT_EQ(pixel(160, 110), (std::vector<int>{255, 0, 0})) << "above a bar that is not at the top";
 }
