@@ -1,5 +1,7 @@
 #include "tools/service/LogUploadHandler.h"
 
+#include "tools/service/ServiceError.h"
+
 #include <chrono>
 #include <fstream>
 
@@ -16,7 +18,9 @@ void LogUploadHandler::handle(ServiceExchange& exchange) {
         return {};
     });
     if (!read) {
-        exchange.respond(413, "application/json", asBytes(R"({"result":"error"})"));
+        // Past the batch's own bound a 413; a slow or broken body is told as such.
+        const int status = read.error().domain == kServiceErrorDomain ? statusForBodyError(read.error()) : 413;
+        exchange.respond(status, "application/json", asBytes(R"({"result":"error"})"));
         return;
     }
     LogAnswer answer;

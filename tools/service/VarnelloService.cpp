@@ -36,6 +36,9 @@ constexpr auto kDrainTime = std::chrono::seconds(1);
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 constexpr std::size_t kAcceptsPerWake = 64;
 constexpr auto kGentleCloseTime = std::chrono::seconds(1);
+// Refused connections closed gently at once beyond the connection bound; past it they are
+// closed outright, so a flood costs no more descriptors than this.
+constexpr std::size_t kGentleRefusals = 512;
 
 void setReceiveTimeout(int fd, int seconds) {
     timeval tv{seconds, 0};
@@ -154,9 +157,10 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port) {
     socklen_t len = sizeof addr;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
+    lines_[RecognitionLine].limits = config_.recognitionLine;
+    lines_[UploadLine].limits = config_.uploadLine;
+    lines_[PlainLine].limits = config_.plainLine;
     try {
-        for (std::size_t i = 0; i < std::max<std::size_t>(1, config_.workerThreads); ++i)
-            workers_.emplace_back([this] { workerLoop(); });
         headThread_ = std::thread([this] { headLoop(); });
     } catch (const std::system_error& error) {
         stop();
@@ -177,12 +181,13 @@ void VarnelloService::stop() {
     {
         std::lock_guard lock(mutex_);
         for (int fd : serving_) ::shutdown(fd, SHUT_RDWR);
-        for (auto& waiting : ready_) finish(waiting.fd);
-        for (auto& waiting : readyWithBody_) finish(waiting.fd);
-        ready_.clear();
-        readyWithBody_.clear();
+        for (auto& line : lines_) {
+            for (auto& waiting : line.waiting) finish(waiting.fd);
+            line.waiting.clear();
+        }
     }
-    readyChanged_.notify_all();
+    for (auto& line : lines_) line.changed.notify_all();
+    // The head thread, which starts workers, has ended: the list no longer changes.
     for (auto& worker : workers_) worker.join();
     workers_.clear();
     for (int* fd : {&listenFd_, &wakeFds_[0], &wakeFds_[1]}) {
@@ -192,8 +197,7 @@ void VarnelloService::stop() {
 }
 
 void VarnelloService::headLoop() {
-    std::list<PendingHead> heads; // in order of arrival, so also of deadline
-    std::list<Closing> closing;   // likewise
+    std::list<PendingHead> heads; // in order of arrival, so also of deadline (as closing_ is)
     Clock::time_point acceptPausedUntil{};
     std::vector<pollfd> polled;
     std::vector<std::list<PendingHead>::iterator> polledHeads;
@@ -202,12 +206,12 @@ void VarnelloService::headLoop() {
         const auto now = Clock::now();
         while (!heads.empty() && heads.front().deadline <= now) {
             headTimeouts_.fetch_add(1);
-            refuseGently(heads.front().fd, 408, "The request head took too long", closing);
+            refuseGently(heads.front().fd, 408, "The request head took too long");
             heads.pop_front();
         }
-        while (!closing.empty() && closing.front().deadline <= now) {
-            finish(closing.front().fd);
-            closing.pop_front();
+        while (!closing_.empty() && closing_.front().deadline <= now) {
+            finish(closing_.front().fd);
+            closing_.pop_front();
         }
         const bool accepting = now >= acceptPausedUntil;
         polled.assign({pollfd{wakeFds_[0], POLLIN, 0}, pollfd{accepting ? listenFd_ : -1, POLLIN, 0}});
@@ -217,13 +221,13 @@ void VarnelloService::headLoop() {
             polledHeads.push_back(it);
         }
         polledClosing.clear();
-        for (auto it = closing.begin(); it != closing.end(); ++it) {
+        for (auto it = closing_.begin(); it != closing_.end(); ++it) {
             polled.push_back({it->fd, POLLIN, 0});
             polledClosing.push_back(it);
         }
         int timeout = 1000;
         if (!heads.empty()) timeout = std::min(timeout, millisecondsUntil(heads.front().deadline));
-        if (!closing.empty()) timeout = std::min(timeout, millisecondsUntil(closing.front().deadline));
+        if (!closing_.empty()) timeout = std::min(timeout, millisecondsUntil(closing_.front().deadline));
         if (!accepting) timeout = std::min(timeout, millisecondsUntil(acceptPausedUntil));
         if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
         for (std::size_t i = 0; i < polledHeads.size(); ++i) {
@@ -235,29 +239,29 @@ void VarnelloService::headLoop() {
                 const auto detail = info.find("detail");
                 const bool tooLong =
                     detail != info.end() && detail->second.stringValue() == std::optional<std::string>("head too long");
-                refuseGently(head.fd, tooLong ? 431 : 400, tooLong ? "The request head is too large" : "Malformed request head",
-                             closing);
+                refuseGently(head.fd, tooLong ? 431 : 400, tooLong ? "The request head is too large" : "Malformed request head");
             }
             heads.erase(polledHeads[i]);
         }
         const std::size_t closingFirst = 2 + polledHeads.size();
         for (std::size_t i = 0; i < polledClosing.size(); ++i)
-            if (polled[closingFirst + i].revents != 0 && drain(*polledClosing[i])) closing.erase(polledClosing[i]);
+            if (polled[closingFirst + i].revents != 0 && drain(*polledClosing[i])) closing_.erase(polledClosing[i]);
         if (polled[1].revents & POLLIN) acceptAll(heads, acceptPausedUntil);
     }
     for (auto& head : heads) finish(head.fd);
-    for (auto& gone : closing) finish(gone.fd);
+    for (auto& gone : closing_) finish(gone.fd);
+    closing_.clear();
 }
 
-void VarnelloService::refuseGently(int fd, int status, const std::string& why, std::list<Closing>& closing) {
+void VarnelloService::refuseGently(int fd, int status, const std::string& why) {
     setBlocking(fd, true);
     refuse(fd, status, why);
     setBlocking(fd, false);
     ::shutdown(fd, SHUT_WR);
-    Closing& entry = closing.emplace_back();
+    Closing& entry = closing_.emplace_back();
     entry.fd = fd;
     entry.deadline = Clock::now() + kGentleCloseTime;
-    if (drain(entry)) closing.pop_back();
+    if (drain(entry)) closing_.pop_back();
 }
 
 bool VarnelloService::drain(Closing& closing) {
@@ -282,13 +286,21 @@ void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point
                 acceptPausedUntil = Clock::now() + kAcceptBackOff;
             return;
         }
-        if (open_.load() >= config_.maxConnections) {
+        const bool full = open_.load() >= config_.maxConnections;
+        if (full && open_.load() >= config_.maxConnections + kGentleRefusals) {
             refusedBusy_.fetch_add(1);
             refuse(fd, 503, "The service is busy");
             ::close(fd);
             continue;
         }
         open_.fetch_add(1);
+        if (full) {
+            // Answered, then closed once the request is read: closed at once, a connection whose
+            // request is unread gets a reset in place of the answer.
+            refusedBusy_.fetch_add(1);
+            refuseGently(fd, 503, "The service is busy");
+            continue;
+        }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         PendingHead& head = heads.emplace_back();
@@ -316,63 +328,61 @@ bool VarnelloService::readHead(PendingHead& head) {
     }
 }
 
+VarnelloService::LineKind VarnelloService::kindOf(const Ready& ready) const {
+    if (auto request = ServiceRequest::fromHead(ready.startLine, ready.headers)) {
+        if (recognition_->handles(*request) || voice_->handles(*request)) return RecognitionLine;
+    }
+    const auto length = ready.headers.get("Content-Length");
+    const bool body = ready.headers.contains("Transfer-Encoding") || (length && streamwire::trimmed(*length) != "0");
+    return body ? UploadLine : PlainLine;
+}
+
 void VarnelloService::hand(Ready ready) {
     setBlocking(ready.fd, true);
     setReceiveTimeout(ready.fd, config_.idleTimeoutSeconds);
+    Line& line = lines_[kindOf(ready)];
+    const int fd = ready.fd;
     {
         std::lock_guard lock(mutex_);
-        // Each kind waits in a line of its own, so bodies slow to arrive never fill the line of
-        // requests that the kept workers are there to serve.
-        const bool body = ready.hasBody();
-        const bool room = body ? readyWithBody_.size() + servingBodies_ < bodyWorkers() + config_.maxWaitingRequests
-                               : ready_.size() < idleWorkers_ + config_.maxWaitingRequests;
+        // Each worker takes one request at a time: the line holds one for each of its workers,
+        // started or not, and its waiting room beyond.
+        const std::size_t held = line.waiting.size() + line.serving;
+        bool room = held < line.threads;
+        if (!room && line.threads < std::max<std::size_t>(1, line.limits.workers)) {
+            try {
+                workers_.emplace_back([this, &line] { workerLoop(line); });
+                ++line.threads;
+                room = true;
+            } catch (const std::system_error&) {
+                // Out of threads: the request may still wait for one of the line's own.
+            }
+        }
+        room = room || held < line.threads + line.limits.waiting;
         if (room) {
-            (body ? readyWithBody_ : ready_).push_back(std::move(ready));
-            readyChanged_.notify_all();
+            line.waiting.push_back(std::move(ready));
+            line.changed.notify_one();
             return;
         }
     }
     refusedBusy_.fetch_add(1);
-    refuse(ready.fd, 503, "The service is busy");
-    finish(ready.fd);
+    refuseGently(fd, 503, "The service is busy");
 }
 
-bool VarnelloService::Ready::hasBody() const {
-    const auto length = headers.get("Content-Length");
-    return headers.contains("Transfer-Encoding") || (length && streamwire::trimmed(*length) != "0");
-}
-
-std::size_t VarnelloService::bodyWorkers() const {
-    const std::size_t workers = std::max<std::size_t>(1, config_.workerThreads);
-    return workers - std::min(workers - 1, config_.workersForBodilessRequests);
-}
-
-bool VarnelloService::canTakeWork() const {
-    return !ready_.empty() || (!readyWithBody_.empty() && servingBodies_ < bodyWorkers());
-}
-
-void VarnelloService::workerLoop() {
+void VarnelloService::workerLoop(Line& line) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        ++idleWorkers_;
-        readyChanged_.wait(lock, [this] { return stopping_.load() || canTakeWork(); });
-        --idleWorkers_;
+        line.changed.wait(lock, [&] { return stopping_.load() || !line.waiting.empty(); });
         if (stopping_.load()) return;
-        auto& queue = ready_.empty() ? readyWithBody_ : ready_;
-        Ready ready = std::move(queue.front());
-        queue.pop_front();
-        const bool body = &queue == &readyWithBody_;
-        servingBodies_ += body;
+        Ready ready = std::move(line.waiting.front());
+        line.waiting.pop_front();
+        ++line.serving;
         serving_.insert(ready.fd);
         lock.unlock();
         serve(ready);
         lock.lock();
         serving_.erase(ready.fd);
         finish(ready.fd);
-        if (body) {
-            --servingBodies_;
-            readyChanged_.notify_all(); // a waiting body may now have a worker
-        }
+        --line.serving;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "library/StreamWire/HeadParser.h"
 #include "platform/foundation/Result.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +31,11 @@
 #include <vector>
 
 namespace service {
+
+struct ServiceLine {
+    std::size_t workers = 1;
+    std::size_t waiting = 0;
+};
 
 struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
@@ -53,17 +59,21 @@ struct ServiceConfig {
     // Connections open at once, waiting for their head or being served; past it new ones get a 503.
     // Heads wait on one thread, so this costs descriptors and a small buffer each, not threads.
     std::size_t maxConnections = 2048;
-    // Threads that serve requests whose head has arrived, and the requests of each kind (with a
-    // body, without) that may wait for one; past that a request gets a 503. Enough for the app's own uploads and retries at once.
-    std::size_t workerThreads = 32;
-    std::size_t maxWaitingRequests = 64;
-    // Workers kept for requests without a body, so clients slow to send bodies never hold them all.
-    std::size_t workersForBodilessRequests = 8;
+    // Requests whose head has arrived are served in lines by kind: recognitions (the song search
+    // and the assistant's voice queries), other requests with a body, requests without one. Each
+    // line starts workers of its own as requests come, up to its bound, and keeps room for requests
+    // waiting for one; past both a request gets a 503. Slow uploads of one kind never hold the
+    // workers of another, and the recognition line holds as many uploads streamed as they are
+    // recorded as the connections allow.
+    ServiceLine recognitionLine{1024, 256};
+    ServiceLine uploadLine{64, 128};
+    ServiceLine plainLine{16, 64};
 };
 
 // The local stand-in of the maker's servers: listens on 127.0.0.1. One thread reads every
-// connection's head (bounded in time and size), a fixed pool of threads serves the requests,
-// one request per connection ("Connection: close"), routed to the handler of its method family.
+// connection's head (bounded in time and size) and hands the request to the line of its kind,
+// whose threads serve it, one request per connection ("Connection: close"), routed to the
+// handler of its method family. Its methods are called from one thread, the one that owns it.
 class VarnelloService {
 public:
     explicit VarnelloService(ServiceConfig config = {});
@@ -108,7 +118,6 @@ private:
         std::string startLine;
         streamwire::HeaderList headers;
         std::vector<std::uint8_t> rest;
-        bool hasBody() const;
     };
     // A refused connection closed gently: its unread bytes are drained for a while first, so the
     // answer is not lost to a reset.
@@ -122,13 +131,22 @@ private:
     void acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil);
     // True when the connection left the head loop (done, failed or gone).
     bool readHead(PendingHead& head);
+    // A line of requests of one kind and the workers that serve it (guarded by mutex_).
+    struct Line {
+        ServiceLine limits;
+        std::deque<Ready> waiting;
+        std::size_t threads = 0; // workers started for this line
+        std::size_t serving = 0; // of which serving a request
+        std::condition_variable changed;
+    };
+    enum LineKind : std::size_t { RecognitionLine, UploadLine, PlainLine, LineCount };
+
+    LineKind kindOf(const Ready& ready) const;
     void hand(Ready ready);
-    void refuseGently(int fd, int status, const std::string& why, std::list<Closing>& closing);
+    void refuseGently(int fd, int status, const std::string& why);
     // True when the connection is closed.
     bool drain(Closing& closing);
-    bool canTakeWork() const;        // with mutex_ held
-    std::size_t bodyWorkers() const; // workers that may serve a request with a body
-    void workerLoop();
+    void workerLoop(Line& line);
     void serve(Ready& ready);
     void finish(int fd);
     void refuse(int fd, int status, const std::string& why);
@@ -155,15 +173,13 @@ private:
     std::atomic<std::uint64_t> refusedBusy_{0};
     std::atomic<std::uint64_t> headTimeouts_{0};
     std::thread headThread_;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> workers_; // started by the head thread, joined on stop
+
+    std::list<Closing> closing_; // refused connections being closed gently (head thread only)
 
     std::mutex mutex_;
-    std::condition_variable readyChanged_;
-    std::deque<Ready> ready_;
-    std::deque<Ready> readyWithBody_;
-    std::size_t idleWorkers_ = 0;
-    std::size_t servingBodies_ = 0; // workers on a request with a body
-    std::set<int> serving_;         // sockets in a worker's hands, shut down on stop
+    std::array<Line, LineCount> lines_;
+    std::set<int> serving_; // sockets in a worker's hands, shut down on stop
 };
 
 } // namespace service

@@ -36,8 +36,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <condition_variable>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +123,47 @@ protected:
     fs::path sample_;
     std::unique_ptr<service::VarnelloService> service_;
     double waited_ = 0; // test-clock seconds the last command waited
+};
+
+// Clients that open uploads and send them at a trickle, each as fast as a slow line would
+// (2 KB a second), until the end of their life; the bodies are long enough not to end first.
+class SlowUploaders {
+public:
+    SlowUploaders(std::uint16_t port, const std::vector<std::string>& heads) {
+        for (const auto& head : heads) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(port);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+                (void)!::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+        sender_ = std::thread([this] {
+            const std::string piece(200, 'x');
+            std::unique_lock lock(mutex_);
+            while (!stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_; }))
+                for (int fd : fds_) (void)!::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        });
+    }
+    ~SlowUploaders() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
+        sender_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    std::size_t count() const { return fds_.size(); }
+
+private:
+    std::vector<int> fds_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread sender_;
 };
 
 } // namespace
@@ -294,6 +341,24 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
     ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
     EXPECT_NE(service_->recognition().uploads()[0].target.find("&missed=Unmatched%20Search"), std::string::npos);
     EXPECT_TRUE(pending().empty());
+}
+
+TEST_F(RecognizeCommandTest, SlowUploadsOfEveryKindHeldOpenLeaveEachSearchAnswered) {
+    const std::uint16_t port = startService();
+    std::vector<std::string> heads;
+    for (int i = 0; i < 100; ++i) {
+        heads.push_back("POST /v2/?method=search&type=identify&lang=all&rate=8000 HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n");
+        heads.push_back("POST /v2/events HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n");
+    }
+    SlowUploaders attack(port, heads);
+    ASSERT_TRUE(env_.runUntil([&] { return service_->openConnections() >= attack.count(); }, 20));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Run run = recognizeSample();
+        EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.out << run.err;
+    }
+    EXPECT_EQ(service_->refusedBusy(), 0u);
+    EXPECT_GE(service_->openConnections(), attack.count()) << "the slow uploads were cut before the searches ran";
 }
 
 TEST_F(RecognizeCommandTest, ARefusedConnectionFailsTheSearchAtOnceAndKeepsItPending) {

@@ -5,12 +5,14 @@
 #include "library/StreamWire/RequestHead.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "tools/service/LogUploadHandler.h"
 #include "tools/service/PreviewHandler.h"
 #include "tools/service/SpeexUploadParser.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -252,7 +254,13 @@ TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterw
     for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<RawClient>(*port));
     ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 3; }, 20));
 
+    // The refused client is still sending when the answer comes: the rest of its request is read,
+    // not met with a reset (which the second piece would meet, if not the first).
     RawClient extra(*port);
+    ASSERT_TRUE(extra.send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 135000\r\n\r\n" + std::string(5000, 'x')));
+    ASSERT_TRUE(extra.readable(20000));
+    EXPECT_TRUE(extra.send(std::string(65000, 'x'))) << strerror(errno);
+    EXPECT_TRUE(extra.send(std::string(65000, 'x'))) << strerror(errno);
     EXPECT_EQ(RawClient::status(extra.answer()), 503);
     EXPECT_EQ(server.refusedBusy(), 1u);
 
@@ -285,64 +293,78 @@ TEST(VarnelloServiceLimits, AHeadOverTheLimitsGetsAReadableAnswer) {
     }
 }
 
-// Clients that send a head and then a body byte now and then hold only the workers for bodies:
-// requests without a body are served beside them, and the trickle loses its connection once
-// its rate stays too low.
-TEST(VarnelloServiceLimits, SlowBodiesNeverHoldEveryWorkerAndLoseTheirConnection) {
-    platform::TestEnvironment env;
-    ServiceConfig config;
-    config.workerThreads = 4;
-    config.workersForBodilessRequests = 2;
-    config.bodyRateGraceSeconds = 1;
-    VarnelloService server(config);
-    auto port = server.start(0);
-    ASSERT_TRUE(port);
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (int i = 0; i < 6; ++i) {
-        slow.push_back(std::make_unique<RawClient>(*port));
-        ASSERT_TRUE(slow.back()->send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+// Clients that send a head and then a body byte now and then hold only the line of their kind:
+// past its workers and waiting room they get a 503, the other kinds are served beside them, and
+// the trickles lose their connections once their rate stays too low.
+TEST(VarnelloServiceLimits, SlowBodiesHoldOnlyTheLineOfTheirKindAndLoseTheirConnection) {
+    const std::string speex = service::test::speexUpload(16000, 10);
+    const std::string recognition =
+        "POST " + kSearch + "&rate=16000 HTTP/1.1\r\nContent-Length: " + std::to_string(speex.size()) + "\r\n\r\n" + speex;
+    const std::string logUpload = std::string("POST ") + LogUploadHandler::kPath +
+                                  " HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]";
+    const struct {
+        const char* name;
+        std::string slowHead;
+        std::string other; // a request of the other kind with a body, and its status
+        int otherStatus;
+    } cases[] = {
+        {"slow recognitions", "POST " + kSearch + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx", logUpload, 200},
+        {"slow uploads", std::string("POST ") + LogUploadHandler::kPath + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx",
+         recognition, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TestEnvironment env;
+        ServiceConfig config;
+        config.recognitionLine = config.uploadLine = config.plainLine = {2, 2};
+        config.bodyRateGraceSeconds = 1;
+        VarnelloService server(config);
+        auto port = server.start(0);
+        ASSERT_TRUE(port);
+        // Two served, two waiting, two refused.
+        std::vector<std::unique_ptr<RawClient>> slow;
+        for (int i = 0; i < 6; ++i) {
+            slow.push_back(std::make_unique<RawClient>(*port));
+            ASSERT_TRUE(slow.back()->send(c.slowHead));
+        }
+        ASSERT_TRUE(env.runUntil([&] { return server.refusedBusy() == 2; }, 20));
+
+        RawClient plain(*port);
+        ASSERT_TRUE(plain.send("GET /v2/?method=noSuchMethod HTTP/1.1\r\n\r\n"));
+        EXPECT_EQ(RawClient::status(plain.answer()), 404);
+        RawClient other(*port);
+        ASSERT_TRUE(other.send(c.other));
+        EXPECT_EQ(RawClient::status(other.answer()), c.otherStatus);
+        EXPECT_EQ(server.refusedBusy(), 2u);
+
+        std::multiset<int> statuses;
+        for (auto& client : slow) statuses.insert(RawClient::status(client->answer()));
+        EXPECT_EQ(statuses, (std::multiset<int>{408, 408, 408, 408, 503, 503}));
     }
-    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 6; }, 20));
-    RawClient normal(*port);
-    ASSERT_TRUE(normal.send("GET /v2/?method=noSuchMethod HTTP/1.1\r\n\r\n"));
-    EXPECT_TRUE(normal.readable(1000)) << "a request without a body waits for the slow ones";
-    EXPECT_EQ(RawClient::status(normal.answer()), 404);
-    for (auto& client : slow) {
-        if (!client->readable(0)) {
-            EXPECT_TRUE(client->send("x"));
-        } // a byte now and then
-    }
-    for (auto& client : slow) EXPECT_EQ(RawClient::status(client->answer()), 408);
 }
 
-// Bodies that keep coming just fast enough fill only their own line: once it is full they are
-// refused, and requests without a body are still served by the workers kept for them.
-TEST(VarnelloServiceLimits, SlowBodiesThatFillTheirLineLeaveRequestsWithoutABodyServed) {
+// Recognitions are uploaded as they are recorded, so many are open at once: each one is served,
+// none waits for another to end.
+TEST(VarnelloServiceLimits, TwoHundredRecognitionsOpenAtOnceAreEachAnswered) {
     platform::TestEnvironment env;
-    ServiceConfig config;
-    config.workerThreads = 4;
-    config.workersForBodilessRequests = 2;
-    config.maxWaitingRequests = 2;
-    config.bodyRateGraceSeconds = 600; // the slow bodies keep their connections for the whole test
-    config.bodyTimeoutSeconds = 600;
-    config.idleTimeoutSeconds = 600;
-    VarnelloService server(config);
+    VarnelloService server;
     auto port = server.start(0);
     ASSERT_TRUE(port);
-    // Two served and two waiting; the rest are refused.
-    constexpr std::uint64_t kSlow = 12, kRefused = kSlow - 4;
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (std::uint64_t i = 0; i < kSlow; ++i) {
-        slow.push_back(std::make_unique<RawClient>(*port));
-        ASSERT_TRUE(slow.back()->send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+    const std::string speex = service::test::speexUpload(16000, 10);
+    const std::string head =
+        "POST " + kSearch + "&rate=16000 HTTP/1.1\r\nContent-Length: " + std::to_string(speex.size()) + "\r\n\r\n";
+    constexpr std::size_t kClients = 200;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (std::size_t i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(*port));
+        ASSERT_TRUE(clients.back()->send(head + speex.substr(0, speex.size() / 2)));
     }
-    ASSERT_TRUE(env.runUntil([&] { return server.refusedBusy() == kRefused; }, 20));
-    for (int i = 0; i < 6; ++i) {
-        RawClient normal(*port);
-        ASSERT_TRUE(normal.send("GET /v2/?method=noSuchMethod HTTP/1.1\r\n\r\n"));
-        EXPECT_EQ(RawClient::status(normal.answer()), 404);
-    }
-    EXPECT_EQ(server.refusedBusy(), kRefused);
+    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == kClients; }, 20));
+    for (auto& client : clients) ASSERT_TRUE(client->send(speex.substr(speex.size() / 2)));
+    std::size_t answered = 0;
+    for (auto& client : clients) answered += RawClient::status(client->answer()) == 200;
+    EXPECT_EQ(answered, kClients);
+    EXPECT_EQ(server.refusedBusy(), 0u);
 }
 
 TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTracks) {
