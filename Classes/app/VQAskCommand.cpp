@@ -239,7 +239,13 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
 
     const bool statusError = answer.error && answer.error->domain == QuilloVoiceSearchErrorDomain &&
                              (answer.error->code == 3 || answer.error->code == 4);
-    return print(options, answer, statusError, search->lastSearchMetrics(), io);
+    const int code = print(options, answer, statusError, search->lastSearchMetrics(), io);
+    if (platform::Status written = sink->fileStatus(); !written) {
+        io.err << "varnello: the spoken answer was not written: "
+               << platform::terminalText(written.error().localizedDescription()) << '\n';
+        return Failure;
+    }
+    return code;
 }
 
 namespace {

@@ -379,6 +379,13 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);
+    if (options.query && !options.outputFile.empty()) {
+        const auto sink = VQSession::sharedInstance()->audioManager()->audioIO()->playbackSink();
+        if (platform::Status written = sink ? sink->fileStatus() : platform::Status(); !written) {
+            io.err << "varnello: " << platform::terminalText(written.error().localizedDescription()) << '\n';
+            outputFailed = true;
+        }
+    }
     if (outputFailed) {
         io.err << "varnello: the sound was not written to " << platform::terminalText(options.outputFile.string()) << '\n';
         return Failure;

@@ -109,7 +109,7 @@ void sendToSync(const VQRecognitionRun& run, VQCommandIO& io) {
 
 int VQRecognizeCommand::exitCodeFor(const VQRecognitionRun& run) {
     switch (run.outcome()) {
-    case Outcome::Found: return Found;
+    case Outcome::Found: return run.historyStored() ? Found : Failure; // an answer the history lost is no success
     case Outcome::NoResult:
     case Outcome::Message: return NoResult;
     default: return Failure;
@@ -187,12 +187,16 @@ void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& 
     };
     switch (run.outcome()) {
     case Outcome::Found:
+        if (!run.historyStored()) {
+            io.err << "varnello: the answer could not be added to the history (is the disk full?): "
+                   << (run.isResend() ? "the search stays pending (varnello resend sends it again)\n" : "the search is lost\n");
+            break;
+        }
         if (handler->countOfFoundTracks() == 0 && !stationsOf(handler->itemList().get()).empty())
             io.err << "varnello: a station found (search " << searchID() << ")\n";
         else
             io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
                    << " found (search " << searchID() << ")\n";
-        if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
         break;
     case Outcome::NoResult: io.err << "varnello: no result\n"; break;
     case Outcome::Message: break;

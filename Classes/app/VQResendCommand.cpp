@@ -40,7 +40,7 @@ int VQResendCommand::run(VQCommandIO& io) {
         run->start();
         if (!io.wait([&] { return run->isDone(); }, kMaximumWaitPerSearch)) run->cancel();
         VQRecognizeCommand::printOutcome(*run, false, io);
-        if (!run->isDone() || run->outcome() == VQRecognitionRun::Outcome::Failed) allAnswered = false;
+        if (!run->isDone() || VQRecognizeCommand::exitCodeFor(*run) == VQRecognizeCommand::Failure) allAnswered = false;
     }
     application.terminate();
     return allAnswered ? 0 : 2;

@@ -48,6 +48,7 @@ public:
     const std::shared_ptr<VQSearchResultHandler>& handler() const { return handler_; }
     // A live search kept for later after a failure; the record resent otherwise.
     const std::shared_ptr<PeravoQuery>& pendingQuery() const { return pending_; }
+    bool isResend() const { return isResend_; }
     // Why it failed, for the user.
     const std::string& failureReason() const { return failureReason_; }
     // The screen the answer opened: its result page, or the screen of a message that stands in

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 
@@ -100,10 +101,25 @@ AudioPlaybackSink::~AudioPlaybackSink() {
 
 void AudioPlaybackSink::closeFileLocked() {
     if (file_) {
-        sf_close(static_cast<SNDFILE*>(file_));
+        // Closing writes the header's final sizes.
+        auto* file = static_cast<SNDFILE*>(file_);
         file_ = nullptr;
+        if (sf_close(file) != 0) failFileLocked("cannot finish");
     }
     closeDeviceLocked();
+}
+
+void AudioPlaybackSink::failFileLocked(const std::string& what) {
+    if (fileError_) return;
+    const int code = errno;
+    fileError_ = Error("AudioPlaybackErrorDomain", 3,
+                       what + " " + path_.string() + (code ? std::string(": ") + std::strerror(code) : std::string()));
+}
+
+Status AudioPlaybackSink::fileStatus() const {
+    std::lock_guard lock(mutex_);
+    if (fileError_) return *fileError_;
+    return {};
 }
 
 Status AudioPlaybackSink::start(unsigned sampleRate) {
@@ -121,9 +137,12 @@ Status AudioPlaybackSink::start(unsigned sampleRate) {
         info.samplerate = static_cast<int>(sampleRate);
         info.channels = 1;
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        errno = 0;
         file_ = sf_open(path_.c_str(), SFM_WRITE, &info);
         if (!file_) {
-            return Error("AudioPlaybackErrorDomain", 2, "cannot write " + path_.string() + ": " + sf_strerror(nullptr));
+            Error error("AudioPlaybackErrorDomain", 2, "cannot write " + path_.string() + ": " + sf_strerror(nullptr));
+            if (!fileError_) fileError_ = error;
+            return error;
         }
     }
     if (device_) {
@@ -144,7 +163,10 @@ void AudioPlaybackSink::write(const std::int16_t* samples, std::size_t count) {
         return;
     }
     if (file_) {
-        sf_writef_short(static_cast<SNDFILE*>(file_), samples, static_cast<sf_count_t>(count));
+        errno = 0;
+        if (sf_writef_short(static_cast<SNDFILE*>(file_), samples, static_cast<sf_count_t>(count)) !=
+            static_cast<sf_count_t>(count))
+            failFileLocked("cannot write");
     }
     if (feed_) {
         std::lock_guard feedLock(feed_->mutex);

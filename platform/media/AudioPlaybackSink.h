@@ -41,10 +41,14 @@ public:
 
     bool isPlaying() const;
     std::int64_t framesWritten() const;
+    // A file sink's first failure to open, write or close its file (a full disk, /dev/full):
+    // the sound that should be in the file is not all there.
+    [[nodiscard]] Status fileStatus() const;
 
 private:
     explicit AudioPlaybackSink(std::filesystem::path path);
     void closeFileLocked();
+    void failFileLocked(const std::string& what);
     Status openDeviceLocked(unsigned sampleRate);
     void closeDeviceLocked();
     struct DeviceFeed;
@@ -52,6 +56,7 @@ private:
     std::filesystem::path path_;
     mutable std::mutex mutex_;
     void* file_ = nullptr;
+    std::optional<Error> fileError_;
     unsigned sampleRate_ = 0;
     bool playing_ = false;
     double playbackEnd_ = 0; // uptime at which the written audio has played

@@ -421,6 +421,15 @@ void GStreamerStreamPlayer::handle(GstMessage* message) {
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
+        // A failing write of the output file (a full disk) is the file's failure, not the stream's.
+        if (!partialFile_.empty() && error && error->domain == GST_RESOURCE_ERROR &&
+            (error->code == GST_RESOURCE_ERROR_WRITE || error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT ||
+             error->code == GST_RESOURCE_ERROR_OPEN_WRITE || error->code == GST_RESOURCE_ERROR_CLOSE)) {
+            Error failed = streamErrorFrom(error, kErrorUnavailable);
+            failed.description = std::string(StreamOutput::kFileFailure) + ": " + failed.description;
+            stopWithError(std::move(failed));
+            break;
+        }
         const bool undecodable = error && error->domain == GST_STREAM_ERROR;
         stopWithError(streamErrorFrom(error, undecodable ? kErrorUndecodable : kErrorUnavailable));
         break;

@@ -107,14 +107,21 @@ album_review_page|it takes album_id=ID
 quillonet_results_page|it takes document=FILE
 commands_page|takes document=FILE
 PAGES
-# A voice answer's document is held to what a fetched page may take: a larger file, or an endless
-# one, is refused, not read whole.
+# A voice answer's document is held to what a fetched page may take, and read only from a regular
+# file: a larger file, an endless device or a pipe no one writes to is refused, not read whole or
+# waited on.
 truncate -s 9M "$VARNELLO_HOME/large.xml"
-for document in "$VARNELLO_HOME/large.xml" /dev/zero; do
-  out=$("$with_service" "$service" -- "$varnello" page quillonet_results_page "document=$document" --png "$png" 2>&1); code=$?
+mkfifo "$VARNELLO_HOME/pipe.xml"
+while IFS='|' read -r document reason; do
+  out=$(timeout 60 "$with_service" "$service" -- "$varnello" page quillonet_results_page "document=$document" --png "$png" 2>&1); code=$?
   check "page with the document $document: exit code ($out)" 2 "$code"
-  contains "page with the document $document: says it is too large" "is larger than the 8 MiB" "$out"
-done
+  contains "page with the document $document: says why" "$reason" "$out"
+done <<DOCUMENTS
+$VARNELLO_HOME/large.xml|is larger than the 8 MiB
+/dev/zero|is not a regular file
+$VARNELLO_HOME/pipe.xml|is not a regular file
+$VARNELLO_HOME/missing.xml|cannot be read
+DOCUMENTS
 
 for link in "varnello://open?page=home" "varnello://open?page=feed_cards_page" "varnello://open?page=quillonet_text&query=jazz" \
             $(grep -ho 'url="varnello://open?page=[a-z_]*"' "$source"/resources/service/pages/*.xml | sed 's/^url="//; s/"$//' | sort -u); do

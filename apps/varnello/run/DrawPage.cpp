@@ -23,11 +23,14 @@
 #include "platform/net/URLRequest.h"
 #include "platform/ui/NavigationController.h"
 
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +88,38 @@ std::optional<std::string> missingContent(const std::string& name, VQFPageType t
                                            : "shows one artist's biography: it takes artist_id=ID";
     default: return std::nullopt;
     }
+}
+
+// A page document is read from a regular file only (a pipe would hold the run until a writer
+// came, a device may be endless) and held to what a fetched answer may take.
+platform::Result<std::string> readDocument(const std::string& path) {
+    const auto failed = [](std::string why) { return platform::Error("VarnelloErrorDomain", 2, std::move(why)); };
+    constexpr std::uint64_t limit = platform::URLRequest::kDefaultMaximumResponseLength;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed("cannot be read");
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string text;
+    bool readFailed = false;
+    if (regular) {
+        text.resize(limit + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                readFailed = n < 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!regular) return failed("is not a regular file");
+    if (readFailed) return failed("cannot be read");
+    if (text.size() > limit) return failed("is larger than the " + std::to_string(limit >> 20) + " MiB a page's answer may take");
+    return text;
 }
 
 } // namespace
@@ -150,23 +185,13 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     // the screen below stays, which its commands act on.
     std::optional<std::string> document;
     if (auto file = parameters.find("document"); file != parameters.end() && file->second.isString()) {
-        // Held to what a fetched answer may take, read in one bounded piece: the file may be
-        // endless (a device) or grow.
-        constexpr std::uint64_t limit = platform::URLRequest::kDefaultMaximumResponseLength;
-        std::ifstream in(file->second.string(), std::ios::binary);
-        std::string text(limit + 1, '\0');
-        if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!in.is_open() || in.bad()) {
-            err << "varnello page: the document \"" << file->second.string() << "\" cannot be read\n";
+        const std::string path = file->second.string();
+        auto text = readDocument(path);
+        if (!text) {
+            err << "varnello page: the document \"" << path << "\" " << text.error().description << '\n';
             return VQFPageReport::Failed;
         }
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (text.size() > limit) {
-            err << "varnello page: the document \"" << file->second.string() << "\" is larger than the " << (limit >> 20)
-                << " MiB a page's answer may take\n";
-            return VQFPageReport::Failed;
-        }
-        document.emplace(std::move(text));
+        document.emplace(std::move(text).value());
     }
     const auto runUntil = [&drawing, &options](const std::function<bool()>& ready) {
         return drawing.runUntil(ready, options.timeoutSeconds);

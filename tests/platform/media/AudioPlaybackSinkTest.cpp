@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 using namespace platform;
 
@@ -60,4 +64,41 @@ TEST(AudioPlaybackSink, FileSinkWritesWhatItPlays) {
     sf_close(file);
     EXPECT_EQ(info.samplerate, 16000);
     EXPECT_EQ(read, tone);
+    EXPECT_TRUE(sink->fileStatus());
+}
+
+// A file that cannot be opened, or that stops taking the sound part way (a full disk, which a
+// file size limit stands in for), is the sink's failure to tell, kept past the stream's end.
+TEST(AudioPlaybackSink, AFileThatCannotTakeTheSoundIsToldAsTheSinksFailure) {
+    TestEnvironment env;
+    auto tone = testsupport::toneSamples(440, 16000, 0.3);
+    for (const auto& path : {std::filesystem::path("/dev/full"), env.dataRoot() / "missing" / "out.wav"}) {
+        SCOPED_TRACE(path.string());
+        auto sink = AudioPlaybackSink::fileSink(path);
+        EXPECT_FALSE(sink->start(16000));
+        sink->stop();
+        Status status = sink->fileStatus();
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.error().localizedDescription().find(path.string()), std::string::npos);
+    }
+
+    const auto path = env.dataRoot() / "cut.wav";
+    auto sink = AudioPlaybackSink::fileSink(path);
+    ASSERT_TRUE(sink->start(16000));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* const disposition = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    sink->write(tone.data(), tone.size());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, disposition);
+    sink->stop();
+    Status status = sink->fileStatus();
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().localizedDescription().find("cannot write " + path.string()), std::string::npos)
+        << status.error().localizedDescription();
+    ASSERT_TRUE(sink->start(16000)); // a later stream does not hide it
+    EXPECT_FALSE(sink->fileStatus());
 }
