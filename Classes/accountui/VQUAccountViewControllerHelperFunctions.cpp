@@ -6,6 +6,7 @@
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQULabelWithEdgeInsets.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -27,25 +28,26 @@ void VQUAccountViewControllerHelperFunctions::showBanner(const std::optional<std
     banner->setTextColor(platform::Color::whiteColor());
     banner->sizeToFit();
     const double height = banner->frame().height();
-    banner->setFrame({0, -height, width, height});
+    // It rests under the title bar, which the content runs beneath, and slides out from behind it.
+    const double top = topLayoutGuideLength();
+    banner->setFrame({0, top - height, width, height});
     banner->setBackgroundColor(isError ? vqf_colorFromString(kBannerErrorColor)
                                        : platform::Color::colorWithRed(0.1, 0.5, 0.0, 0.85));
     root->addSubview(banner);
-    // The animations hold the banner and the screen until the banner is gone.
+    platform::View::animateWithDuration(kBannerSlideDuration, [banner, top, width, height] {
+        banner->setFrame({0, top, width, height});
+    });
+    // Its stay is timed on the main queue, not by the slide: a window whose animations end at once
+    // still shows it for as long. The timer holds the banner and the screen until it has gone.
     auto self = shared_from_this();
-    platform::View::animateWithDuration(
-        kBannerSlideDuration,
-        [banner, self, height] {
-            banner->setFrame({0, 0, self->view()->bounds().width(), height});
-        },
-        [banner, self, width, height](bool) {
-            platform::View::animateWithDuration(
-                kBannerSlideDuration, kBannerStillDuration, 0,
-                [banner, width, height] {
-                    banner->setFrame({0, -height, width, height});
-                },
-                [banner, self](bool) { banner->removeFromSuperview(); });
-        });
+    (void)platform::DispatchQueue::main()->after(kBannerSlideDuration + kBannerStillDuration, [banner, self, top, height] {
+        platform::View::animateWithDuration(
+            kBannerSlideDuration,
+            [banner, self, top, height] {
+                banner->setFrame({0, top - height, self->view()->bounds().width(), height});
+            },
+            [banner, self](bool) { banner->removeFromSuperview(); });
+    });
 }
 
 platform::ColorPtr VQUAccountViewControllerHelperFunctions::uiElementColor(const std::string& key) const {

@@ -23,6 +23,7 @@ bool drawnOnScreen = false;
 constexpr double kAlertWidth = 270;
 constexpr double kAlertPadding = 16;
 constexpr double kAlertButtonHeight = 44;
+constexpr double kAlertButtonInset = 8;
 constexpr double kSheetMargin = 8;
 constexpr double kSheetButtonHeight = 57;
 constexpr double kLine = 1;
@@ -149,21 +150,30 @@ void AlertWindow::layoutSubviews() {
         layoutAlert();
 }
 
+double AlertWindow::layoutHeader(double textWidth, double margin) {
+    const double titleHeight = labelHeight(*titleLabel_, textWidth);
+    const double messageHeight = labelHeight(*messageLabel_, textWidth);
+    // Without a title or a message the buttons start at the top: no empty band above them.
+    if (titleHeight + messageHeight <= 0) return 0;
+    double y = margin;
+    titleLabel_->setFrame({kAlertPadding, y, textWidth, titleHeight});
+    y += titleHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0);
+    messageLabel_->setFrame({kAlertPadding, y, textWidth, messageHeight});
+    return y + messageHeight + margin;
+}
+
 void AlertWindow::layoutAlert() {
     const Rect b = bounds();
     const double width = std::min(kAlertWidth, b.width() - 2 * kAlertPadding);
     const double textWidth = width - 2 * kAlertPadding;
-    double y = 20;
-    const double titleHeight = labelHeight(*titleLabel_, textWidth);
-    titleLabel_->setFrame({kAlertPadding, y, textWidth, titleHeight});
-    y += titleHeight;
-    const double messageHeight = labelHeight(*messageLabel_, textWidth);
-    if (messageHeight > 0) y += titleHeight > 0 ? 4 : 0;
-    messageLabel_->setFrame({kAlertPadding, y, textWidth, messageHeight});
-    y += messageHeight + 20;
-    // Two buttons sit side by side, the cancel one first; more stack, each across the panel.
+    double y = layoutHeader(textWidth, 20);
+    // Two buttons sit side by side, the cancel one first, when both titles fit their half; a
+    // longer title, or more buttons, stack them, each across the panel, as the system does.
     const std::size_t count = buttons_.size();
-    if (count == 2) {
+    const auto fitsHalf = [&](const std::shared_ptr<Button>& button) {
+        return button->titleLabel()->sizeThatFits({}).width <= width / 2 - 2 * kAlertButtonInset;
+    };
+    if (count == 2 && std::all_of(buttons_.begin(), buttons_.end(), fitsHalf)) {
         const long left = content_.cancelIndex == 1 ? 1 : 0;
         const double half = width / 2;
         separators_[0]->setFrame({0, y, width, kLine});
@@ -179,9 +189,11 @@ void AlertWindow::layoutAlert() {
         if (content_.cancelIndex >= 0 && std::size_t(content_.cancelIndex) < count)
             order.push_back(std::size_t(content_.cancelIndex));
         for (std::size_t row = 0; row < order.size(); ++row) {
-            separators_[row]->setFrame({0, y, width, kLine});
-            buttons_[order[row]]->setFrame({0, y + kLine, width, kAlertButtonHeight});
-            y += kLine + kAlertButtonHeight;
+            // The first row under no header needs no line above it.
+            const double line = y > 0 ? kLine : 0;
+            separators_[row]->setFrame({0, y, width, line});
+            buttons_[order[row]]->setFrame({0, y + line, width, kAlertButtonHeight});
+            y += line + kAlertButtonHeight;
         }
     }
     const double height = std::min(y, b.height() - 2 * kAlertPadding);
@@ -198,16 +210,7 @@ void AlertWindow::layoutSheet() {
         bottom -= kSheetButtonHeight + kSheetMargin;
     }
     const double textWidth = width - 2 * kAlertPadding;
-    double y = 0;
-    const double titleHeight = labelHeight(*titleLabel_, textWidth);
-    const double messageHeight = labelHeight(*messageLabel_, textWidth);
-    if (titleHeight + messageHeight > 0) {
-        y = 14;
-        titleLabel_->setFrame({kAlertPadding, y, textWidth, titleHeight});
-        y += titleHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0);
-        messageLabel_->setFrame({kAlertPadding, y, textWidth, messageHeight});
-        y += messageHeight + 14;
-    }
+    double y = layoutHeader(textWidth, 14);
     std::size_t row = 0;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (cancelPanel_ && long(i) == content_.cancelIndex) continue;

@@ -64,6 +64,9 @@ protected:
 private:
     void build();
     void pick(long index);
+    // Lays the title and the message out from the panel's top, MARGIN above and below them: the
+    // height they take (none without either).
+    double layoutHeader(double textWidth, double margin);
     void layoutAlert();
     void layoutSheet();
 

@@ -6,13 +6,10 @@
 set -uo pipefail
 varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
-# The credential store is the file, not a keyring on a bus.
-unset DBUS_SESSION_BUS_ADDRESS
 source "$source/tests/scripts/checks.sh"
 source "$source/tests/scripts/window_session.sh"
 
-window_display
-window_service "$service"
+window_account_session "$service"
 app() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
 printf '%s\n' "Tr0ub4dor-and-3-$RANDOM$RANDOM" | app account register "consent-$RANDOM@example.com" --name Listener \
   --password-stdin >/dev/null 2>&1

@@ -4,6 +4,8 @@
 #   window_service SERVICE          starts the local service (answering once it has heard enough, as
 #                                   the real one does): $window_service_port; and $within, the
 #                                   seconds a step may take (longer under a sanitizer)
+#   window_account_session SERVICE  both, for roads that sign in: the credential store is then the
+#                                   user-only file, not a keyring on a session bus
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
 #                                   $window_log; waits for its window: $window_pid, $window_id
 #   window_click X Y                a left click at X,Y points of the window (scale $window_scale)
@@ -83,6 +85,12 @@ window_service() {
   # A sanitized program runs several times slower: its waits stretch by as much.
   within=10
   [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=30
+}
+
+window_account_session() {
+  unset DBUS_SESSION_BUS_ADDRESS
+  window_display
+  window_service "$1"
 }
 
 window_start() {

@@ -9,13 +9,10 @@
 set -uo pipefail
 varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
-# The credential store is the user-only file here, not a keyring on a bus.
-unset DBUS_SESSION_BUS_ADDRESS
 source "$source/tests/scripts/checks.sh"
 source "$source/tests/scripts/window_session.sh"
 
-window_display
-window_service "$service"
+window_account_session "$service"
 
 shot=$VARNELLO_HOME/window.png
 fail() { echo "FAIL: $1; the program said:"; tail -n 20 "$window_log"; failures=$((failures + 1)); }

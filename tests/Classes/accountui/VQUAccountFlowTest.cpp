@@ -424,33 +424,46 @@ TEST_F(AccountFlowTest, AConsentLineThatNeedsMoreThan40PointsRaisesItsBox) {
 }
 
 TEST_F(AccountFlowTest, TheBannerSlidesInAndLeavesAfterAboutTwoAndAHalfSeconds) {
-    platform::View::setAnimationsRunOnClock(true);
     auto screen = open<VQUAccountSignInViewController>(false);
     ASSERT_TRUE(screen);
     screen->view()->setFrame({0, 0, 375, 667});
-    for (bool error : {true, false}) {
-        const auto before = screen->view()->subviews().size();
-        screen->showBanner("Hello", error);
-        ASSERT_EQ(screen->view()->subviews().size(), before + 1);
-        auto banner = std::dynamic_pointer_cast<platform::Label>(screen->view()->subviews().back());
-        ASSERT_TRUE(banner);
-        const double lineHeight = platform::Font::boldSystemFontOfSize(16)->lineHeight();
-        EXPECT_DOUBLE_EQ(banner->frame().width(), 375);
-        EXPECT_NEAR(banner->frame().height(), lineHeight + 28, 1);
-        EXPECT_EQ(*banner->backgroundColor(),
-                  error ? *vqf_colorFromString("ch,f4511e") : *platform::Color::colorWithRed(0.1, 0.5, 0.0, 0.85));
-        EXPECT_EQ(*banner->textColor(), *platform::Color::whiteColor());
-        // In for 0.3 s, still for 2 s, out for 0.3 s.
-        env_.advance(0.3);
-        env_.drain();
-        EXPECT_DOUBLE_EQ(banner->frame().y(), -banner->frame().height()); // on its way out again
-        env_.advance(2.2);
-        env_.drain();
-        EXPECT_TRUE(banner->superview());
-        env_.advance(0.15);
-        env_.drain();
-        EXPECT_FALSE(banner->superview());
-    }
+    // The content runs under the title bar: the banner rests below it, in sight.
+    const double top = screen->topLayoutGuideLength();
+    EXPECT_GT(top, 0);
+    // Animated on the clock, and as a window draws them, where a slide ends at once: the banner
+    // stays just as long.
+    for (bool onClock : {true, false})
+        for (bool error : {true, false}) {
+            platform::View::setAnimationsRunOnClock(onClock);
+            const auto before = screen->view()->subviews().size();
+            screen->showBanner("Hello", error);
+            ASSERT_EQ(screen->view()->subviews().size(), before + 1);
+            auto banner = std::dynamic_pointer_cast<platform::Label>(screen->view()->subviews().back());
+            ASSERT_TRUE(banner);
+            EXPECT_DOUBLE_EQ(banner->frame().y(), top);
+            const double lineHeight = platform::Font::boldSystemFontOfSize(16)->lineHeight();
+            EXPECT_DOUBLE_EQ(banner->frame().width(), 375);
+            EXPECT_NEAR(banner->frame().height(), lineHeight + 28, 1);
+            EXPECT_EQ(*banner->backgroundColor(),
+                      error ? *vqf_colorFromString("ch,f4511e") : *platform::Color::colorWithRed(0.1, 0.5, 0.0, 0.85));
+            EXPECT_EQ(*banner->textColor(), *platform::Color::whiteColor());
+            // In for 0.3 s, still for 2 s, out for 0.3 s.
+            env_.advance(2.2);
+            env_.drain();
+            EXPECT_TRUE(banner->superview()) << onClock;
+            EXPECT_DOUBLE_EQ(banner->frame().y(), top) << onClock; // still in sight
+            if (onClock) {
+                env_.advance(0.2);
+                env_.drain();
+                EXPECT_DOUBLE_EQ(banner->frame().y(), top - banner->frame().height()); // on its way out
+                EXPECT_TRUE(banner->superview());
+                env_.advance(0.25);
+            } else {
+                env_.advance(0.45);
+            }
+            env_.drain();
+            EXPECT_FALSE(banner->superview()) << onClock;
+        }
 }
 
 TEST_F(AccountFlowTest, ASignInTellsTheFlowOneAndAHalfSecondsAfterTheServerSaidYes) {

@@ -119,6 +119,47 @@ TEST_F(AlertWindowTest, ReturnPicksThePreferredButtonAndEscapeTheCancelOne) {
     }
 }
 
+TEST_F(AlertWindowTest, ButtonsFitTheirTitlesAndAnAlertWithoutTextStartsWithThem) {
+    struct Case {
+        const char* confirm;
+        bool sideBySide;
+    };
+    for (const Case& c : {Case{"Join", true}, Case{"Yes, create my account", false}}) {
+        const std::string edit = "Edit";
+        auto alert = std::make_shared<AlertView>("Is this your e-mail address?", "dana@example.com", recorder, &edit,
+                                                 std::vector<std::string>{c.confirm});
+        alert->show();
+        auto panel = shownPanel();
+        ASSERT_NE(panel, nullptr) << c.confirm;
+        const Rect cancelFrame = panel->buttons()[0]->frame();
+        const Rect confirmFrame = panel->buttons()[1]->frame();
+        if (c.sideBySide) {
+            EXPECT_DOUBLE_EQ(cancelFrame.y(), confirmFrame.y()) << c.confirm;
+            EXPECT_LT(cancelFrame.x(), confirmFrame.x()) << c.confirm << ": the cancel button first";
+        } else {
+            EXPECT_LT(confirmFrame.y(), cancelFrame.y()) << c.confirm << ": the cancel button last";
+            for (const Rect& row : {cancelFrame, confirmFrame})
+                EXPECT_DOUBLE_EQ(row.width(), panel->panelFrame().width()) << c.confirm << ": each across the panel";
+        }
+        // Every title is drawn whole in its button, and the panel holds both.
+        for (const auto& button : panel->buttons())
+            EXPECT_LE(button->titleLabel()->sizeThatFits({}).width, button->frame().width()) << button->currentTitle();
+        EXPECT_LE(std::max(cancelFrame.maxY(), confirmFrame.maxY()), panel->panelFrame().height()) << c.confirm;
+        Window::tapOnScreen(centreOfButton(1));
+        EXPECT_EQ(recorder->log.front(), "clicked 1") << c.confirm;
+        recorder->log.clear();
+        EXPECT_EQ(shownPanel(), nullptr) << c.confirm;
+    }
+    // Without a title or a message the rows start at the panel's top: no empty band above them.
+    auto bare = std::make_shared<AlertView>("", "", recorder, &cancel,
+                                            std::vector<std::string>{"Privacy Policy", "End User Licence Agreement"});
+    bare->show();
+    ASSERT_NE(shownPanel(), nullptr);
+    EXPECT_DOUBLE_EQ(shownPanel()->buttons()[1]->frame().y(), 0);
+    EXPECT_DOUBLE_EQ(shownPanel()->panelFrame().height(), 3 * 44 + 2);
+    bare->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_F(AlertWindowTest, TypedKeysDoNotReachTheFieldUnderAnAlert) {
     auto field = std::make_shared<TextField>(Rect{10, 10, 200, 30});
     screen->addSubview(field);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The account's roads in a window, by clicks and typing: the sign-up form filled in, its privacy
+# box ticked, "Join" and the e-mail's confirmation create the account and sign it in; a second
+# run's Join for an e-mail that has an account fails with a banner that says so, and the sign-in
+# that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up).
+# Skipped without Xvfb.
+# window_account_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_account_session "$service"
+on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
+signed_in_as() { on account status 2>/dev/null | grep -q "^E-mail: $1$"; }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+
+# Points of the 375 x 667 screen. The buttons' pink, once their page has come in.
+pink=E0457B
+join_form_in() { [ "$(window_colour_at 100 520)" = "$pink" ]; }
+# The home page's account card drawn: green for a new user, blue once an account has signed in on
+# the device (a later launch finds the first one's log line, so the card itself is waited for).
+account_card_in() { case "$(window_colour_at 150 220)" in 3D8645 | 20689A) true ;; *) false ;; esac; }
+sign_in_form_in() { [ "$(window_colour_at 100 332)" = "$pink" ]; }
+# to_join FIRST: from the home page's account card to the sign-up form, drawn.
+to_join() {
+  window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens || return 1
+  [ "$1" = first ] && window_pass_permissions "$within"
+  window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; return 1; }
+  window_wait_drawn
+  window_until "$within" account_card_in || { fail "home: the account card is not drawn"; window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/home.png"; return 1; }
+  # The card opens the chooser ("Join Varnello" leads on), or, once an account has signed in on
+  # the device, the sign-in screen ("New? Join Varnello" at its foot).
+  window_step 150 220
+  if [ "$1" = first ]; then
+    window_road "the account card" 'screen presented: VQUChooseAccountCreationSignInViewController' || return 1
+    window_step 187 539
+  else
+    window_road "the account card" 'screen presented: VQUAccountSignInViewController' || return 1
+    window_step 187 631
+  fi
+  window_road "join" 'screen pushed: VQUAccountCreationViewController' || return 1
+  window_until "$within" join_form_in || { fail "join: the form is not drawn"; return 1; }
+}
+# join NAME E-MAIL PASSWORD: the form filled in, the privacy box ticked, Join, then "Yes" in the
+# e-mail's confirmation.
+join() {
+  window_click 200 204; window_type "$1"
+  window_click 200 256; window_type "$2"
+  window_click 200 308; window_type "$3"
+  window_click 34 400
+  window_step 187 520
+  window_road "join: the e-mail's confirmation" 'screen presented: UIAlertController "Is this your e-mail address\?"' || return 1
+  window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/confirm.png"
+  # The confirming button, the upper of the two rows (its title is too long to sit beside
+  # "Edit"), once the alert is drawn over the dimmed form.
+  confirm_in() { [ "$(window_colour_at 100 520)" != "$pink" ]; }
+  window_until "$within" confirm_in && window_click 187 352
+}
+
+if to_join first && join "Dana Reed" dana@example.com harbour-lights-9; then
+  window_until "$within" signed_in_as dana@example.com || { fail "join: no account signed in"; on account status; window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/joined.png"; tail -5 "$window_log"; }
+fi
+window_close
+
+# An e-mail that has an account: Join fails, and says so; the title bar's back arrow returns to
+# the sign-in screen the card opened (an account has signed in on the device), whose sign-in then
+# signs in at once.
+on account logout >/dev/null 2>&1
+# The refusal's banner, below the title bar.
+refused_shown() { [ "$(window_colour_at 5 70)" = F4511E ]; }
+if to_join later && join "Alice" alice@example.com listen-closely; then
+  window_until "$within" refused_shown || fail "join: no word that the e-mail has an account"
+  window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/refused.png"
+  window_click 22 42
+  window_until "$within" sign_in_form_in || fail "sign in: the form is not drawn"
+  # The field holds the address last signed in with: replaced, as a user selects it all and types.
+  window_click 200 212; window_key ctrl+a; window_type alice@example.com
+  window_click 200 264; window_type listen-closely
+  started=$SECONDS
+  window_click 187 332
+  if window_until 10 signed_in_as alice@example.com; then
+    [ $((SECONDS - started)) -le 3 ] || fail "sign in after a failed Join: took $((SECONDS - started)) s"
+  else
+    fail "sign in after a failed Join: not signed in"
+  fi
+fi
+window_close
+
+[ "$failures" -eq 0 ] && echo "window account roads: all checks passed"
+exit $((failures > 0))
