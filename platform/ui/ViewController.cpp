@@ -179,6 +179,7 @@ bool ViewController::presentViewController(const ViewControllerPtr& controller, 
     ViewPtr presenterView = root->view_;
     std::vector<View*> leaving;
     if (covers) leaving.push_back(presenterView.get());
+    if (animated) Window::holdTouchesFor(kModalTransitionDuration);
     transition(leaving, {presentedView.get()}, animated, [&] {
         window->addSubview(presentedView);
         if (covers) {
@@ -236,6 +237,7 @@ bool ViewController::presentWithAnimator(const ViewControllerPtr& controller, Wi
         });
     context->setAnimator(animator);
     controller->runningTransition_ = context;
+    if (animated) Window::holdTouchesFor(animator->transitionDuration(context.get()));
     ViewPtr presentedView = controller->view();
     transition({}, {presentedView.get()}, animated, [&] { animator->animateTransition(*context); });
     return true;
@@ -276,6 +278,7 @@ bool ViewController::dismissWithAnimator(bool animated, const std::function<void
         });
     context->setAnimator(animator);
     presented->runningTransition_ = context;
+    if (animated) Window::holdTouchesFor(animator->transitionDuration(context.get()));
     animator->animateTransition(*context);
     return true;
 }
@@ -294,6 +297,7 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
     if (presenterRemoved_) entering.push_back(presenterView.get());
     // The leaving controllers' disappearance calls see them being dismissed.
     for (auto& c : chain) c->beingDismissed_ = true;
+    if (animated && !chain.empty()) Window::holdTouchesFor(kModalTransitionDuration);
     transition(leaving, entering, animated, [&] {
         if (presenterRemoved_) {
             if (ViewPtr parent = presenterSuperview_.lock()) parent->insertSubview(presenterView, presenterIndex_);

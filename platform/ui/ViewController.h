@@ -95,6 +95,9 @@ public:
 
     // Modal presentation. The presenting controller is the outermost ancestor of the receiver;
     // presenting fails (false, no completion) while it already presents one or is not in a window.
+    // An animated presentation or dismissal holds the screen's touches for as long as a phone's
+    // transition runs (kModalTransitionDuration, or a custom animator's duration).
+    static constexpr double kModalTransitionDuration = 0.3;
     bool presentViewController(const ViewControllerPtr& controller, bool animated, const std::function<void()>& completion = {});
     // Dismisses what this controller (or its ancestor) presents, else this controller itself.
     void dismissViewControllerAnimated(bool animated, const std::function<void()>& completion = {});

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/BackKeyDismissal.h"
@@ -30,6 +31,32 @@ std::vector<Window*>& liveWindowList() {
 std::weak_ptr<Window>& screenTouchWindow() {
     static std::weak_ptr<Window> window;
     return window;
+}
+// The clock's uptime until which the screen's touches are held.
+double& touchesHeldUntil() {
+    static double until = 0;
+    return until;
+}
+Window::TouchHoldObserver& touchHoldObserver() {
+    static Window::TouchHoldObserver observer;
+    return observer;
+}
+bool& touchHoldTold() { // the observer heard the hold begin and not yet its end
+    static bool told = false;
+    return told;
+}
+
+// Tells the observer the hold's end once the clock has passed it; a hold made longer meanwhile
+// waits on.
+void tellHoldEndWhenPassed() {
+    const double left = touchesHeldUntil() - Clock::current()->uptime();
+    if (left > 0) {
+        DispatchQueue::main()->after(left, tellHoldEndWhenPassed);
+        return;
+    }
+    if (!touchHoldTold()) return;
+    touchHoldTold() = false;
+    if (auto observer = touchHoldObserver()) observer(false);
 }
 Point inWindow(const Window& window, Point onScreen) {
     return {onScreen.x - window.frame().x(), onScreen.y - window.frame().y()};
@@ -126,7 +153,27 @@ bool Window::isKeyWindow() const { return keyWindowSlot().lock().get() == this; 
 
 std::shared_ptr<Window> Window::keyWindow() { return keyWindowSlot().lock(); }
 
-void Window::resetForTesting() { keyWindowSlot().reset(); }
+void Window::resetForTesting() {
+    keyWindowSlot().reset();
+    touchesHeldUntil() = 0;
+    setTouchHoldObserver({});
+}
+
+void Window::holdTouchesFor(double seconds) {
+    touchesHeldUntil() = std::max(touchesHeldUntil(), Clock::current()->uptime() + seconds);
+    auto observer = touchHoldObserver();
+    if (!observer || touchHoldTold()) return;
+    touchHoldTold() = true;
+    observer(true);
+    DispatchQueue::main()->after(seconds, tellHoldEndWhenPassed);
+}
+
+void Window::setTouchHoldObserver(TouchHoldObserver observer) {
+    touchHoldObserver() = std::move(observer);
+    touchHoldTold() = false;
+}
+
+bool Window::areTouchesHeld() { return Clock::current()->uptime() < touchesHeldUntil(); }
 
 std::vector<std::shared_ptr<ViewController>> Window::keyWindowPresentationChain() {
     std::vector<std::shared_ptr<ViewController>> chain;
@@ -269,6 +316,10 @@ std::vector<std::shared_ptr<Window>> Window::windowsByLevel() {
 }
 
 ViewPtr Window::touchDownOnScreen(Point location) {
+    if (areTouchesHeld()) {
+        screenTouchWindow().reset();
+        return nullptr;
+    }
     auto shown = windowsByLevel();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         auto& window = *it;
@@ -286,6 +337,7 @@ void Window::touchMoveOnScreen(Point location) {
 }
 
 bool Window::scrollOnScreen(Point location, Point delta) {
+    if (areTouchesHeld()) return false;
     auto shown = windowsByLevel();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         auto& window = *it;

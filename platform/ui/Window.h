@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,16 @@ public:
     // does; false when there is nothing to go back from.
     static bool goBack();
     static ViewPtr tapOnScreen(Point locationOnScreen);
+    // A touch or wheel on the screen that starts within the next `seconds` of the clock is
+    // dropped, as a phone takes none while a presented screen comes or goes: the second click of
+    // a double click never lands on the screen under one being dismissed. A later hold that ends
+    // sooner leaves the longer one.
+    static void holdTouchesFor(double seconds);
+    static bool areTouchesHeld();
+    // Told true as a hold begins and false once it has ended (on the main queue), so a driver of
+    // the window knows when a click will land; without an observer nothing is told.
+    using TouchHoldObserver = std::function<void(bool held)>;
+    static void setTouchHoldObserver(TouchHoldObserver observer);
     // A key from the desktop: a window shown over the others that takes keys (an alert) has it
     // first, else the key window's first responder; false when nobody took it.
     static bool keyOnScreen(const KeyEvent& event);

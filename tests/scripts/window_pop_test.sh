@@ -22,7 +22,7 @@ drawn() { # drawn NAME: the window shows a drawn screen
 }
 # press X Y / move X Y / release: the mouse button held down while the pointer moves, at about
 # 400 points a second between moves (a slow drag: the distance decides, not a flick).
-press() { xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" mousedown 1; }
+press() { window_touchable; xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" mousedown 1; }
 move() { sleep 0.1; xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")"; }
 release() { xdotool mouseup 1; }
 

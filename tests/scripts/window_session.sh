@@ -8,8 +8,11 @@
 #                                   user-only file, not a keyring on a session bus
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
 #                                   $window_log; waits for its window: $window_pid, $window_id
-#   window_click X Y                a left click at X,Y points of the window (scale $window_scale)
+#   window_click X Y                a left click at X,Y points of the window (scale $window_scale),
+#                                   once the program takes touches (window_touchable)
 #   window_drag X1 Y1 X2 Y2         a press at the first point, moved to the second, released
+#   window_touchable                until the program takes touches again after a presented
+#                                   screen came or went (it drops those given meanwhile); 10 s
 #   window_key KEYSYM / window_type TEXT    a key or typed text, as xdotool names them
 #   window_wait_for PATTERN [SECONDS]      until a line of $window_log matches (grep -E); 10 s
 #   window_mark / window_wait_next PATTERN [SECONDS]   the same, for a line written after the mark
@@ -103,11 +106,17 @@ window_start() {
 
 window_pixel() { awk -v p="$1" -v s="$window_scale" 'BEGIN { printf "%d", p * s }'; }
 
+# The last word on holding touches is not a hold.
+window_touches_taken() { [ "$(grep -E '^varnello: touches (held|taken)$' "$window_log" | tail -n1)" != "varnello: touches held" ]; }
+window_touchable() { window_until 10 window_touches_taken; }
+
 window_click() {
+  window_touchable
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" click 1
 }
 
 window_drag() {
+  window_touchable
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" mousedown 1 \
     mousemove --window "$window_id" "$(window_pixel "$3")" "$(window_pixel "$4")" mouseup 1
 }

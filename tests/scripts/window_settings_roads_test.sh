@@ -44,6 +44,7 @@ window_screenshot "$window_shot"
 
 # Help, at the foot of the About rows once the page is scrolled to its end, opens the help page
 # in the in-app browser under its title; its back arrow returns to the settings.
+window_touchable
 xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 30 --delay 20 5
 help_row_shown() { [ "$(window_colour_at 200 265)" = 191919 ] && [ "$(window_colour_at 200 389)" = 333333 ]; }
 window_until "$within" help_row_shown || { echo "FAIL: settings: the page did not scroll to its About rows"; failures=$((failures + 1)); }

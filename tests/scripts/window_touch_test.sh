@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Touches, keys and the wheel in a window, as a user gives them: the found track's page scrolled
+# Touches, keys and the wheel in a window, as a user gives them: a double click on the first
+# run's permission page starts no listening on the home under it; the found track's page scrolled
 # to its end by five wheel steps (and by twenty) takes a click on its star where the star is
 # drawn; Settings scrolled keeps its rows out of the status strip, and its "Clear history" asks
 # in an alert drawn over the screen, Escape keeps the history and the alert's confirming button
@@ -20,6 +21,7 @@ window_service "$service"
 # Points of the 375 x 667 screen.
 bar_y=639
 wheel_down() { # wheel_down X Y STEPS: wheel notches towards the end of what is under X,Y
+  window_touchable
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")"
   local i
   for ((i = 0; i < $3; i++)); do xdotool click --window "$window_id" 5; done
@@ -28,7 +30,16 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
-window_pass_permissions "$within"
+# A double click on the permission page's button: the page goes at the first click, and the
+# second, given while it goes, never reaches the listen button of the home under it.
+window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_until "$within" window_permissions_shown ||
+  fail "permissions: the page is not shown"
+window_touchable
+xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 610)" click --repeat 2 --delay 120 1
+window_until "$within" eval '! window_permissions_shown' || { window_screenshot /tmp/h117_perm.png; fail "permissions: a double click on its button did not close the page"; }
+window_touchable || fail "permissions: touches still held"
+! grep -q 'screen presented: VQUOMRListeningViewController' "$window_log" ||
+  fail "permissions: the double click's second click started a listening"
 window_road "home" 'screen updated: VQUHomePageViewController'
 
 # The track page: its header's night sky once it has slid in; scrolled to its end (135 points),
@@ -93,7 +104,7 @@ window_until "$within" map_in
 window_drag 187 350 267 420
 window_until "$within" changed || fail "map: a drag did not move it"
 window_screenshot "$map_before"
-wheel_up() { xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 350)" click --window "$window_id" 4; }
+wheel_up() { window_touchable; xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 350)" click --window "$window_id" 4; }
 wheel_up
 window_until "$within" changed || fail "map: a wheel notch did not zoom it"
 window_key Escape

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTrace.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <iostream>
 
@@ -38,6 +39,9 @@ void traceScreens() {
                       (tab.empty() ? "" : " (" + tab + ")") + ": " + controller.className() + " \"" + controller.title() + "\"\n")
                   << std::flush;
     });
+    // A click given while a presented screen comes or goes is dropped: a driver waits for the end.
+    platform::Window::setTouchHoldObserver(
+        [](bool held) { std::cerr << (held ? "varnello: touches held\n" : "varnello: touches taken\n") << std::flush; });
     // Posted on the query's queue; the text is the service's, so it cannot steer the terminal.
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(QuilloVoiceSearchFinalTranscriptionNotification, nullptr, [](const platform::Notification& note) {

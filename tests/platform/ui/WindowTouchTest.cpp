@@ -413,3 +413,83 @@ TEST(NavigationCustomPop, BothPagesShowWhileItRunsThenThePopCompletesOrEverythin
         }
     }
 }
+
+namespace {
+
+// A root screen and a page presented over it, each with a button over the same spot that counts
+// its taps; the page's button dismisses the page, animated.
+struct PageOverRoot {
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    std::shared_ptr<ViewController> root = std::make_shared<ViewController>();
+    std::shared_ptr<ViewController> page = std::make_shared<ViewController>();
+    int rootTaps = 0;
+    int pageTaps = 0;
+    PageOverRoot() {
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        addButton(*root, rootTaps, nullptr);
+        addButton(*page, pageTaps, [this] { page->dismissViewControllerAnimated(true); });
+    }
+    void addButton(ViewController& screen, int& taps, std::function<void()> then) {
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setFrame({100, 400, 120, 50});
+        button->addTarget(
+            this,
+            [&taps, then](Control&) {
+                ++taps;
+                if (then) then();
+            },
+            ControlEventTouchUpInside);
+        screen.view()->addSubview(button);
+    }
+};
+
+} // namespace
+
+// A phone takes no touch while a presented screen comes or goes: a tap given during an
+// animated presentation or dismissal is dropped, not handed to the screen under the one
+// leaving; one after the transition's time lands. Without animation nothing is held.
+TEST(WindowTouch, TouchesDuringAnAnimatedPresentationOrDismissalAreDropped) {
+    const Point spot{160, 425};
+    for (bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "not animated");
+        TestEnvironment env;
+        PageOverRoot s;
+        ASSERT_TRUE(s.root->presentViewController(s.page, animated));
+        EXPECT_EQ(Window::areTouchesHeld(), animated);
+        Window::tapOnScreen(spot);
+        EXPECT_EQ(s.pageTaps, animated ? 0 : 1) << "a tap while the page comes in";
+        if (animated) {
+            env.advance(ViewController::kModalTransitionDuration);
+            Window::tapOnScreen(spot);
+            EXPECT_EQ(s.pageTaps, 1) << "a tap once the page is in place";
+        }
+        ASSERT_EQ(s.root->presentedViewController(), nullptr) << "the page's button dismisses it";
+        // The double click's second click, at once: the root's button under the page stays untouched.
+        Window::tapOnScreen(spot);
+        EXPECT_EQ(s.rootTaps, 0);
+        env.advance(ViewController::kModalTransitionDuration);
+        Window::tapOnScreen(spot);
+        EXPECT_EQ(s.rootTaps, 1) << "a tap once the page has gone";
+    }
+}
+
+// The window's driver hears a hold begin once, however often it is made longer, and its end once
+// the clock has passed the longest.
+TEST(WindowTouch, TheHoldObserverHearsTheBeginningAndTheEndOfTheLongestHold) {
+    TestEnvironment env;
+    std::vector<bool> told;
+    Window::setTouchHoldObserver([&told](bool held) { told.push_back(held); });
+    Window::holdTouchesFor(0.3);
+    env.advance(0.2);
+    Window::holdTouchesFor(0.3); // until 0.5
+    Window::holdTouchesFor(0.1); // shorter: changes nothing
+    env.advance(0.2);
+    env.drain();
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    EXPECT_TRUE(Window::areTouchesHeld());
+    env.advance(0.1);
+    env.drain();
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Window::areTouchesHeld());
+}
