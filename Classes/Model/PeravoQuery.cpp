@@ -124,12 +124,17 @@ void PeravoQuery::writeAudioData(const std::optional<platform::Data>& data) {
     platform::NotificationCenter::defaultCenter().post(kPeravoQueryDidFinishUpdatingNotification, this);
 }
 
+std::optional<std::shared_ptr<PeravoItemList>> PeravoQuery::resultsInFile() const {
+    auto bytes = platform::FileManager::contentsOfFile(resultsAudioPathForDate(when_));
+    if (!bytes) return std::nullopt;
+    auto object = platform::KeyedUnarchiver::unarchiveObject(*bytes, PeravoItemList::archivableClasses());
+    return object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr;
+}
+
 std::shared_ptr<PeravoItemList> PeravoQuery::readResults() {
     if (results_) return results_;
-    auto bytes = platform::FileManager::contentsOfFile(resultsAudioPathForDate(when_));
-    if (bytes) {
-        auto object = platform::KeyedUnarchiver::unarchiveObject(*bytes, PeravoItemList::archivableClasses());
-        setResults(object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr);
+    if (auto list = resultsInFile()) {
+        setResults(*list);
         numResults_ = results_ ? static_cast<std::int64_t>(results_->count()) : 0;
     } else {
         numResults_ = -1;
@@ -178,9 +183,13 @@ void PeravoQuery::resetTopResults() {
         addTopResultsFromList(*results_);
     }
     if (topResults_->empty()) {
-        topResults_->push_back(platform::Bundle::mainBundle()->localizedString("generalNoResultsLabelStringKey"));
+        topResults_->push_back(noResultsLabel());
         topResultIds_->push_back("");
     }
+}
+
+std::string PeravoQuery::noResultsLabel() {
+    return platform::Bundle::mainBundle()->localizedString("generalNoResultsLabelStringKey");
 }
 
 void PeravoQuery::addTopResultsFromList(const PeravoItemList& list) {

@@ -52,12 +52,17 @@ public:
     const std::optional<platform::Data>& audioData() const { return audioData_; }
     void writeAudioData(const std::optional<platform::Data>& data);
     std::shared_ptr<PeravoItemList> readResults();
+    // The list in the results file, read without keeping it: none without the file, null when
+    // it cannot be decoded.
+    std::optional<std::shared_ptr<PeravoItemList>> resultsInFile() const;
     const std::shared_ptr<PeravoItemList>& results() const { return results_; }
     void setResults(const std::shared_ptr<PeravoItemList>& list);
     void writeResults(const std::shared_ptr<PeravoItemList>& list, platform::Date queryDate);
     void doWriteResults(const std::shared_ptr<PeravoItemList>& list);
     void addTopResultsFromList(const PeravoItemList& list);
     void resetTopResults();
+    // The one top result of a list none of whose items has a title.
+    static std::string noResultsLabel();
 
     std::string pendingSearchTypeName() const;
     void setPendingSearchTypeName(const std::optional<std::string>& name);

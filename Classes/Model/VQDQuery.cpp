@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDDataElement+VQDSyncData.h"
 #include "Classes/Model/VQDDataElement+VQDSyncDataRecords.h"
@@ -98,6 +99,62 @@ FirstTrackRead firstTrackOfArchive(const platform::Data& bytes) {
     }
     if (coder.hasFailed()) return std::nullopt;
     return FirstTrackRead(std::make_shared<const VQDQuery::FirstTrack>(std::move(first)));
+}
+
+// PeravoQuery shows at most this many titles.
+constexpr std::size_t kListedTitles = 4;
+
+// The items of the list entered in `coder`, as PeravoQuery::addTopResultsFromList takes them:
+// the titles of its tracks, artists and sites. `nested`: the list holds lists, whose items are
+// taken instead. False when the list holds an item of another kind (the whole decode decides
+// whether it reads) or cannot be read; every item is looked at, as the whole decode does.
+bool addListedTitles(platform::KeyedUnarchiver& coder, bool nested, std::vector<std::string>& titles) {
+    const auto count = coder.countOfArray("array");
+    if (coder.hasFailed()) return false;
+    for (std::uint64_t i = 0; count && i < *count; ++i) {
+        const auto itemClass = coder.enterObject("array", i);
+        if (!itemClass) return false;
+        const bool room = titles.size() < kListedTitles;
+        const bool track = *itemClass == PeravoTrack::kClassName || *itemClass == PeravoLyricsMatch::kClassName;
+        const bool artist = *itemClass == PeravoArtist::kClassName, site = *itemClass == PeravoWebSite::kClassName;
+        if (*itemClass == PeravoItemList::kClassName) {
+            if (nested && !addListedTitles(coder, false, titles)) return false;
+        } else if (!track && !artist && !site) {
+            return false;
+        } else if (room && !nested) {
+            if (track) {
+                // A track names its first artist; archives without artists keep the one name apart.
+                std::optional<std::string> artistName;
+                if (auto artists = coder.countOfArray("artists")) {
+                    for (std::uint64_t a = 0; a < *artists; ++a) {
+                        if (coder.enterObject("artists", a) != PeravoArtist::kClassName) return false;
+                        if (a == 0) artistName = coder.decodeString("name");
+                        coder.leaveObject();
+                    }
+                } else {
+                    artistName = coder.decodeString("artistName");
+                }
+                titles.push_back(coder.decodeString("title").value_or("") + " - " + artistName.value_or(""));
+            } else {
+                titles.push_back(coder.decodeString(artist ? "name" : "title").value_or(""));
+            }
+        }
+        coder.leaveObject();
+        if (coder.hasFailed()) return false;
+    }
+    return true;
+}
+
+std::optional<VQDQuery::ListedResults> listedResultsOfArchive(const platform::Data& bytes) {
+    platform::KeyedUnarchiver coder(std::span<const std::uint8_t>(bytes), listClasses());
+    if (coder.enterObject("root") != PeravoItemList::kClassName) return std::nullopt;
+    VQDQuery::ListedResults listed;
+    listed.count = coder.countOfArray("array").value_or(0);
+    const bool nested = static_cast<std::uint32_t>(coder.decodeInt32("contentType")) == PeravoDataTypeList;
+    if (!addListedTitles(coder, nested, listed.titles)) return std::nullopt;
+    listed.searchId = coder.decodeString("searchId");
+    if (coder.hasFailed()) return std::nullopt;
+    return listed;
 }
 
 } // namespace
@@ -261,6 +318,14 @@ std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackForSyncID(const 
     }
     firstTrackCache().setObject(*sync, first, 1);
     return first;
+}
+
+std::optional<VQDQuery::ListedResults> VQDQuery::listedResultsForSyncID(const platform::PersistentStoreCoordinator& coordinator,
+                                                                        const std::optional<std::string>& sync,
+                                                                        std::int32_t type) {
+    if (!sync || sync->empty() || blobIsRecording(type) || blobCache().objectForKey(*sync)) return std::nullopt;
+    auto bytes = readBlobBytes(coordinator, *sync, type);
+    return bytes ? listedResultsOfArchive(*bytes) : std::nullopt;
 }
 
 platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 class PeravoQuery;
 class VQDDataDocument;
@@ -73,6 +74,18 @@ public:
     static std::shared_ptr<const FirstTrack> firstTrackForSyncID(const platform::PersistentStoreCoordinator* coordinator,
                                                                  const std::optional<std::string>& syncID, std::int32_t type);
     static std::shared_ptr<const FirstTrack> firstTrackOfBlob(const VQDQueryBlob& blob);
+    // What a listing prints of a stored result list: its length, the titles of its first items
+    // (as PeravoQuery's top results take them) and the server's search ID.
+    struct ListedResults {
+        std::uint64_t count = 0;
+        std::vector<std::string> titles;
+        std::optional<std::string> searchId;
+    };
+    // Read from the blob file in place, no object made; none when the list is not plainly
+    // readable so (a decoded list is cached, the blob is a recording, or the list holds items
+    // this reader does not know): the caller then decodes the blob whole.
+    static std::optional<ListedResults> listedResultsForSyncID(const platform::PersistentStoreCoordinator& coordinator,
+                                                               const std::optional<std::string>& syncID, std::int32_t type);
     [[nodiscard]] platform::Status setBlobItem(const VQDBlobItem& item, bool cached);
 
     // Copies a completed search into this entry (the caller then writes the blob).

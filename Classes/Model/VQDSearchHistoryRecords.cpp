@@ -1,6 +1,7 @@
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDListedSearch.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
 #include "platform/data/FetchRequest.h"
@@ -81,10 +82,12 @@ platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryReco
 
 namespace {
 
-// The searches newest first, from `offset` on and at most `limit` (0: all), each made from its
-// row and its blob as the store reads them.
-platform::Status visitStoredSearches(bool pendingOnly, std::size_t offset, std::size_t limit,
-                                     const std::function<void(std::shared_ptr<PeravoQuery>)>& visit) {
+// The rows newest first, from `offset` on and at most `limit` (0: all), each handed over with
+// its fields and its list search ID as the store reads them.
+platform::Status
+visitStoredRows(bool pendingOnly, std::size_t offset, std::size_t limit,
+                const std::function<void(const platform::PersistentStoreCoordinator&, const PeravoQuery::StoredFields&,
+                                         const std::optional<std::string>& listSearchID)>& visit) {
     auto context = openContext();
     if (!context) return context.error();
     platform::FetchRequest request(VQDQuery::kEntityName);
@@ -107,18 +110,32 @@ platform::Status visitStoredSearches(bool pendingOnly, std::size_t offset, std::
         fields.longitude = row[4].doubleValue();
         fields.locationString = textOf(row[5]);
         fields.prebufferDuration = static_cast<float>(row[6].doubleValue());
-        VQDQueryBlob blob = VQDQuery::blobItemForSyncIDUncached(coordinator, fields.syncID, fields.queryType);
-        auto query = PeravoQuery::initFromStoredFields(fields, std::get_if<std::shared_ptr<PeravoItemList>>(&blob),
-                                                       std::get_if<platform::Data>(&blob));
-        notePendingKind(*query, fields.queryType, textOf(row[7]));
-        visit(std::move(query));
+        visit(coordinator, fields, textOf(row[7]));
     });
+}
+
+// A search made from its row and its blob.
+std::shared_ptr<PeravoQuery> queryOfRow(const platform::PersistentStoreCoordinator& coordinator,
+                                        const PeravoQuery::StoredFields& fields, const std::optional<std::string>& listSearchID) {
+    VQDQueryBlob blob = VQDQuery::blobItemForSyncIDUncached(coordinator, fields.syncID, fields.queryType);
+    auto query = PeravoQuery::initFromStoredFields(fields, std::get_if<std::shared_ptr<PeravoItemList>>(&blob),
+                                                   std::get_if<platform::Data>(&blob));
+    notePendingKind(*query, fields.queryType, listSearchID);
+    return query;
 }
 
 } // namespace
 
-platform::Status VQDSearchHistoryRecords::enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit) {
-    return visitStoredSearches(pendingOnly, 0, 0, [&](std::shared_ptr<PeravoQuery> query) { visit(*query); });
+platform::Status VQDSearchHistoryRecords::enumerateListedSearches(bool pendingOnly,
+                                                                  const std::function<void(const VQDListedSearch&)>& visit) {
+    return visitStoredRows(pendingOnly, 0, 0, [&](const auto& coordinator, const auto& fields, const auto& listSearchID) {
+        // A found search's list is read in place; the rest (and any list that reader leaves) whole.
+        if (auto results = VQDQuery::listedResultsForSyncID(coordinator, fields.syncID, fields.queryType)) {
+            visit(VQDListedSearch::found(fields, std::move(*results)));
+            return;
+        }
+        visit(VQDListedSearch::of(*queryOfRow(coordinator, fields, listSearchID)));
+    });
 }
 
 platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryRecords::queriesInWindow(std::size_t offset,
@@ -126,8 +143,9 @@ platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryReco
     std::vector<std::shared_ptr<PeravoQuery>> queries;
     if (limit == 0) return queries;
     queries.reserve(limit);
-    auto read = visitStoredSearches(false, offset, limit,
-                                    [&](std::shared_ptr<PeravoQuery> query) { queries.push_back(std::move(query)); });
+    auto read = visitStoredRows(false, offset, limit, [&](const auto& coordinator, const auto& fields, const auto& listSearchID) {
+        queries.push_back(queryOfRow(coordinator, fields, listSearchID));
+    });
     if (!read) return read.error();
     return queries;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class PeravoQuery;
+struct VQDListedSearch;
 
 // Reads whole searches from the standard search-history store: a search with results keeps its
 // result list, a pending one ("Unsent Search", "Unmatched Search") its encoded audio.
@@ -20,10 +21,12 @@ public:
     [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> allQueries();
     // The searches that still wait for an answer (numResults -1), newest first.
     [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> pendingQueries();
-    // The same searches handed to `visit` one at a time as the store reads them, newest first:
-    // only the one at hand is kept, so a listing of any store starts at once in bounded memory.
-    // The store stays locked until the last one.
-    [[nodiscard]] static platform::Status enumerateQueries(bool pendingOnly, const std::function<void(PeravoQuery&)>& visit);
+    // The same searches as a listing prints them, handed to `visit` one at a time as the store
+    // reads them, newest first: only the one at hand is kept, and no result list is decoded
+    // whole, so a listing of any store starts at once in bounded memory. The store stays locked
+    // until the last one.
+    [[nodiscard]] static platform::Status enumerateListedSearches(bool pendingOnly,
+                                                                  const std::function<void(const VQDListedSearch&)>& visit);
     // The stored searches from position `offset` on in the same order, at most `limit`: a list
     // reads the window it shows, whatever the store's size.
     [[nodiscard]] static platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> queriesInWindow(std::size_t offset,

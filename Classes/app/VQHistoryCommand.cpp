@@ -1,6 +1,7 @@
 #include "Classes/app/VQHistoryCommand.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDListedSearch.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQSearchListing.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
@@ -13,14 +14,14 @@
 int VQHistoryCommand::run(bool pendingOnly, bool json, VQCommandIO& io) {
     // Each search is printed as it is read, so the first lines come at once from any store.
     std::size_t listed = 0;
-    auto read = VQDSearchHistoryRecords::enumerateQueries(pendingOnly, [&](PeravoQuery& query) {
+    auto read = VQDSearchHistoryRecords::enumerateListedSearches(pendingOnly, [&](const VQDListedSearch& search) {
         if (json) {
-            auto element = platform::JSONSerialization::dataWithJSONObject(VQSearchListing::json(query));
+            auto element = platform::JSONSerialization::dataWithJSONObject(VQSearchListing::json(search));
             if (!element) return;
             io.out << (listed ? ',' : '[');
             io.out.write(reinterpret_cast<const char*>(element->data()), static_cast<std::streamsize>(element->size()));
         } else {
-            VQSearchListing::printLine(query, io.out);
+            VQSearchListing::printLine(search, io.out);
         }
         ++listed;
     });

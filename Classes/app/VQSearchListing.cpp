@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDListedSearch.h"
 #include "Classes/app/VQCommandIO.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "platform/foundation/TerminalText.h"
@@ -20,52 +21,44 @@ std::string utcText(platform::Date date) {
     return text;
 }
 
-// The server's ID of a found search, kept in its stored results.
-std::optional<std::string> serverSearchID(PeravoQuery& query) {
-    if (query.numResults() < 0) return query.pendingSearchSearchId();
-    auto results = query.results() ? query.results() : query.readResults();
-    return results ? results->searchId() : std::nullopt;
-}
-
 } // namespace
 
 void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out) {
-    for (const auto& query : queries) printLine(*query, out);
+    for (const auto& query : queries) printLine(VQDListedSearch::of(*query), out);
 }
 
-void VQSearchListing::printLine(PeravoQuery& query, std::ostream& out) {
-    const bool pending = query.numResults() < 0;
-    out << utcText(query.when()) << "  " << (pending ? "pending" : "found  ") << "  ";
-    if (pending) {
-        out << query.pendingSearchTypeName();
-        if (!VQPendingSearches::hasReadableRecording(query)) out << " (recording unreadable)";
-    } else if (query.isBlobUnreadable()) {
+void VQSearchListing::printLine(const VQDListedSearch& search, std::ostream& out) {
+    out << utcText(search.when) << "  " << (search.pending ? "pending" : "found  ") << "  ";
+    if (search.pending) {
+        out << search.pendingTypeName;
+        if (!search.recording || !VQPendingSearches::isReadableRecording(*search.recording)) out << " (recording unreadable)";
+    } else if (search.resultUnreadable) {
         out << "(result unreadable)";
     } else {
-        const auto& top = query.topResults();
+        const auto& top = search.topResults;
         for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << platform::terminalText((*top)[i]);
     }
-    if (const auto& place = query.locationString(); place && !place->empty()) out << "  @ " << platform::terminalText(*place);
-    if (query.syncID()) out << "  [" << platform::terminalText(*query.syncID()) << ']';
+    if (const auto& place = search.locationString; place && !place->empty()) out << "  @ " << platform::terminalText(*place);
+    if (search.syncID) out << "  [" << platform::terminalText(*search.syncID) << ']';
     out << '\n';
 }
 
-platform::Value VQSearchListing::json(PeravoQuery& query) {
-    const bool pending = query.numResults() < 0;
+platform::Value VQSearchListing::json(const VQDListedSearch& search) {
     platform::Array top;
-    if (!pending && !query.isBlobUnreadable() && query.topResults())
-        for (const std::string& line : *query.topResults()) top.push_back(platform::Value(line));
-    platform::Dictionary object{{"id", VQCommandIO::jsonText(query.syncID())},
-                                {"date", platform::Value(utcText(query.when()))},
-                                {"kind", platform::Value(pending ? "pending" : "found")},
+    if (!search.pending && !search.resultUnreadable && search.topResults)
+        for (const std::string& line : *search.topResults) top.push_back(platform::Value(line));
+    platform::Dictionary object{{"id", VQCommandIO::jsonText(search.syncID)},
+                                {"date", platform::Value(utcText(search.when))},
+                                {"kind", platform::Value(search.pending ? "pending" : "found")},
                                 {"results", platform::Value(std::move(top))},
-                                {"place", VQCommandIO::jsonText(query.locationString())},
-                                {"serverSearchId", VQCommandIO::jsonText(serverSearchID(query))}};
-    if (pending) {
-        object["searchType"] = platform::Value(query.pendingSearchTypeName());
-        object["recordingReadable"] = platform::Value(VQPendingSearches::hasReadableRecording(query));
+                                {"place", VQCommandIO::jsonText(search.locationString)},
+                                {"serverSearchId", VQCommandIO::jsonText(search.serverSearchId)}};
+    if (search.pending) {
+        object["searchType"] = platform::Value(search.pendingTypeName);
+        object["recordingReadable"] =
+            platform::Value(search.recording.has_value() && VQPendingSearches::isReadableRecording(*search.recording));
     } else {
-        object["resultReadable"] = platform::Value(!query.isBlobUnreadable());
+        object["resultReadable"] = platform::Value(!search.resultUnreadable);
     }
     return platform::Value(std::move(object));
 }
@@ -75,6 +68,6 @@ std::shared_ptr<PeravoQuery> VQSearchListing::find(const std::vector<std::shared
     for (const auto& query : queries)
         if (query->syncID() == id) return query;
     for (const auto& query : queries)
-        if (serverSearchID(*query) == id) return query;
+        if (VQDListedSearch::serverSearchIdOf(*query) == id) return query;
     return nullptr;
 }

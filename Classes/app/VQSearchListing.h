@@ -8,6 +8,7 @@
 #include <vector>
 
 class PeravoQuery;
+struct VQDListedSearch;
 
 // Stored searches as lines: "<UTC date>  <kind>  <top results>  [<search ID>]", newest first,
 // or as one JSON array. The search ID is the sync ID, which `recognize` prints and `play`,
@@ -15,9 +16,9 @@ class PeravoQuery;
 class VQSearchListing {
 public:
     static void print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
-    static void printLine(PeravoQuery& query, std::ostream& out);
+    static void printLine(const VQDListedSearch& search, std::ostream& out);
     // One element of the JSON array.
-    static platform::Value json(PeravoQuery& query);
+    static platform::Value json(const VQDListedSearch& search);
     // The search with this sync ID, else the one the server answered under this search ID.
     static std::shared_ptr<PeravoQuery> find(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id);
 };

@@ -57,9 +57,13 @@ std::string VQPendingSearches::resendURLString(const PeravoQuery& query, const s
 bool VQPendingSearches::hasReadableRecording(PeravoQuery& query) {
     if (query.isBlobUnreadable()) return false;
     const auto audio = query.readAudioData();
-    if (!audio || !quillo::SpeexStreamReader::canDecode(audio->data(), audio->size())) return false;
+    return audio && isReadableRecording(*audio);
+}
+
+bool VQPendingSearches::isReadableRecording(const platform::Data& audio) {
+    if (!quillo::SpeexStreamReader::canDecode(audio.data(), audio.size())) return false;
     quillo::SpeexStreamReader reader;
     std::size_t frames = 0;
-    const std::size_t read = reader.read(audio->data(), audio->size(), true, [&](const std::uint8_t*, std::size_t) { ++frames; });
-    return !reader.failed() && read == audio->size() && frames > 0;
+    const std::size_t read = reader.read(audio.data(), audio.size(), true, [&](const std::uint8_t*, std::size_t) { ++frames; });
+    return !reader.failed() && read == audio.size() && frames > 0;
 }

@@ -33,4 +33,5 @@ public:
     // Whether the search's stored recording is a whole Speex stream that can be sent again: a
     // missing, cut or garbled one would only be refused by the server, for ever.
     static bool hasReadableRecording(PeravoQuery& query);
+    static bool isReadableRecording(const platform::Data& audio);
 };

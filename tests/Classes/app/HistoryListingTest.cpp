@@ -2,6 +2,7 @@
 #include "Classes/Model/SearchHistoryStackTest.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDListedSearch.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQCommandIO.h"
 #include "Classes/app/VQHistoryCommand.h"
@@ -39,6 +40,42 @@ protected:
         add("700000400.000000D", VQDQueryTypeSing, 700000400); // its result list was never written
         auto undated = add("700000200.000000E", VQDQueryTypeOMR, std::nullopt);
         ASSERT_TRUE(undated->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(1, "S-undated")), false));
+        ASSERT_TRUE(context->save());
+    }
+    // Result lists of every shape a listing reads, one search each, a minute apart.
+    void fillVariedLists() {
+        auto artist = [](std::string name) { return PeravoArtist::initWithId("a-" + name, name, std::nullopt, std::nullopt); };
+        auto site = [](std::string title) {
+            return PeravoWebSite::initWithAttributes(
+                {{"site_id", platform::Value("s-" + title)}, {"title", platform::Value(title)}}, std::nullopt);
+        };
+        auto lyrics = std::make_shared<PeravoLyricsMatch>();
+        lyrics->setTitle(std::string("Sung"));
+        lyrics->setArtists(PeravoTrack::Artists{artist("Singer"), artist("Second")});
+        auto untitled = makeTrack("t-u", "", "");
+        untitled->setTitle(std::nullopt);
+        untitled->setArtists(PeravoTrack::Artists{});
+        auto nameless = makeTrack("t-n", "Nameless", "");
+        nameless->setArtists(std::nullopt);
+        auto album = PeravoAlbum::initWithId("al", "Album", "Artist", std::nullopt, std::nullopt);
+        const std::vector<std::shared_ptr<PeravoItemList>> lists{
+            // Mixed kinds, more than are shown.
+            listOf(PeravoDataTypeTrack, {artist("Band"), site("Radio"), lyrics, untitled, nameless, makeTrack("t5", "Late", "X")},
+                   std::string("S-mixed")),
+            // A list of lists: the inner lists' items are shown.
+            listOf(PeravoDataTypeList, {trackList(3, "S-in1"), artist("Outer"), trackList(3, "S-in2")}, std::string("S-outer")),
+            listOf(PeravoDataTypeTrack, {}, std::string("S-empty")),
+            listOf(PeravoDataTypeAlbum, {album}, std::string("S-album")),
+            listOf(PeravoDataTypeTrack, {album, makeTrack("t-after", "After", "Them")}),
+        };
+        double when = 700001000;
+        for (const auto& list : lists) {
+            auto entry = add(std::to_string(when), VQDQueryTypeOMR, when);
+            ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(list), false));
+            when += 60;
+        }
+        // A found search whose list is not an archive.
+        ASSERT_TRUE(add(std::to_string(when), VQDQueryTypeOMR, when)->setBlobItem(platform::Data{1, 2, 3}, false));
         ASSERT_TRUE(context->save());
     }
     struct Listed {
@@ -87,10 +124,44 @@ TEST_F(HistoryListingTest, TheStreamedListingMatchesTheSearchesReadAsObjects) {
         auto parsed = platform::JSONSerialization::JSONObjectWithData(platform::Data(json.out.begin(), json.out.end()));
         ASSERT_TRUE(parsed) << json.out;
         platform::Array expected;
-        for (const auto& query : pendingOnly ? *pending : *all) expected.push_back(VQSearchListing::json(*query));
+        for (const auto& query : pendingOnly ? *pending : *all)
+            expected.push_back(VQSearchListing::json(VQDListedSearch::of(*query)));
         EXPECT_EQ(*parsed, platform::Value(expected)) << json.out;
     }
     EXPECT_NE(list(true, true).out.find("\"serverSearchId\":\"S-none\""), std::string::npos);
+}
+
+TEST_F(HistoryListingTest, ListsOfEveryShapeAreListedAsTheirObjectsGiveThem) {
+    fillVariedLists();
+    // Lists of tracks, artists, sites and lists of them are read in place, the others whole
+    // (before the objects are read: those keep their decoded lists).
+    const auto& coordinator = *context->persistentStoreCoordinator();
+    for (const auto& [syncID, inPlace] : std::vector<std::pair<std::string, bool>>{{"700001000.000000", true},
+                                                                                   {"700001060.000000", true},
+                                                                                   {"700001120.000000", true},
+                                                                                   {"700001180.000000", false},
+                                                                                   {"700001300.000000", false}})
+        EXPECT_EQ(VQDQuery::listedResultsForSyncID(coordinator, syncID, VQDQueryTypeOMR).has_value(), inPlace) << syncID;
+    const Listed lines = list(false, false);
+    const Listed json = list(false, true);
+
+    auto all = VQDSearchHistoryRecords::allQueries();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 6u);
+    EXPECT_EQ(lines.out, printed(*all));
+    for (const char* shown : {"found    Band; Radio; Sung - Singer;  -   [700001000.000000]",
+                              "found    Title0 - Artist; Title1 - Artist; Title2 - Artist; Title0 - Artist  [700001060.000000]",
+                              "found      [700001120.000000]", "found    After - Them  [700001240.000000]",
+                              "found    (result unreadable)  [700001300.000000]"})
+        EXPECT_NE(lines.out.find(shown), std::string::npos) << shown << '\n' << lines.out;
+
+    auto parsed = platform::JSONSerialization::JSONObjectWithData(platform::Data(json.out.begin(), json.out.end()));
+    ASSERT_TRUE(parsed) << json.out;
+    platform::Array expected;
+    for (const auto& query : *all) expected.push_back(VQSearchListing::json(VQDListedSearch::of(*query)));
+    EXPECT_EQ(*parsed, platform::Value(expected)) << json.out;
+    for (const char* id : {"S-mixed", "S-outer", "S-empty", "S-album"})
+        EXPECT_NE(json.out.find(std::string("\"serverSearchId\":\"") + id + '"'), std::string::npos) << id;
 }
 
 TEST_F(HistoryListingTest, AnEmptyHistorySaysSoAndListsAnEmptyArray) {
