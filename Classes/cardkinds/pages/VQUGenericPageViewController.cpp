@@ -1,6 +1,7 @@
 #include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 
 #include "Classes/cardkinds/lists/VQUListCardController.h"
+#include "Classes/cardkinds/pages/VQUPageUnreachableView.h"
 #include "Classes/cardkinds/sidescrolling/VQUImageCardController.h"
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
@@ -9,6 +10,7 @@
 #include "Classes/cards/VQUPageRequest.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/NavigationBar.h"
@@ -41,19 +43,80 @@ void VQUGenericPageViewController::viewDidLoad() {
     if (shouldDoServerUpdate_) fetchPage();
 }
 
-void VQUGenericPageViewController::fetchPage() {
+void VQUGenericPageViewController::fetchPage(bool userAsked) {
+    cancelRetry();
     std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
     fetchXMLWithURLOrOverrideXML(VQServerHosts::secureAPIBaseURL() + "?" + fetchURL_.value_or(""),
-                                 [weakSelf](const std::optional<platform::Data>& data) {
+                                 [weakSelf, userAsked](const std::optional<platform::Data>& data) {
                                      auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock());
                                      if (!self) return;
                                      if (data) {
+                                         self->fetchFailed_ = false;
+                                         self->removeUnreachableView();
                                          self->pageController()->updateWithPageXMLData(*data);
                                          return;
                                      }
-                                     self->cardPageControllerFailedToParseData();
-                                     self->showDefaultNetworkErrorAlert();
+                                     self->fetchFailed(userAsked);
                                  });
+}
+
+void VQUGenericPageViewController::fetchFailed(bool userAsked) {
+    sequence_.checkCalledOnValidSequence();
+    const bool firstFailure = !fetchFailed_;
+    fetchFailed_ = true;
+    if (firstFailure) cardPageControllerFailedToParseData();
+    // A retry of its own that fails again tells nothing new.
+    if (firstFailure || userAsked) showDefaultNetworkErrorAlert();
+    if (!unreachableView_ && pageController()->cardControllerContainers().empty()) {
+        const auto& content = contentView() ? contentView() : view();
+        unreachableView_ = std::make_shared<VQUPageUnreachableView>(content->bounds());
+        std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
+        unreachableView_->retryButton()->addTarget(
+            this,
+            [weakSelf](platform::Control&) {
+                if (auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock())) self->fetchPage(true);
+            },
+            platform::ControlEventTouchUpInside);
+        content->addSubview(unreachableView_);
+    }
+    scheduleRetry();
+}
+
+void VQUGenericPageViewController::scheduleRetry() {
+    if (!onScreen_ || !fetchFailed_ || retryTimer_) return;
+    std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
+    retryTimer_ = platform::DispatchQueue::main()->after(kRetryInterval, [weakSelf] {
+        auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock());
+        if (!self) return;
+        self->retryTimer_.reset();
+        if (self->onScreen_ && self->fetchFailed_ && !self->isBusy()) self->fetchPage(false);
+    });
+}
+
+void VQUGenericPageViewController::cancelRetry() {
+    if (retryTimer_) retryTimer_->cancel();
+    retryTimer_.reset();
+}
+
+void VQUGenericPageViewController::removeUnreachableView() {
+    if (!unreachableView_) return;
+    unreachableView_->removeFromSuperview();
+    unreachableView_.reset();
+}
+
+void VQUGenericPageViewController::viewDidAppear(bool animated) {
+    VQUPageViewController::viewDidAppear(animated);
+    onScreen_ = true;
+    // Back on screen after a failure: ask again at once rather than show what was missing.
+    if (fetchFailed_ && !isBusy()) {
+        fetchPage(false);
+    }
+}
+
+void VQUGenericPageViewController::viewWillDisappear(bool animated) {
+    VQUPageViewController::viewWillDisappear(animated);
+    onScreen_ = false;
+    cancelRetry();
 }
 
 void VQUGenericPageViewController::showDefaultNetworkErrorAlert() {

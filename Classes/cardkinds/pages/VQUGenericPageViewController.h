@@ -7,13 +7,20 @@
 #include <string>
 
 struct VQUPageRequest;
+class VQUPageUnreachableView;
+namespace platform {
+class Timer;
+}
 
 // The generic card page: when its view loads it shows its template file and then, when its
 // page-map entry asks for it, the page fetched from the secure API with its fetch query. A
-// failed fetch keeps what shows and tells the user. Main thread only.
+// failed fetch keeps what shows and tells the user; a page left with no cards says the network
+// cannot be reached and offers to ask again. While it is on screen a failed page is asked for
+// again every kRetryInterval seconds, so it fills in once the server answers. Main thread only.
 class VQUGenericPageViewController : public VQUPageViewController {
 public:
     static constexpr const char* kClassName = "VQUGenericPageViewController";
+    static constexpr double kRetryInterval = 5;
 
     VQUGenericPageViewController(std::string templatePath, std::optional<std::string> fetchURL,
                                  std::optional<std::string> pageName, bool shouldDoServerUpdate = true,
@@ -31,8 +38,12 @@ public:
     bool adEnabled() const override { return showBannerAd_; }
     // True once a fetch has failed and the user was told.
     bool didShowNetworkError() const { return didShowNetworkError_; }
+    // Shown while the server's page is missing and no card shows; else none.
+    const std::shared_ptr<VQUPageUnreachableView>& unreachableView() const { return unreachableView_; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) override;
     void cardPageControllerDidUpdatePage() override;
     virtual void showDefaultNetworkErrorAlert();
@@ -46,7 +57,8 @@ public:
                                                       const std::vector<std::shared_ptr<VQUCardController>>& all);
 
 protected:
-    void fetchPage();
+    // `userAsked`: the user wants to hear how it went, even when an earlier failure was told.
+    void fetchPage(bool userAsked = true);
     // For a page whose own bar covers its top `covered` points: the first card starts below them.
     double gapAboveCardBelow(double covered, const VQUCardController& card, long cardIndex,
                              const std::vector<std::shared_ptr<VQUCardController>>& all);
@@ -57,4 +69,13 @@ private:
     bool shouldDoServerUpdate_;
     bool showBannerAd_;
     bool didShowNetworkError_ = false;
+    bool fetchFailed_ = false;
+    bool onScreen_ = false;
+    std::shared_ptr<VQUPageUnreachableView> unreachableView_;
+    std::shared_ptr<platform::Timer> retryTimer_;
+
+    void fetchFailed(bool userAsked);
+    void scheduleRetry();
+    void cancelRetry();
+    void removeUnreachableView();
 };

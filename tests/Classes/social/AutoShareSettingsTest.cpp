@@ -21,7 +21,7 @@
 
 namespace {
 
-using Screen = PreferencesAutoShareSettingsViewController;
+using AutoShareScreen = PreferencesAutoShareSettingsViewController;
 
 class AutoShareSettingsTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
 
     platform::TestEnvironment env_;
     std::shared_ptr<testsupport::FakeSocialNetwork> second_ = std::make_shared<testsupport::FakeSocialNetwork>(2);
-    std::shared_ptr<Screen> screen_ = std::make_shared<Screen>();
+    std::shared_ptr<AutoShareScreen> screen_ = std::make_shared<AutoShareScreen>();
     std::shared_ptr<platform::Window> window_;
     std::vector<std::string> taps_;
 };
