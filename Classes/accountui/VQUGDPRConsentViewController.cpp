@@ -3,6 +3,7 @@
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
 #include "Classes/ui/UIAlertView+VQU.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
@@ -251,12 +252,14 @@ void VQUGDPRConsentViewController::signOutButtonTapped() {
 void VQUGDPRConsentViewController::subtitleButtonTapped() { presentLegalDocumentsSheet(); }
 
 void VQUGDPRConsentViewController::presentLegalDocumentsSheet() {
-    auto page = [](const char* url) { return std::function<void()>([url] { openLegalPage(url); }); };
+    auto page = [](const char* url, const char* name) {
+        return std::function<void()>([url, name] { openLegalPage(VQServerHosts::makerWebPageURL(url, name)); });
+    };
     auto cancel = VQUButtonItem::itemWithLabel(VQULocalizedString::generalCancelButtonTitleStringKey());
     auto privacy = VQUButtonItem::itemWithLabel(VQULocalizedString::accountRegistrationPrivayPolicyButtonTitleStringKey());
-    privacy->setAction(page(kPrivacyPolicyURL));
+    privacy->setAction(page(kPrivacyPolicyURL, "privacy-policy"));
     auto agreement = VQUButtonItem::itemWithLabel(VQULocalizedString::gdprEndUserLicenseAgreement());
-    agreement->setAction(page(kEndUserAgreementURL));
+    agreement->setAction(page(kEndUserAgreementURL, "end-user-agreement"));
     initWithTitle_vqu("", "", cancel, {privacy, agreement})->show();
 }
 

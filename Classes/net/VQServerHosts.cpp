@@ -76,6 +76,11 @@ std::optional<std::string> VQServerHosts::geocoderBaseURL() {
     return std::nullopt;
 }
 
+std::string VQServerHosts::makerWebPageURL(const std::string& siteURL, const std::string& page) {
+    if (auto chosen = serviceOverride()) return "http://" + *chosen + "/web/" + page + ".html";
+    return siteURL;
+}
+
 std::string VQServerHosts::secureAPIBaseURL() {
     return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLKey).value_or(apiBaseURL() + "/v2/");
 }

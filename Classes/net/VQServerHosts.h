@@ -45,6 +45,10 @@ public:
     static constexpr const char* kGeocoderBaseURLKey = "geocoder_base_url";
     static std::optional<std::string> geocoderBaseURL();
 
+    // A page of the maker's web site the application opens (the privacy policy, the end-user
+    // agreement): SITE_URL, or, with a local service, that service's copy, "/web/PAGE.html".
+    static std::string makerWebPageURL(const std::string& siteURL, const std::string& page);
+
     // "host:port" with a host name or an IPv4 address and a port of 1 to 65535; none clears.
     // False (and nothing changes) when the text is not of that form.
     [[nodiscard]] static bool setServiceOverride(const std::optional<std::string>& hostAndPort);

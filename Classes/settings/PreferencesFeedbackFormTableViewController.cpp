@@ -425,8 +425,8 @@ void PreferencesFeedbackFormTableViewController::privacyPolicyButtonTapped() {
         void alertViewDidDismissWithButtonIndex(platform::AlertView&, long index) override {
             auto form = form_.lock();
             if (!form || index < 1) return;
-            form->presentWebPage(index == 1 ? PreferencesPrivacyLegalViewController::kPrivacyPolicyURL
-                                            : PreferencesPrivacyLegalViewController::kEndUserAgreementURL);
+            form->presentWebPage(index == 1 ? PreferencesPrivacyLegalViewController::privacyPolicyURL()
+                                            : PreferencesPrivacyLegalViewController::endUserAgreementURL());
         }
 
     private:

@@ -1,6 +1,7 @@
 #include "Classes/settings/PreferencesPrivacyLegalViewController.h"
 
 #include "Classes/app/VarnelloController.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -13,6 +14,14 @@
 namespace {
 const char* const kPrivacyLegalTitleKeys[] = {"accountRegistrationPrivayPolicyButtonTitleStringKey",
                                               "gdprEndUserLicenseAgreement"};
+}
+
+std::string PreferencesPrivacyLegalViewController::privacyPolicyURL() {
+    return VQServerHosts::makerWebPageURL(kPrivacyPolicyURL, "privacy-policy");
+}
+
+std::string PreferencesPrivacyLegalViewController::endUserAgreementURL() {
+    return VQServerHosts::makerWebPageURL(kEndUserAgreementURL, "end-user-agreement");
 }
 
 void PreferencesPrivacyLegalViewController::viewDidLoad() {
@@ -46,7 +55,7 @@ void PreferencesPrivacyLegalViewController::didSelectRowAtIndexPath(platform::Ta
     const long row = rowIDForIndexPath(indexPath);
     auto& hooks = PreferencesSettingsHooks::current();
     if (!hooks.makeBrowser) return;
-    auto browser = hooks.makeBrowser(row == 0 ? kPrivacyPolicyURL : kEndUserAgreementURL,
+    auto browser = hooks.makeBrowser(row == 0 ? privacyPolicyURL() : endUserAgreementURL(),
                                      VQULocalizedString::localizedStringForKey(kPrivacyLegalTitleKeys[row]));
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation) navigation = navigationController();

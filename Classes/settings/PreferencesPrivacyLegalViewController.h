@@ -3,12 +3,17 @@
 #include "Classes/settings/PreferencesRowView.h"
 #include "Classes/settings/PreferencesViewController.h"
 
+#include <string>
+
 // The two legal documents, privacy policy first; a row opens its document in the browser.
 class PreferencesPrivacyLegalViewController : public PreferencesViewController {
 public:
     // Both over TLS: a policy fetched in the clear could be altered on the way.
     static constexpr const char* kPrivacyPolicyURL = "https://www.varnello.com/index.php?action=s.privacy_policy";
     static constexpr const char* kEndUserAgreementURL = "https://www.varnello.com/end-user-agreement";
+    // The pages opened: the site's, or a local service's copies when the run chose one.
+    static std::string privacyPolicyURL();
+    static std::string endUserAgreementURL();
 
     std::string className() const override { return "PreferencesPrivacyLegalViewController"; }
 

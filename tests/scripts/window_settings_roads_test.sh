@@ -3,7 +3,8 @@
 # starts it (no consumer of the social network in the environment): the settings page shows the
 # back arrow in its title bar; the social network's Connect opens its authorisation page, whose
 # "Authorize app" links the network (`varnello link twitter status` says so) and closes the page;
-# Help opens the help page in the in-app browser.
+# Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
+# in-app browser.
 # Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_settings_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -50,8 +51,21 @@ help_row_shown() { [ "$(window_colour_at 200 265)" = 191919 ] && [ "$(window_col
 window_until "$within" help_row_shown || { echo "FAIL: settings: the page did not scroll to its About rows"; failures=$((failures + 1)); }
 window_step 28 389
 window_road "help" 'screen pushed: MiniBrowserController "Help"'
+# The local service's page, white, not the browser's dark word that it could not be loaded.
+web_page_in() { [ "$(window_colour_at 187 500)" = FFFFFF ]; }
+window_until "$within" web_page_in || { echo "FAIL: help: the help page is not shown"; failures=$((failures + 1)); }
 window_click 22 42
 window_until "$within" help_row_shown || { echo "FAIL: help: the back arrow did not return to the settings"; failures=$((failures + 1)); }
+# "Privacy and legal", above Help, and its privacy policy: the service's page too.
+window_step 60 345
+window_road "privacy and legal" 'screen pushed: PreferencesPrivacyLegalViewController'
+window_step 60 90
+window_road "the privacy policy" 'screen pushed: MiniBrowserController "Privacy Policy"'
+window_until "$within" web_page_in || { echo "FAIL: privacy policy: the page is not shown"; failures=$((failures + 1)); }
+window_click 22 42
+window_until "$within" eval '! web_page_in' || { echo "FAIL: privacy policy: the back arrow did not pop it"; failures=$((failures + 1)); }
+window_click 22 42
+window_until "$within" help_row_shown || { echo "FAIL: privacy and legal: the back arrows did not return to the settings"; failures=$((failures + 1)); }
 
 window_click 22 42
 home_back() { ! arrow_shown; }

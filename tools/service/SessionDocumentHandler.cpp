@@ -17,7 +17,9 @@ void SessionDocumentHandler::handle(ServiceExchange& exchange) {
         exchange.respond(500, kXmlContentType, asBytes(body));
         return;
     }
-    std::string text = *document;
+    // Pages the document names on the service itself ("{service}") are named at the host the
+    // client reached.
+    std::string text = ResultFixtures::withServiceHost(*document, exchange.request().headers.get("Host").value_or("127.0.0.1"));
     const auto keys = text.find("<keys ");
     if (auto consumer = socialNetwork_ ? socialNetwork_->consumer() : std::nullopt; consumer && keys != std::string::npos)
         text.insert(keys + 6, "twitter_key=\"" + SocialNetworkHandler::base64(consumer->first) + "\" twitter_secret=\"" +

@@ -9,7 +9,8 @@
 namespace service {
 
 // The update check "/v2/?method=checkForUpdate": answers the session document
-// "session-document.xml" of the service's resources; with a social network consumer set, its
+// "session-document.xml" of the service's resources, "{service}" in it replaced by the host the
+// client reached (its help page is the service's own); with a social network consumer set, its
 // "keys" element also hands the application that consumer, as the maker's server does.
 class SessionDocumentHandler : public ServiceHandler {
 public:

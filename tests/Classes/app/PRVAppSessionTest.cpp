@@ -224,7 +224,9 @@ TEST_F(PRVAppSessionTest, TheLaunchAndEveryReturnToTheForegroundRefreshTheSessio
     EXPECT_EQ(session->logMaxBufferCount(), 50);
     EXPECT_EQ(session->sessionDuration(), 600);
     EXPECT_TRUE(session->isGDPREnabled());
-    EXPECT_EQ(session->helpDocumentURLString(), "https://www.varnello.net/help");
+    // The service's own help page, at the address the application reached it by.
+    EXPECT_EQ(session->helpDocumentURLString(),
+              defaults().stringForKey(PRVAppSession::kAPIBaseURLKey).value_or("") + "/web/help.html");
     EXPECT_EQ(session->facebookBasicPermissions(), (std::vector<std::string>{"public_profile", "email"}));
     EXPECT_EQ(session->iTunesButtonSizeForTopOfTrackPage(), 3);
     EXPECT_TRUE(defaults().boolForKey("quillo_enabled_by_server"));

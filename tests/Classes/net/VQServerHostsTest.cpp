@@ -68,3 +68,11 @@ TEST(VQServerHostsTest, APIAddressesComeFromTheSettingsTheLocalServiceOrTheAPIHo
     ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:8080"));
     EXPECT_EQ(VQServerHosts::apiHostName(), "127.0.0.1");
 }
+
+TEST(VQServerHostsTest, TheMakersWebPagesAreTheLocalServicesCopiesWhenARunChoseOne) {
+    platform::TestEnvironment env;
+    const std::string site = "https://www.varnello.com/end-user-agreement";
+    EXPECT_EQ(VQServerHosts::makerWebPageURL(site, "end-user-agreement"), site);
+    ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:8080"));
+    EXPECT_EQ(VQServerHosts::makerWebPageURL(site, "end-user-agreement"), "http://127.0.0.1:8080/web/end-user-agreement.html");
+}
