@@ -2,7 +2,7 @@
 # The History tab's roads in a window, by clicks and drags: "Your searches" (its title and
 # chevron) opens the whole history; a search dragged to the left there shows its delete button,
 # which removes it, from `history --json` at once and from the user's other device at its next
-# sync; the back arrow in the title bar of each page pushed from the tab (the whole history, the
+# sync, and the emptied page shows its placeholder; the back arrow in the title bar of each page pushed from the tab (the whole history, the
 # playlists) takes it back. Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_history_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -78,6 +78,10 @@ window_new_line 'screen pushed' && { echo "FAIL: swipe: it opened the search"; f
 window_click 333 "$row_y"
 history_empty() { [ "$(on "$VARNELLO_HOME" history --json 2>/dev/null)" = "[]" ]; }
 window_until "$within" history_empty || { echo "FAIL: delete: the search is still in the history"; failures=$((failures + 1)); }
+# The emptied page says so ("No searches yet" and the line under it), with no row below them.
+band_colours() { window_import -crop "$(window_pixel 375)x$(window_pixel "$2")+0+$(window_pixel "$1")" -format '%k' info:; }
+placeholder_shown() { [ "$(band_colours 152 16)" -gt 16 ] && [ "$(band_colours 180 16)" -gt 16 ] && [ "$(band_colours 230 100)" -eq 1 ]; }
+window_until "$within" placeholder_shown || { echo "FAIL: delete: the emptied page shows no placeholder"; failures=$((failures + 1)); }
 back_by_arrow "the whole history, emptied"
 
 window_close
