@@ -148,14 +148,16 @@ void PreviewHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
     if (request.path.starts_with(kEmbedPrefix)) {
         const std::string name = request.path.substr(std::strlen(kEmbedPrefix));
-        const bool sound = name.ends_with(".wav");
-        const std::string video = sound ? name.substr(0, name.size() - 4) : name;
-        if (!videos_.contains(video) || clip(false).empty()) {
+        const bool sound = name.ends_with(".wav"), picture = name.ends_with(".webm");
+        const std::string video = sound ? name.substr(0, name.size() - 4) : picture ? name.substr(0, name.size() - 5) : name;
+        if (!videos_.contains(video) || clip(false).empty() || (picture && this->video().empty())) {
             exchange.respond(404, "text/plain", asBytes("No video\n"));
             return;
         }
         if (sound)
             respondClip(exchange, false);
+        else if (picture)
+            respondRanges(exchange, asBytes(this->video()), "video/webm");
         else
             respondEmbed(exchange, video);
         return;
@@ -172,18 +174,30 @@ void PreviewHandler::handle(ServiceExchange& exchange) {
     respondClip(exchange, mp3);
 }
 
-// The video's card: its sound is named relative to the embed answer.
-void PreviewHandler::respondEmbed(ServiceExchange& exchange, const std::string& video) {
-    const std::string body = "{\"title\":" + jsonString(videos_.at(video)) +
-                             ",\"duration\":" + std::to_string(static_cast<int>(kClipSeconds)) +
-                             ",\"audio\":" + jsonString(std::string(kEmbedPrefix) + video + ".wav") + "}";
-    exchange.respond(200, "application/json", asBytes(body));
+const std::string& PreviewHandler::video() {
+    std::call_once(videoRead_, [this] {
+        if (auto file = fixtures_.file("videos/stand-in.webm")) video_ = std::move(file.value());
+    });
+    return video_;
+}
+
+// The video's card: its sound and picture are named relative to the embed answer. The sound
+// stays for players that play no picture; the duration is the picture's when there is one.
+void PreviewHandler::respondEmbed(ServiceExchange& exchange, const std::string& id) {
+    const bool picture = !video().empty();
+    const double seconds = picture ? kVideoSeconds : kClipSeconds;
+    std::string body = "{\"title\":" + jsonString(videos_.at(id)) + ",\"duration\":" + std::to_string(static_cast<int>(seconds)) +
+                       ",\"audio\":" + jsonString(std::string(kEmbedPrefix) + id + ".wav");
+    if (picture) body += ",\"video\":" + jsonString(std::string(kEmbedPrefix) + id + ".webm");
+    exchange.respond(200, "application/json", asBytes(body + "}"));
 }
 
 void PreviewHandler::respondClip(ServiceExchange& exchange, bool mp3) {
+    respondRanges(exchange, clip(mp3), mp3 ? "audio/mpeg" : "audio/wav");
+}
+
+void PreviewHandler::respondRanges(ServiceExchange& exchange, std::span<const std::uint8_t> body, const std::string& type) {
     const auto& request = exchange.request();
-    const auto& body = clip(mp3);
-    const std::string type = mp3 ? "audio/mpeg" : "audio/wav";
     streamwire::HeaderList extra;
     extra.add("Accept-Ranges", "bytes");
     std::span<const std::uint8_t> bytes(body);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ std::optional<ByteRange> parseByteRange(const std::string& header, std::uint64_t
 // subscription catalogue's songs, "/catalogue/<store_id>.wav", are the same clip for each store
 // id listed in "catalogue.txt". The video site's embed answers, "/embed/<video_id>", give the title,
 // duration and sound of each video listed in "videos.txt" (as JSON; the sound,
-// "/embed/<video_id>.wav", is the same clip).
+// "/embed/<video_id>.wav", is the same clip) and, when the stand-in video is bundled, the video
+// itself, "/embed/<video_id>.webm" (the same few seconds of moving colour bars for each).
 class PreviewHandler : public ServiceHandler {
 public:
     static constexpr double kClipSeconds = 2;
+    // The bundled video's length (tools/generate/stand_in_video.sh).
+    static constexpr double kVideoSeconds = 8;
 
     explicit PreviewHandler(ResultFixtures fixtures = ResultFixtures());
 
@@ -43,6 +47,9 @@ public:
     void respondClip(ServiceExchange& exchange, bool mp3);
 
 private:
+    // The stand-in video; empty when it is not bundled.
+    const std::string& video();
+    void respondRanges(ServiceExchange& exchange, std::span<const std::uint8_t> body, const std::string& type);
     void respondEmbed(ServiceExchange& exchange, const std::string& video);
 
     ResultFixtures fixtures_;
@@ -52,6 +59,8 @@ private:
     std::once_flag encoded_;
     std::vector<std::uint8_t> mp3_;
     std::vector<std::uint8_t> wav_;
+    std::once_flag videoRead_;
+    std::string video_;
 };
 
 } // namespace service

@@ -401,14 +401,21 @@ TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTr
     for (const char* missing : {"/catalogue/200001.wav", "/catalogue/9001", "/catalogue/../catalogue.txt"})
         EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
 
-    // The video site's embed answers: the listed video's card, its sound the same clip.
+    // The video site's embed answers: the listed video's card, its sound the same clip and its
+    // picture the bundled WebM video, with byte ranges.
     const std::string embed = get("/embed/hl-lanterns-01");
     ASSERT_EQ(RawClient::status(embed), 200) << embed;
-    const std::string card =
-        "{\"title\":\"Harbour Lights - The Lanterns (live)\",\"duration\":2,\"audio\":\"/embed/hl-lanterns-01.wav\"}";
+    const std::string card = "{\"title\":\"Harbour Lights - The Lanterns (live)\",\"duration\":8,\"audio\":\"/embed/"
+                             "hl-lanterns-01.wav\",\"video\":\"/embed/hl-lanterns-01.webm\"}";
     EXPECT_EQ(body(embed), card);
     EXPECT_EQ(body(get("/embed/hl-lanterns-01.wav")), wav);
-    for (const char* missing : {"/embed/unknown", "/embed/unknown.wav", "/embed/../videos.txt"})
+    const std::string video = get("/embed/hl-lanterns-01.webm");
+    EXPECT_NE(video.find("Content-Type: video/webm"), std::string::npos);
+    EXPECT_EQ(body(video).substr(0, 4), "\x1a\x45\xdf\xa3"); // the EBML header
+    const std::string firstBytes = get("/embed/V1.webm", "Range: bytes=0-3\r\n");
+    EXPECT_EQ(RawClient::status(firstBytes), 206);
+    EXPECT_EQ(body(firstBytes), body(video).substr(0, 4));
+    for (const char* missing : {"/embed/unknown", "/embed/unknown.wav", "/embed/unknown.webm", "/embed/../videos.txt"})
         EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
 }
 
