@@ -37,6 +37,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 # Stream players: a playbin per stream.
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0)
+# The video players' picture: frames out of the pipeline through an appsink.
+pkg_check_modules(GSTREAMER_APP REQUIRED IMPORTED_TARGET gstreamer-app-1.0)
 # Speech synthesis of the media stand-ins.
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 # Sound devices; ALSA and JACK only to quiet their diagnostics while PortAudio probes them.

@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <sndfile.h>
 
@@ -21,6 +22,9 @@ namespace platform {
 namespace {
 
 constexpr int kPlaybinAudioOnly = 0x2; // GST_PLAY_FLAG_AUDIO
+// GST_PLAY_FLAG_VIDEO | GST_PLAY_FLAG_AUDIO | GST_PLAY_FLAG_NATIVE_VIDEO: the picture reaches the
+// sink at its own size (no scaler), so the sink's size limits refuse an oversized one.
+constexpr int kPlaybinVideo = 0x1 | 0x2 | 0x40;
 
 bool isWebStream(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
@@ -140,7 +144,64 @@ std::optional<std::string> finishFile(const std::string& part, const std::string
     return std::nullopt;
 }
 
+// The sample's picture copied out, or none for one that is not what the sink's caps promise.
+std::shared_ptr<const VideoFrame> frameFrom(GstSample* sample) {
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const GstStructure* structure = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int width = 0, height = 0;
+    if (!structure || !buffer || !gst_structure_get_int(structure, "width", &width) ||
+        !gst_structure_get_int(structure, "height", &height) || width <= 0 || height <= 0 ||
+        width > GStreamerStreamPlayer::kMaximumVideoWidth || height > GStreamerStreamPlayer::kMaximumVideoHeight)
+        return nullptr;
+    auto frame = std::make_shared<VideoFrame>();
+    frame->width = width;
+    frame->height = height;
+    frame->stride = width * 4; // four-byte pixels need no row padding
+    const auto size = static_cast<std::size_t>(frame->stride) * static_cast<std::size_t>(height);
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return nullptr;
+    if (map.size >= size) frame->pixels.assign(map.data, map.data + size);
+    gst_buffer_unmap(buffer, &map);
+    if (frame->pixels.empty()) return nullptr;
+    if (GST_BUFFER_PTS_IS_VALID(buffer)) frame->time = static_cast<double>(GST_BUFFER_PTS(buffer)) / GST_SECOND;
+    return frame;
+}
+
 } // namespace
+
+// The picture's latest frame on its way from the streaming thread to the main queue: one waits at
+// most, and one wake-up is asked for until the main thread takes it.
+struct GStreamerStreamPlayer::FrameSlot {
+    std::weak_ptr<GStreamerStreamPlayer> player;
+    std::mutex mutex;
+    GstSample* latest = nullptr; // owned
+    bool scheduled = false;
+
+    ~FrameSlot() {
+        if (latest) gst_sample_unref(latest);
+    }
+    // Any thread; takes the sample's reference.
+    void put(GstSample* sample) {
+        GstSample* replaced = nullptr;
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            replaced = std::exchange(latest, sample);
+            wake = !std::exchange(scheduled, true);
+        }
+        if (replaced) gst_sample_unref(replaced);
+        if (wake)
+            DispatchQueue::main()->async([player = player] {
+                if (auto self = player.lock()) self->takeFrame();
+            });
+    }
+    GstSample* take() {
+        std::lock_guard lock(mutex);
+        scheduled = false;
+        return std::exchange(latest, nullptr);
+    }
+};
 
 // The bus's messages on their way to the main queue: the ones the player acts on are handed over
 // here, and every message also stays queued on the bus, as with no handler at all, for the main
@@ -195,8 +256,9 @@ private:
     }
 };
 
-std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output) {
-    std::shared_ptr<GStreamerStreamPlayer> player(new GStreamerStreamPlayer(url));
+std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output,
+                                                                   Picture picture) {
+    std::shared_ptr<GStreamerStreamPlayer> player(new GStreamerStreamPlayer(url, picture));
     auto error = initialiseGStreamer();
     if (!error && isWebStream(url)) {
         player->load(output);
@@ -292,7 +354,13 @@ std::optional<Error> GStreamerStreamPlayer::build(const std::string& uri, const 
         g_object_set(target, description.property, place.c_str(), nullptr);
         gst_object_unref(target);
     }
-    g_object_set(pipeline_, "uri", uri.c_str(), "audio-sink", sink, "flags", kPlaybinAudioOnly, nullptr);
+    g_object_set(pipeline_, "uri", uri.c_str(), "audio-sink", sink, nullptr);
+    if (picture_ == Picture::Frames) {
+        GstElement* videoSink = makeVideoSink();
+        if (!videoSink) return Error(kErrorDomain, 2, "The video sink could not be made");
+        g_object_set(pipeline_, "video-sink", videoSink, nullptr);
+    }
+    g_object_set(pipeline_, "flags", picture_ == Picture::Frames ? kPlaybinVideo : kPlaybinAudioOnly, nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline_);
     bus_ = std::make_shared<BusContext>();
@@ -309,11 +377,22 @@ std::optional<Error> GStreamerStreamPlayer::build(const std::string& uri, const 
 
     if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return Error(kErrorDomain, 4, "The stream's output could not be opened");
+    startDecodeDeadline();
     return std::nullopt;
+}
+
+void GStreamerStreamPlayer::startDecodeDeadline() {
+    std::weak_ptr<GStreamerStreamPlayer> weak = std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this());
+    decodeDeadline_ = DispatchQueue::main()->after(kDecodeTimeLimit, [weak] {
+        auto self = weak.lock();
+        if (!self || self->prerolled_ || self->stopped_) return;
+        self->stopWithError(Error(kErrorDomain, kErrorUndecodable, "The stream did not start to decode in time"));
+    });
 }
 
 GStreamerStreamPlayer::~GStreamerStreamPlayer() {
     if (loadTask_) loadTask_->cancel();
+    if (decodeDeadline_) decodeDeadline_->cancel();
     if (pipeline_) {
         // Stops every streaming thread before the bus lets go of its handler.
         gst_element_set_state(pipeline_, GST_STATE_NULL);
@@ -327,6 +406,46 @@ GStreamerStreamPlayer::~GStreamerStreamPlayer() {
         std::error_code ignored;
         std::filesystem::remove(partialFile_, ignored);
     }
+}
+
+GstElement* GStreamerStreamPlayer::makeVideoSink() {
+    GError* parseError = nullptr;
+    GstElement* bin = gst_parse_bin_from_description("videoconvert ! appsink name=frames", TRUE, &parseError);
+    if (parseError) g_error_free(parseError);
+    if (!bin) return nullptr;
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "frames");
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", GST_TYPE_INT_RANGE, 1,
+                                        kMaximumVideoWidth, "height", GST_TYPE_INT_RANGE, 1, kMaximumVideoHeight, nullptr);
+    gst_app_sink_set_caps(GST_APP_SINK(sink), caps);
+    gst_caps_unref(caps);
+    gst_app_sink_set_max_buffers(GST_APP_SINK(sink), 1);
+    gst_app_sink_set_drop(GST_APP_SINK(sink), TRUE);
+    frames_ = std::make_shared<FrameSlot>();
+    frames_->player = std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this());
+    GstAppSinkCallbacks callbacks{};
+    // The preroll too: a paused or sought video shows the frame it stands on.
+    callbacks.new_preroll = [](GstAppSink* appsink, gpointer data) -> GstFlowReturn {
+        if (GstSample* sample = gst_app_sink_pull_preroll(appsink))
+            (*static_cast<std::shared_ptr<FrameSlot>*>(data))->put(sample);
+        return GST_FLOW_OK;
+    };
+    callbacks.new_sample = [](GstAppSink* appsink, gpointer data) -> GstFlowReturn {
+        if (GstSample* sample = gst_app_sink_pull_sample(appsink)) (*static_cast<std::shared_ptr<FrameSlot>*>(data))->put(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new std::shared_ptr<FrameSlot>(frames_),
+                               [](gpointer data) { delete static_cast<std::shared_ptr<FrameSlot>*>(data); });
+    gst_object_unref(sink);
+    return bin;
+}
+
+void GStreamerStreamPlayer::takeFrame() {
+    sequence_.checkCalledOnValidSequence();
+    GstSample* sample = frames_->take();
+    if (!sample) return;
+    auto frame = frameFrom(sample);
+    gst_sample_unref(sample);
+    if (frame && !stopped_) setVideoFrame(std::move(frame));
 }
 
 void GStreamerStreamPlayer::play() {
@@ -445,6 +564,7 @@ void GStreamerStreamPlayer::prerolled() {
         setItemDuration(static_cast<double>(duration) / GST_SECOND);
     if (prerolled_) return;
     prerolled_ = true;
+    if (auto deadline = std::exchange(decodeDeadline_, nullptr)) deadline->cancel();
     if (auto seek = std::exchange(pendingSeek_, std::nullopt)) seekToTime(*seek);
     setItemStatus(StreamItemStatus::ReadyToPlay);
 }
@@ -452,9 +572,12 @@ void GStreamerStreamPlayer::prerolled() {
 void GStreamerStreamPlayer::stopWithError(Error error) {
     auto keep = shared_from_this();
     stopped_ = true;
+    if (auto deadline = std::exchange(decodeDeadline_, nullptr)) deadline->cancel();
     wantsToPlay_ = false;
     playing_ = false;
     gst_element_set_state(pipeline_, GST_STATE_NULL);
+    // A failed video shows no picture, not the last one it decoded.
+    setVideoFrame(nullptr);
     updateTimeControl();
     if (prerolled_)
         postFailedToPlayToEnd(std::move(error));

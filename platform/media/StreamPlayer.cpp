@@ -28,6 +28,11 @@ StreamSettings& streamSettings() {
     streamSettings().maker = nullptr;
 });
 
+StreamPlayer::Maker testMaker() {
+    std::lock_guard lock(streamSettings().mutex);
+    return streamSettings().maker;
+}
+
 } // namespace
 
 StreamOutput StreamOutput::current() {
@@ -41,13 +46,13 @@ void StreamOutput::setCurrent(StreamOutput output) {
 }
 
 std::shared_ptr<StreamPlayer> StreamPlayer::playerWithURL(const std::string& url) {
-    Maker maker;
-    {
-        std::lock_guard lock(streamSettings().mutex);
-        maker = streamSettings().maker;
-    }
-    if (maker) return maker(url);
+    if (auto maker = testMaker()) return maker(url);
     return GStreamerStreamPlayer::make(url, StreamOutput::current());
+}
+
+std::shared_ptr<StreamPlayer> StreamPlayer::videoPlayerWithURL(const std::string& url) {
+    if (auto maker = testMaker()) return maker(url);
+    return GStreamerStreamPlayer::make(url, StreamOutput::current(), GStreamerStreamPlayer::Picture::Frames);
 }
 
 void StreamPlayer::setMakerForTesting(Maker maker) {
@@ -65,6 +70,11 @@ std::unique_ptr<StreamObservation> StreamPlayer::observeTimeControlStatus(std::f
 std::unique_ptr<StreamObservation> StreamPlayer::observeItemStatus(std::function<void()> handler) {
     sequence_.checkCalledOnValidSequence();
     return add(statusObservers_, std::move(handler));
+}
+
+std::unique_ptr<StreamObservation> StreamPlayer::observeVideoFrame(std::function<void()> handler) {
+    sequence_.checkCalledOnValidSequence();
+    return add(frameObservers_, std::move(handler));
 }
 
 std::unique_ptr<StreamObservation> StreamPlayer::add(std::vector<Observer>& list, std::function<void()> handler) {
@@ -96,6 +106,14 @@ void StreamPlayer::setItemStatus(StreamItemStatus status, std::optional<Error> e
     item_->error_ = std::move(error);
     auto keep = shared_from_this();
     notify(statusObservers_);
+}
+
+void StreamPlayer::setVideoFrame(std::shared_ptr<const VideoFrame> frame) {
+    sequence_.checkCalledOnValidSequence();
+    if (frame == videoFrame_) return;
+    videoFrame_ = std::move(frame);
+    auto keep = shared_from_this();
+    notify(frameObservers_);
 }
 
 void StreamPlayer::postDidPlayToEnd() {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/foundation/VideoFrame.h"
 
 #include <functional>
 #include <limits>
@@ -79,6 +80,9 @@ public:
     using Maker = std::function<std::shared_ptr<StreamPlayer>(const std::string& url)>;
 
     static std::shared_ptr<StreamPlayer> playerWithURL(const std::string& url);
+    // A video's player: its sound as any stream's, and its picture frame by frame (a test's
+    // maker makes these too).
+    static std::shared_ptr<StreamPlayer> videoPlayerWithURL(const std::string& url);
     // A test's engine; an empty maker restores GStreamer.
     static void setMakerForTesting(Maker maker);
 
@@ -96,6 +100,10 @@ public:
 
     [[nodiscard]] std::unique_ptr<StreamObservation> observeTimeControlStatus(std::function<void()> handler);
     [[nodiscard]] std::unique_ptr<StreamObservation> observeItemStatus(std::function<void()> handler);
+    // The picture shown now, for a video: the latest frame in time with the sound (while paused,
+    // the one it holds); none before the first, for a sound alone, and after a failure.
+    const std::shared_ptr<const VideoFrame>& videoFrame() const { return videoFrame_; }
+    [[nodiscard]] std::unique_ptr<StreamObservation> observeVideoFrame(std::function<void()> handler);
 
 protected:
     explicit StreamPlayer(const std::string& url);
@@ -106,6 +114,7 @@ protected:
     void setItemDuration(double seconds) { item_->duration_ = seconds; }
     void postDidPlayToEnd();
     void postFailedToPlayToEnd(Error error);
+    void setVideoFrame(std::shared_ptr<const VideoFrame> frame);
 
     SequenceChecker sequence_;
 
@@ -121,6 +130,8 @@ private:
     StreamTimeControlStatus timeControlStatus_ = StreamTimeControlStatus::Paused;
     std::vector<Observer> timeControlObservers_;
     std::vector<Observer> statusObservers_;
+    std::shared_ptr<const VideoFrame> videoFrame_;
+    std::vector<Observer> frameObservers_;
 };
 
 } // namespace platform
