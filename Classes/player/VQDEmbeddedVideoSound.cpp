@@ -5,11 +5,12 @@
 
 #include <utility>
 
-std::unique_ptr<platform::EmbeddedVideoSound> VQDEmbeddedVideoSound::make(const std::string& url,
+std::unique_ptr<platform::EmbeddedVideoSound> VQDEmbeddedVideoSound::make(const std::string& url, bool picture,
                                                                           std::function<void(bool failed)> ended) {
     auto parsed = platform::URL::URLWithString(url);
     const bool web = parsed && (parsed->scheme() == "http" || parsed->scheme() == "https");
-    auto player = web ? platform::StreamPlayer::playerWithURL(url) : nullptr;
+    std::shared_ptr<platform::StreamPlayer> player;
+    if (web) player = picture ? platform::StreamPlayer::videoPlayerWithURL(url) : platform::StreamPlayer::playerWithURL(url);
     if (!player) return nullptr;
     return std::make_unique<VQDEmbeddedVideoSound>(std::move(player), std::move(ended));
 }
@@ -34,6 +35,7 @@ VQDEmbeddedVideoSound::VQDEmbeddedVideoSound(std::shared_ptr<platform::StreamPla
 }
 
 VQDEmbeddedVideoSound::~VQDEmbeddedVideoSound() {
+    pictureObservation_.reset();
     statusObservation_.reset();
     observers_.clear();
     player_->pause();
@@ -49,6 +51,10 @@ void VQDEmbeddedVideoSound::stop() {
 
 double VQDEmbeddedVideoSound::currentTime() const { return player_->currentTime(); }
 void VQDEmbeddedVideoSound::seek(double seconds) { player_->seekToTime(seconds); }
+
+void VQDEmbeddedVideoSound::observePicture(std::function<void()> changed) {
+    pictureObservation_ = player_->observeVideoFrame(std::move(changed));
+}
 
 void VQDEmbeddedVideoSound::streamEnded(const platform::Notification& notification, bool failed) {
     if (notification.object != player_->currentItem().get()) return;

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-// A video's sound on a stream of its own: the embedded player view hears when it has played to
-// its end, or failed to load or to play. Main thread.
+// A video's sound, and its picture when made with one, on a stream of its own: the embedded
+// player view hears when it has played to its end, or failed to load or to play, and when its
+// picture changes. Main thread.
 class VQDEmbeddedVideoSound : public platform::EmbeddedVideoSound {
 public:
     // Only web streams are played: none for anything else.
-    static std::unique_ptr<platform::EmbeddedVideoSound> make(const std::string& url, std::function<void(bool failed)> ended);
+    static std::unique_ptr<platform::EmbeddedVideoSound> make(const std::string& url, bool picture,
+                                                              std::function<void(bool failed)> ended);
     VQDEmbeddedVideoSound(std::shared_ptr<platform::StreamPlayer> player, std::function<void(bool failed)> ended);
     ~VQDEmbeddedVideoSound() override;
 
@@ -23,6 +25,8 @@ public:
     void stop() override;
     double currentTime() const override;
     void seek(double seconds) override;
+    std::shared_ptr<const platform::VideoFrame> picture() const override { return player_->videoFrame(); }
+    void observePicture(std::function<void()> changed) override;
 
 private:
     void streamEnded(const platform::Notification& notification, bool failed);
@@ -31,4 +35,5 @@ private:
     std::function<void(bool failed)> ended_;
     std::vector<platform::ScopedObserver> observers_;
     std::unique_ptr<platform::StreamObservation> statusObservation_;
+    std::unique_ptr<platform::StreamObservation> pictureObservation_;
 };

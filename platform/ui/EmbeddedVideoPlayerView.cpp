@@ -87,9 +87,9 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
     ++generation_;
     if (cardTask_) cardTask_->cancel();
     cardTask_.reset();
-    if (sound_) sound_->stop();
-    sound_.reset();
+    releaseSound();
     soundURL_.clear();
+    soundHasPicture_ = false;
     title_.clear();
     frameView_->setHidden(true);
     cardLabel_->setHidden(true);
@@ -142,11 +142,13 @@ void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::option
         const auto& entry = card ? (*card)[key] : Value::null();
         return entry.isString() ? entry.string() : std::string();
     };
-    const std::string audio = text("audio");
+    // Only a sound or picture on the site itself is played.
+    const auto onSite = [](const std::string& path) {
+        return !path.empty() && path.front() == '/' && path.find("//") == std::string::npos;
+    };
+    const std::string audio = text("audio"), video = text("video");
     const auto& site = embeddedVideoSite();
-    // Only a sound on the site itself is played.
-    const bool playable =
-        card && !audio.empty() && audio.front() == '/' && audio.find("//") == std::string::npos && site.site && site.soundMaker;
+    const bool playable = card && (onSite(audio) || onSite(video)) && site.site && site.soundMaker;
     if (!playable) {
         // The site does not know the video: an error, and the player reads not started. Never
         // an end, which moves the queue on and so would load the video again, and again.
@@ -155,7 +157,8 @@ void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::option
         return;
     }
     // The sound is made when the video first plays: a video loaded and never played opens no output.
-    soundURL_ = *site.site + audio;
+    soundHasPicture_ = onSite(video);
+    soundURL_ = *site.site + (soundHasPicture_ ? video : audio);
     title_ = text("title");
     const auto& duration = (*card)["duration"];
     duration_ = duration.isNumber() ? std::max(0.0, duration.doubleValue()) : 0;
@@ -170,11 +173,19 @@ bool EmbeddedVideoPlayerView::makeSound() {
     if (!maker) return false;
     const unsigned generation = generation_;
     std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
-    sound_ = maker(soundURL_, [weak, generation](bool failed) {
+    sound_ = maker(soundURL_, soundHasPicture_, [weak, generation](bool failed) {
         if (auto view = weak.lock()) view->soundEnded(generation, failed);
     });
-    if (sound_ && currentTime_ > 0) sound_->seek(currentTime_);
-    return sound_ != nullptr;
+    if (!sound_) return false;
+    // Each new frame is a redraw of the picture and of the time beside it.
+    sound_->observePicture([weak, generation] {
+        auto view = weak.lock();
+        if (!view || generation != view->generation_ || !view->sound_) return;
+        view->frameView_->setPicture(view->sound_->picture());
+        view->updateCard();
+    });
+    if (currentTime_ > 0) sound_->seek(currentTime_);
+    return true;
 }
 
 void EmbeddedVideoPlayerView::becomeReady() {
@@ -189,8 +200,7 @@ void EmbeddedVideoPlayerView::soundEnded(unsigned generation, bool failed) {
     if (failed) {
         // A sound that fails stops the video where it is, with an error; not an end, which
         // would play it again at once.
-        if (sound_) sound_->stop();
-        sound_.reset();
+        releaseSound();
         if (auto d = delegate()) d->playerViewReceivedError(*this, 0);
         reportState(EmbeddedVideoPlayerState::Unstarted);
     } else {
@@ -198,6 +208,12 @@ void EmbeddedVideoPlayerView::soundEnded(unsigned generation, bool failed) {
         reportState(EmbeddedVideoPlayerState::Ended);
     }
     updateCard();
+}
+
+void EmbeddedVideoPlayerView::releaseSound() {
+    if (sound_) sound_->stop();
+    sound_.reset();
+    frameView_->setPicture(nullptr);
 }
 
 float EmbeddedVideoPlayerView::currentTime() const {
@@ -231,8 +247,7 @@ void EmbeddedVideoPlayerView::call(const std::string& function, EmbeddedVideoPla
         if (state == EmbeddedVideoPlayerState::Unstarted) {
             // A stopped video lets go of its sound (and the output it holds open); the next play
             // makes it afresh from the start.
-            sound_->stop();
-            sound_.reset();
+            releaseSound();
             currentTime_ = 0;
         }
     }

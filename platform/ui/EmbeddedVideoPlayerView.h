@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/foundation/VideoFrame.h"
 #include "platform/ui/EmbeddedVideoFrameView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -18,7 +19,8 @@ enum class EmbeddedVideoPlayerState { Unstarted = 0, Ended = 1, Playing = 2, Pau
 class EmbeddedVideoPlayerView;
 class URLSessionDataTask;
 
-// The sound of a video, played by the media family, which this one does not link.
+// The sound of a video, and its picture when made with one, played by the media family, which
+// this one does not link.
 class EmbeddedVideoSound {
 public:
     virtual ~EmbeddedVideoSound() = default;
@@ -27,6 +29,10 @@ public:
     virtual void stop() = 0;
     virtual double currentTime() const = 0;
     virtual void seek(double seconds) = 0;
+    // The picture to show now; none for a sound alone and before the first frame.
+    virtual std::shared_ptr<const VideoFrame> picture() const { return nullptr; }
+    // `changed` runs on the main thread each time the picture changes.
+    virtual void observePicture(std::function<void()> changed) { (void)changed; }
 };
 
 class EmbeddedVideoPlayerViewDelegate {
@@ -42,9 +48,10 @@ public:
 // video's id and parameters, ready once the web view has loaded it. Play, pause and stop are the
 // player's script calls (recorded by the web view) and move the state as the player would report
 // it; reportState stands for the service's own reports (buffering, the end). With a site set,
-// a load also reads the video's card from "<site>/embed/<id>" (the title, duration and sound):
-// the view becomes ready with it, plays the sound and ends with it, and draws a title card with
-// the time. A video the site does not know never becomes ready: an error, then not started; one
+// a load also reads the video's card from "<site>/embed/<id>" (the title, duration, sound and
+// picture): the view becomes ready with it, plays the video (its sound alone for a card that
+// names no picture) and ends with it, and draws its frames under a caption of the title and the
+// time. A video the site does not know never becomes ready: an error, then not started; one
 // whose sound fails stops with an error. Neither reads as ended, since an end moves the queue on.
 // Main thread only.
 class EmbeddedVideoPlayerView : public View, public WebViewDelegate {
@@ -56,10 +63,11 @@ public:
 
     // The site that serves the cards ("http://host:port"); none: the page alone.
     static void setSite(std::optional<std::string> site);
-    // Makes the sound of a card's audio URL; `ended` runs on the main thread when it has played
-    // to its end (failed: it could not).
-    using SoundMaker =
-        std::function<std::unique_ptr<EmbeddedVideoSound>(const std::string& url, std::function<void(bool failed)> ended)>;
+    // Makes the sound of a card's URL, with the picture when `picture` (the card's video, else
+    // its audio); `ended` runs on the main thread when it has played to its end (failed: it could
+    // not).
+    using SoundMaker = std::function<std::unique_ptr<EmbeddedVideoSound>(const std::string& url, bool picture,
+                                                                         std::function<void(bool failed)> ended)>;
     static void setSoundMaker(SoundMaker maker);
     static void resetForTesting();
 
@@ -105,6 +113,7 @@ private:
     void becomeReady();
     [[nodiscard]] bool makeSound();
     void soundEnded(unsigned generation, bool failed);
+    void releaseSound();
     void updateCard();
 
     std::weak_ptr<EmbeddedVideoPlayerViewDelegate> delegate_;
@@ -118,7 +127,8 @@ private:
     std::shared_ptr<EmbeddedVideoFrameView> frameView_;
     std::shared_ptr<Label> cardLabel_;
     std::unique_ptr<EmbeddedVideoSound> sound_;
-    std::string soundURL_; // the card's sound, made on the first play
+    std::string soundURL_; // the card's video or sound, made on the first play
+    bool soundHasPicture_ = false;
     std::shared_ptr<URLSessionDataTask> cardTask_;
     unsigned generation_ = 0; // a card or sound of an earlier load is ignored
     bool usesSite_ = false;

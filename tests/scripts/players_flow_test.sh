@@ -27,7 +27,7 @@ seconds() { python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(roun
 out=$(v --output-file "$work/video.wav" play --video hl-lanterns-01 2>&1); code=$?
 check "video: exit code" 0 "$code"
 contains "video: named with its service" "Video hl-lanterns-01 (youTube)" "$out"
-check "video: its two seconds of sound" 2 "$(seconds "$work/video.wav")"
+check "video: its eight seconds of sound" 8 "$(seconds "$work/video.wav")"
 check "video: nothing half-written left" "" "$(cd "$work" && ls | grep '\.part' )"
 out=$(v --output-file "$work/none.wav" play --video not-a-video 2>&1); code=$?
 check "unknown video: exit code" 1 "$code"

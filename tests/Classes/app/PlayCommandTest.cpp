@@ -16,6 +16,7 @@
 #include "support/PlayerFakes.h"
 #include "support/StreamPlayerFakes.h"
 #include "support/TestClockWaiter.h"
+#include "tools/service/PreviewHandler.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -331,7 +332,7 @@ TEST_F(PlayCommandTest, ALibraryPlaylistIsQueuedAndAnUnknownOneIsAnError) {
 
 namespace {
 
-// The video site's stand-in: the local service's card and sound, played into the file.
+// The video site's stand-in: the local service's card and video, its sound played into the file.
 TEST_F(PlayCommandTest, AVideoOfTheSitePlaysItsSoundAndAnUnknownOneNothing) {
     startService("one-track");
     VQDPlayerServicesHookup::install();
@@ -343,7 +344,7 @@ TEST_F(PlayCommandTest, AVideoOfTheSitePlaysItsSoundAndAnUnknownOneNothing) {
     SNDFILE* file = sf_open(wav_.c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr);
     sf_close(file);
-    EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+    EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, service::PreviewHandler::kVideoSeconds, 0.1);
     // The queue goes back to the video, loaded and paused: that opens no second stream, so
     // nothing half-written is left beside the file.
     for (const auto& entry : std::filesystem::directory_iterator(wav_.parent_path()))

@@ -27,13 +27,13 @@ TEST(VQDEmbeddedVideoSoundTest, ASoundEndsPlayedAndAMissingOneEndsFailed) {
 
     for (const auto& [path, failed] : {std::pair{"/clip.wav", false}, std::pair{"/missing.wav", true}}) {
         std::optional<bool> ended;
-        auto sound = VQDEmbeddedVideoSound::make(server.url(path), [&](bool f) { ended = f; });
+        auto sound = VQDEmbeddedVideoSound::make(server.url(path), false, [&](bool f) { ended = f; });
         ASSERT_TRUE(sound);
         sound->play();
         ASSERT_TRUE(env.runUntil([&] { return ended.has_value(); }, 30)) << path;
         EXPECT_EQ(*ended, failed) << path;
     }
-    EXPECT_FALSE(VQDEmbeddedVideoSound::make("file:///etc/passwd", [](bool) {}));
+    EXPECT_FALSE(VQDEmbeddedVideoSound::make("file:///etc/passwd", false, [](bool) {}));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "platform/ui/EmbeddedVideoPlayerView.h"
 
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ViewRenderer.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -20,8 +24,39 @@ struct ScriptedSound : EmbeddedVideoSound {
     void stop() override { calls.push_back("stop"); }
     double currentTime() const override { return 1.25; }
     void seek(double seconds) override { calls.push_back("seek " + std::to_string(static_cast<int>(seconds))); }
+    std::shared_ptr<const VideoFrame> picture() const override { return shown; }
+    void observePicture(std::function<void()> changed) override { pictureChanged = std::move(changed); }
+    // Stands for the decoder: the frame now shown.
+    void show(std::shared_ptr<const VideoFrame> frame) {
+        shown = std::move(frame);
+        if (pictureChanged) pictureChanged();
+    }
     std::vector<std::string>& calls;
+    std::shared_ptr<const VideoFrame> shown;
+    std::function<void()> pictureChanged;
 };
+
+// A frame of one colour (blue, green, red bytes).
+std::shared_ptr<const VideoFrame> solidFrame(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+    auto frame = std::make_shared<VideoFrame>();
+    frame->width = width;
+    frame->height = height;
+    frame->stride = width * 4;
+    for (int i = 0; i < width * height; ++i) frame->pixels.insert(frame->pixels.end(), {b, g, r, 0xff});
+    return frame;
+}
+
+// The view drawn alone at one pixel per point, and the colour at a point as "RRGGBB".
+std::string colourAt(View& view, int x, int y) {
+    auto data = ViewRenderer::renderToPNGData(view, 1);
+    if (!data) return "no rendering";
+    auto image = Image::imageWithData(*data);
+    if (!image || x >= (*image)->pixelWidth() || y >= (*image)->pixelHeight()) return "no image";
+    const std::uint8_t* p = &(*image)->rgba()[(std::size_t(y) * std::size_t((*image)->pixelWidth()) + std::size_t(x)) * 4];
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", p[0], p[1], p[2]);
+    return text;
+}
 
 struct RecordingVideoDelegate : EmbeddedVideoPlayerViewDelegate {
     std::vector<std::string> calls;
@@ -38,13 +73,21 @@ protected:
         server.respond("/embed/v_1", 200, R"({"title":"Night Ferry","duration":2,"audio":"/embed/v_1.wav"})", "application/json");
         server.respond("/embed/elsewhere", 200, R"({"title":"x","duration":2,"audio":"http://example.com/a.wav"})",
                        "application/json");
+        server.respond("/embed/v_2", 200,
+                       R"({"title":"Night Ferry","duration":4,"audio":"/embed/v_2.wav","video":"/embed/v_2.webm"})",
+                       "application/json");
+        server.respond("/embed/v_3", 200,
+                       R"({"title":"x","duration":2,"audio":"/embed/v_3.wav","video":"http://example.com/v.webm"})",
+                       "application/json");
         std::string site = server.url("");
         if (!site.empty() && site.back() == '/') site.pop_back();
         EmbeddedVideoPlayerView::setSite(site);
-        EmbeddedVideoPlayerView::setSoundMaker([this](const std::string& url, std::function<void(bool)> ended) {
-            soundURLs.push_back(url);
+        EmbeddedVideoPlayerView::setSoundMaker([this](const std::string& url, bool picture, std::function<void(bool)> ended) {
+            soundURLs.push_back(url + (picture ? " with picture" : ""));
             end = std::move(ended);
-            return std::make_unique<ScriptedSound>(soundCalls);
+            auto made = std::make_unique<ScriptedSound>(soundCalls);
+            sound = made.get();
+            return made;
         });
         view->setDelegate(delegate);
     }
@@ -56,6 +99,7 @@ protected:
     std::shared_ptr<RecordingVideoDelegate> delegate = std::make_shared<RecordingVideoDelegate>();
     std::vector<std::string> soundURLs, soundCalls;
     std::function<void(bool)> end;
+    ScriptedSound* sound = nullptr; // the latest made, while the view holds it
 };
 
 TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) {
@@ -118,10 +162,42 @@ TEST_F(EmbeddedVideoSiteTest, ASoundThatCannotBeMadeOrFailsStopsTheVideoWithAnEr
     EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "stop"}));
 
     delegate->calls.clear();
-    EmbeddedVideoPlayerView::setSoundMaker([](const std::string&, std::function<void(bool)>) { return nullptr; });
+    EmbeddedVideoPlayerView::setSoundMaker([](const std::string&, bool, std::function<void(bool)>) { return nullptr; });
     view->playVideo();
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"error"}));
     EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Unstarted);
+}
+
+// A card that names a video on the site plays it with its picture: each frame is drawn fitted in
+// the picture's rectangle, clear of the play mark while it plays; paused, the mark is over the
+// frame held; stopped, the picture goes with the video. A video elsewhere is not played: the
+// sound is.
+TEST_F(EmbeddedVideoSiteTest, TheCardsVideoPlaysWithItsPictureInTheFrame) {
+    ASSERT_TRUE(view->loadWithVideoId("v_2", {}));
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    view->playVideo();
+    EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_2.webm") + " with picture"});
+    ASSERT_NE(sound, nullptr);
+    auto& frameView = *view->frameView();
+    // A 4:3 frame in the 16:9 picture: centred, black beside it.
+    sound->show(solidFrame(8, 6, 0x20, 0x80, 0xe0));
+    EXPECT_EQ(frameView.picture(), sound->shown);
+    EXPECT_EQ(colourAt(frameView, 160, 90), "E08020");
+    EXPECT_EQ(colourAt(frameView, 60, 90), "E08020");
+    EXPECT_EQ(colourAt(frameView, 20, 90), "000000");
+    EXPECT_EQ(view->cardLabel()->text(), "Night Ferry\n0:01 / 0:04") << "the time follows the frames";
+
+    view->pauseVideo();
+    EXPECT_NE(colourAt(frameView, 160, 90), "E08020") << "the play mark over the frame held";
+    EXPECT_EQ(colourAt(frameView, 60, 90), "E08020");
+    view->stopVideo();
+    EXPECT_EQ(frameView.picture(), nullptr);
+
+    soundURLs.clear();
+    ASSERT_TRUE(view->loadWithVideoId("v_3", {}));
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    view->playVideo();
+    EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_3.wav")});
 }
 
 TEST_F(EmbeddedVideoSiteTest, TheVideoIDIsEscapedInTheCardsAddress) {
