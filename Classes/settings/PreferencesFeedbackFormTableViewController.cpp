@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -66,12 +67,20 @@ std::optional<std::pair<std::string, std::string>>& formCredentialOverride() {
     return value;
 }
 
-// The client ID and key: the process's override, else the credential store; none when unset.
+std::optional<std::string> formEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The client ID and key: the process's override, else a test client's (a local service's) given
+// in the environment, as the voice assistant takes them, else the credential store; none when unset.
 std::optional<std::pair<std::string, std::string>> formClientCredentials() {
     {
         std::lock_guard lock(formCredentialMutex());
         if (formCredentialOverride()) return formCredentialOverride();
     }
+    if (auto id = formEnvironment("QUILLO_CLIENT_ID"), key = formEnvironment("QUILLO_CLIENT_KEY"); id && key)
+        return std::make_pair(*id, *key);
     auto& store = platform::CredentialStore::shared();
     auto id = store.secretForKey(PreferencesFeedbackFormTableViewController::kClientIDCredentialKey);
     auto key = store.secretForKey(PreferencesFeedbackFormTableViewController::kClientKeyCredentialKey);
@@ -356,6 +365,12 @@ bool PreferencesFeedbackFormTableViewController::textViewShouldChangeTextInRange
     if (replacement != "\n") return true;
     view.resignFirstResponder();
     return false;
+}
+
+// Each typed change may complete the form: Send follows it at once, not only once editing ends.
+void PreferencesFeedbackFormTableViewController::textViewDidChange(platform::TextView& view) {
+    userMessageInput_ = view.text();
+    refreshSend();
 }
 
 void PreferencesFeedbackFormTableViewController::textViewDidBeginEditing(platform::TextView& view) {

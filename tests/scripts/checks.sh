@@ -46,6 +46,12 @@ music_library() { # music_library SOURCE_DIR DIR: a music library of one playlis
   export VARNELLO_MUSIC=$2
 }
 # A script of homes against one local service sets $service, $varnello and $work first.
+local_client() { # local_client SOURCE_DIR: exports the local service's test client (the only one it knows)
+  export QUILLO_CLIENT_ID=varnello-local
+  QUILLO_CLIENT_KEY=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['clients'][0]['key'])" \
+    "$1/resources/service/quillo/clients.json")
+  export QUILLO_CLIENT_KEY
+}
 service_start() { # service_start [SERVICE_OPTION...]: the service on a free port; sets service_pid and port
   "$service" --port 0 "$@" >"$work/service.log" 2>&1 &
   service_pid=$!

@@ -13,11 +13,7 @@ source "$source/tests/scripts/window_session.sh"
 
 window_display
 window_service "$service"
-# The local service knows its own test client only.
-export QUILLO_CLIENT_ID=varnello-local
-QUILLO_CLIENT_KEY=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['clients'][0]['key'])" \
-  "$source/resources/service/quillo/clients.json")
-export QUILLO_CLIENT_KEY
+local_client "$source"
 
 bar_y=639
 # The sheet's panel along the bottom, where the tab bar is drawn when nothing covers it.
