@@ -2,6 +2,7 @@
 
 #include "Classes/Model/VQDMapHooks.h"
 #include "Classes/app/PRVLocationManager.h"
+#include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQLAdHookup.h"
@@ -12,6 +13,7 @@
 #include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 
 void AppInstaller::install() {
     // First: anything that makes the sync centre (a store set down, the migration's pause) must
@@ -30,4 +32,11 @@ void AppInstaller::install() {
     VQDPlayerCoordinatorHookup::install();
     // The shell's screens for `varnello screen`.
     VQScreenCatalogueHookup::install();
+}
+
+void AppInstaller::installLaunchListener() {
+    // The same way into listening as a tap on the raised Home tab: the own "autolisten" link.
+    PeravoAppDelegate::setLaunchListener([] {
+        if (const auto& submit = VQUNavigationTabBar::hooks().submitAutolistenLink) submit();
+    });
 }

@@ -9,4 +9,6 @@
 class AppInstaller {
 public:
     static void install();
+    // For the interactive launch only: a launch listens when the user's setting asks for it.
+    static void installLaunchListener();
 };

@@ -52,6 +52,7 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -320,6 +321,13 @@ void PeravoAppDelegate::setPermissionPreScreenPresenter(std::function<void()> pr
     permissionPreScreenPresenter() = std::move(presenter);
 }
 
+std::function<void()>& PeravoAppDelegate::launchListener() {
+    static std::function<void()> listen;
+    return listen;
+}
+
+void PeravoAppDelegate::setLaunchListener(std::function<void()> listen) { launchListener() = std::move(listen); }
+
 std::function<void()>& PeravoAppDelegate::registrationUIConfigurationFetcher() {
     static std::function<void()> fetcher;
     return fetcher;
@@ -332,6 +340,8 @@ namespace {
     platform::ResetRegistry::add([] { PeravoAppDelegate::setRegistrationUIConfigurationFetcher(nullptr); });
 [[maybe_unused]] const bool kPermissionPreScreenResetRegistered =
     platform::ResetRegistry::add([] { PeravoAppDelegate::setPermissionPreScreenPresenter(nullptr); });
+[[maybe_unused]] const bool kLaunchListenerResetRegistered =
+    platform::ResetRegistry::add([] { PeravoAppDelegate::setLaunchListener(nullptr); });
 [[maybe_unused]] const bool kSpeechSynthesizerResetRegistered =
     platform::ResetRegistry::add([] { PeravoAppDelegate::setSpeechSynthesizerReset(nullptr); });
 } // namespace
@@ -392,6 +402,15 @@ void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
         tasks && tasks->isExecutingTaskOfClass<VQUGlobalUITaskConnectToSpotify>())
         VQSession::sharedInstance()->spotifyAccountManager()->cancelConnectTaskIfAppropriate();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
+    // Only the launch listens by the setting; a return from the background does not.
+    const bool launching = !becameActiveOnce_;
+    becameActiveOnce_ = true;
+    if (launching && launchListener() && appDefaults().boolForKey("search_on_startup")) {
+        // On the next pass of the main loop, once the launch and its activation are done.
+        platform::DispatchQueue::main()->async([] {
+            if (const auto& listen = launchListener()) listen();
+        });
+    }
 }
 
 void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {

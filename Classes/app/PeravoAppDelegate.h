@@ -64,6 +64,10 @@ public:
     // The assistant's voice, made afresh whenever the audio pipeline is rebuilt; the assistant
     // installs it. None: nothing to reset.
     static void setSpeechSynthesizerReset(std::function<void()> reset);
+    // What listens when the launch finds the user's setting "search_on_startup" on, run once the
+    // launched application is first active (its audio is only then set up); the interactive
+    // launch installs it. None: a launch never listens.
+    static void setLaunchListener(std::function<void()> listen);
     // The permission page is done: the home screen may run its deferred intro.
     void dismissLaunchScreen() { launchScreenDismissed_ = true; }
     bool isLaunchScreenDismissed() const { return launchScreenDismissed_; }
@@ -96,6 +100,7 @@ private:
     static std::function<void()>& permissionPreScreenPresenter();
     static std::function<void()>& registrationUIConfigurationFetcher();
     static std::function<void()>& speechSynthesizerReset();
+    static std::function<void()>& launchListener();
     void postDidLaunch();
     bool sessionTimedOut(platform::Date now) const;
 
@@ -103,6 +108,7 @@ private:
     std::shared_ptr<VQUWindowViewController> windowViewController_;
     int runType_ = 0;
     bool launchScreenDismissed_ = false;
+    bool becameActiveOnce_ = false;
     std::vector<PeravoLaunchStep> completedSteps_;
     std::optional<platform::Date> backgroundSince_;
     // Each new session document lets the mini player's dismissal hint show again.

@@ -27,6 +27,7 @@ void AreaInstallers::installAll() {
 }
 
 void AreaInstallers::installForLaunch() {
+    AppInstaller::installLaunchListener();
     SettingsInstaller::installPermissionPreScreen();
     AssistantInstaller::attachAudio();
 }

@@ -3,8 +3,8 @@
 # found track's page follows the service's early answer; with the service gone the screen says
 # the server cannot be reached, the search is kept to send again and the History tab still lists
 # the stored search from the local store; without a microphone the screen says so, and with the
-# microphone refused the tap tells how to switch it on; neither makes a search. Skipped without
-# Xvfb.
+# microphone refused the tap tells how to switch it on; neither makes a search. A launch listens
+# by itself only once the user has turned listening at launch on. Skipped without Xvfb.
 # window_listening_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -109,6 +109,37 @@ window_road "microphone refused: the steps" 'screen presented: VQUMicrophonePerm
 check "microphone refused: no search made" "$before" "$("$varnello" history 2>/dev/null | wc -l)"
 window_close
 check "microphone refused: close: exit code" 0 "$window_exit"
+
+# Listening at launch: off by default, so the launch above listened only after a tap. Turned on
+# in the search settings, the next launch listens by itself and the found track's page follows.
+rm -rf "$VARNELLO_HOME"; export VARNELLO_HOME=$(mktemp -d)
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" \
+  --trace-screens
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+window_step 150 515
+window_road "listen at launch: the settings" 'screen pushed: PreferencesSettingsViewController'
+# The search settings' row, a fixed scroll down the page.
+for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove --window "$window_id" 187 400 click 5; done
+window_step 100 353
+window_road "listen at launch: the search settings" 'screen pushed: PreferencesSearchSettingsViewController'
+launch_switch_on() { [ "$(window_colour_at 325 231)" = "F89F1E" ]; }
+launch_switch_on && echo "FAIL: listen at launch: on before the user turned it on" && failures=$((failures + 1))
+window_click 340 231
+window_until "$within" launch_switch_on || { echo "FAIL: listen at launch: the switch did not turn on"; failures=$((failures + 1)); }
+if grep -q 'VQUOMRListeningViewController' "$window_log"; then
+  echo "FAIL: listen at launch: a launch with the setting off listened"; failures=$((failures + 1))
+fi
+window_close
+check "listen at launch: close: exit code" 0 "$window_exit"
+# The new launch's log starts empty: every line of it counts, the first ones included.
+window_marked=0
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" \
+  --trace-screens
+window_within 6 'screen presented: VQUOMRListeningViewController "Listening…"' "listen at launch: the listening screen"
+window_within 6 'screen pushed: VQUTrackPageViewController' "listen at launch: the track page"
+window_close
+check "listen at launch: again: close: exit code" 0 "$window_exit"
 
 [ "$failures" -eq 0 ] && echo "window listening: all checks passed"
 exit $((failures > 0))

@@ -48,6 +48,7 @@ check "close: exit code" 0 "$window_exit"
 # The wake phrase and a question, on a new home: past the permission page the answer comes, and
 # no music search is made.
 rm -rf "$VARNELLO_HOME"; export VARNELLO_HOME=$(mktemp -d)
+history_before=$("$varnello" history --json 2>/dev/null)
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/tests/fixtures/audio/wake-question.flac" \
   --trace-screens
 window_pass_permissions "$within"
@@ -59,6 +60,8 @@ if grep -Eq 'VQUOMRListeningViewController|VQUTrackPageViewController' "$window_
 fi
 window_close
 check "wake phrase: close: exit code" 0 "$window_exit"
+# Closed: no search was made meanwhile, neither found nor kept to send again.
+check "wake phrase: the history as it was" "$history_before" "$("$varnello" history --json 2>/dev/null)"
 
 [ "$failures" -eq 0 ] && echo "window voice: all checks passed"
 exit $((failures > 0))

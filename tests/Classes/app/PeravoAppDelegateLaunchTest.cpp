@@ -236,3 +236,21 @@ TEST_F(AppShellTest, LaunchSweepsTheCookieJarsUnfinishedWrites) {
     launch();
     EXPECT_FALSE(std::filesystem::exists(unfinished));
 }
+
+TEST_F(AppShellTest, ALaunchListensOnlyWhenTheUserTurnedListeningAtLaunchOn) {
+    for (const bool turnedOn : {false, true}) {
+        SCOPED_TRACE(turnedOn);
+        host_.reset();
+        resetShell();
+        int listened = 0;
+        PeravoAppDelegate::setLaunchListener([&listened] { ++listened; });
+        defaults().setBool(turnedOn, "search_on_startup");
+        platform::ApplicationHost& host = launch();
+        EXPECT_EQ(listened, turnedOn ? 1 : 0);
+        // A return from the background is no launch: nothing listens but a tap.
+        host.enterBackground();
+        host.enterForeground();
+        env_.drain();
+        EXPECT_EQ(listened, turnedOn ? 1 : 0);
+    }
+}
