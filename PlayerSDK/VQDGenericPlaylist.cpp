@@ -17,5 +17,5 @@ std::shared_ptr<VQDGenericPlaylist> VQDGenericPlaylist::initWithItems(const std:
 }
 
 void VQDGenericPlaylist::loadItems(LoadCompletion completion) const {
-    if (completion) completion(playlistItems_, std::nullopt);
+    if (completion) completion(playlistItems_, std::nullopt, std::nullopt);
 }

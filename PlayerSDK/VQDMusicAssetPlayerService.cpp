@@ -126,7 +126,7 @@ void VQDMusicAssetPlayerService::loadPlaylistItems(const VQDPlayerPlaylist& play
     if (library && library->mediaPlaylist()) items = playlistItemsOf(*library->mediaPlaylist());
     double total = 0;
     for (const auto& item : items) total += VQDMediaLibrarySong::mediaItemOf(item->item())->playbackDuration;
-    if (completion) completion(items, total);
+    if (completion) completion(items, total, std::nullopt);
 }
 
 std::shared_ptr<VQDPeravoLyricsAligner>

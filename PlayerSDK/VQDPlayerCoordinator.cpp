@@ -259,20 +259,21 @@ void VQDPlayerCoordinator::loadPlaylist(std::shared_ptr<VQDPlaylist> playlist, b
         self->setLoopMode(LoopModeOff);
         self->nowPlayingIndex_ = nowPlayingIndexUndefined;
         self->originalPlaylist_ = playlist;
-        playlist->loadItems([weak, shuffle, startPlayingImmediately, completion](const Items& loaded, std::optional<double>) {
-            auto self = weak.lock();
-            if (!self) return;
-            for (const auto& item : loaded) self->fetchNowPlayingInfo(item);
-            self->queue_ = shuffle ? self->shuffledItems(loaded, 0) : loaded;
-            platform::NotificationCenter::defaultCenter().post(kVQDPlayerPlaylistLoadedNotification, self.get());
-            if (startPlayingImmediately) {
-                self->playItemAtIndex(0, [completion](bool) {
-                    if (completion) completion();
-                });
-            } else if (completion) {
-                completion();
-            }
-        });
+        playlist->loadItems(
+            [weak, shuffle, startPlayingImmediately, completion](const Items& loaded, std::optional<double>, const auto&) {
+                auto self = weak.lock();
+                if (!self) return;
+                for (const auto& item : loaded) self->fetchNowPlayingInfo(item);
+                self->queue_ = shuffle ? self->shuffledItems(loaded, 0) : loaded;
+                platform::NotificationCenter::defaultCenter().post(kVQDPlayerPlaylistLoadedNotification, self.get());
+                if (startPlayingImmediately) {
+                    self->playItemAtIndex(0, [completion](bool) {
+                        if (completion) completion();
+                    });
+                } else if (completion) {
+                    completion();
+                }
+            });
     };
     if (activePlayer_)
         activePlayer_->stop(load);

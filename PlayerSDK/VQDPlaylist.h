@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +14,10 @@ class VQDPlaylistItem;
 class VQDPlaylist {
 public:
     using Items = std::vector<std::shared_ptr<VQDPlaylistItem>>;
-    using LoadCompletion = std::function<void(const Items& items, std::optional<double> totalDuration)>;
+    // failure: why the items could not be fetched (there are then none); none when the items
+    // are all the playlist has, an empty list included.
+    using LoadCompletion = std::function<void(const Items& items, std::optional<double> totalDuration,
+                                              const std::optional<platform::Error>& failure)>;
 
     VQDPlaylist() : identifier_(std::make_shared<int>(0)) {}
     explicit VQDPlaylist(std::shared_ptr<const void> identifier) : identifier_(std::move(identifier)) {}

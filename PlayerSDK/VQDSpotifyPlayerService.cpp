@@ -13,6 +13,12 @@
 
 #include <algorithm>
 
+namespace {
+platform::Error playlistFailure(std::string why) {
+    return platform::Error("VQDSpotifyPlayerServiceErrorDomain", 1, std::move(why));
+}
+} // namespace
+
 // One playlist's tracks as they come in, page by page.
 struct VQDSpotifyPlayerService::Paging {
     std::vector<std::shared_ptr<const StreamingTrack>> tracks;
@@ -120,14 +126,14 @@ void VQDSpotifyPlayerService::loadPlaylistTracks(const std::string& uri, FullPla
     withSession([uri, completion = std::move(completion)](std::optional<VQDSpotifyPlayer::Session> session) {
         auto request = webAPI().playlistRequest(uri, tokenOf(session));
         if (!request) {
-            if (completion) completion(nullptr);
+            if (completion) completion(playlistFailure("the playlist's address cannot be asked for"));
             return;
         }
         request->setURL(URLByAppendingModifyingQueryParameters(request->url(), {{"market", "from_token"}}));
         StreamingWebAPI::perform(std::move(*request), [completion](const auto& error, const auto& response, const auto& data) {
             auto playlist = error ? platform::Result<std::shared_ptr<const StreamingFullPlaylist>>(*error)
                                   : StreamingWebAPI::parseFullPlaylist(data, response);
-            if (completion) completion(playlist ? playlist.value() : nullptr);
+            if (completion) completion(std::move(playlist));
         });
     });
 }
@@ -138,14 +144,14 @@ void VQDSpotifyPlayerService::loadPlaylistItems(const VQDPlayerPlaylist& playlis
     // A playlist that is not the service's, or has no URI, cannot be loaded.
     if (!uri) {
         showAlert(VQULocalizedString::playlistRetrievalError());
-        if (completion) completion({}, std::nullopt);
+        if (completion) completion({}, std::nullopt, playlistFailure("the playlist is not the streaming service's"));
         return;
     }
     std::weak_ptr<VQDSpotifyPlayerService> weak = weak_from_this();
-    loadPlaylistTracks(*uri, [weak, completion = std::move(completion)](std::shared_ptr<const StreamingFullPlaylist> full) {
+    loadPlaylistTracks(*uri, [weak, completion = std::move(completion)](FullPlaylist full) {
         auto self = weak.lock();
         if (!self) {
-            if (completion) completion({}, std::nullopt);
+            if (completion) completion({}, std::nullopt, playlistFailure("the streaming service has ended"));
             return;
         }
         self->playlistTracksLoaded(std::move(full), completion);
@@ -153,26 +159,25 @@ void VQDSpotifyPlayerService::loadPlaylistItems(const VQDPlayerPlaylist& playlis
 }
 
 void VQDSpotifyPlayerService::loadPlaylistWithURI(const std::string& uri, PlaylistCompletion completion) {
-    loadPlaylistTracks(uri, [completion = std::move(completion)](std::shared_ptr<const StreamingFullPlaylist> full) {
+    loadPlaylistTracks(uri, [completion = std::move(completion)](FullPlaylist full) {
         if (!completion) return;
-        if (!full || !full->summary) return completion(nullptr);
-        completion(std::make_shared<VQDSpotifyPlayerPlaylist>(full->summary));
+        if (!full || !full.value() || !full.value()->summary) return completion(nullptr);
+        completion(std::make_shared<VQDSpotifyPlayerPlaylist>(full.value()->summary));
     });
 }
 
-void VQDSpotifyPlayerService::playlistTracksLoaded(std::shared_ptr<const StreamingFullPlaylist> playlist,
-                                                   VQDPlaylist::LoadCompletion completion) {
-    if (!playlist) {
+void VQDSpotifyPlayerService::playlistTracksLoaded(FullPlaylist playlist, VQDPlaylist::LoadCompletion completion) {
+    if (!playlist || !playlist.value()) {
         showAlert(VQULocalizedString::playlistRetrievalError());
-        if (completion) completion({}, std::nullopt);
+        if (completion) completion({}, std::nullopt, playlist ? playlistFailure("the playlist came empty") : playlist.error());
         return;
     }
-    if (!playlist->firstTrackPage) {
-        if (completion) completion({}, std::nullopt);
+    if (!playlist.value()->firstTrackPage) {
+        if (completion) completion({}, std::nullopt, std::nullopt);
         return;
     }
     auto paging = std::make_shared<Paging>();
-    paging->page = playlist->firstTrackPage;
+    paging->page = playlist.value()->firstTrackPage;
     paging->tracks = paging->page->items;
     paging->completion = std::move(completion);
     continuePaging(std::move(paging));
@@ -183,18 +188,19 @@ void VQDSpotifyPlayerService::continuePaging(std::shared_ptr<Paging> paging) {
     std::weak_ptr<VQDSpotifyPlayerService> weak = weak_from_this();
     withSession([weak, paging](std::optional<VQDSpotifyPlayer::Session> session) {
         // A playlist delivered in part would pass for the whole of it: a page that fails fails it.
-        auto fail = [paging] {
+        auto fail = [paging](platform::Error why) {
             showAlert(VQULocalizedString::playlistRetrievalError());
-            if (paging->completion) paging->completion({}, std::nullopt);
+            if (paging->completion) paging->completion({}, std::nullopt, std::move(why));
         };
         auto request = webAPI().nextPageRequest(paging->page->nextURL, tokenOf(session));
-        if (!request) return fail();
+        if (!request) return fail(playlistFailure("the playlist's next page cannot be asked for"));
         StreamingWebAPI::perform(
             std::move(*request), [weak, paging, fail](const auto& error, const auto& response, const auto& data) {
                 auto self = weak.lock();
                 auto page = error ? platform::Result<std::shared_ptr<const StreamingTrackPage>>(*error)
                                   : StreamingWebAPI::parseTrackPage(data, response);
-                if (!self || !page) return fail();
+                if (!self) return fail(playlistFailure("the streaming service has ended"));
+                if (!page) return fail(page.error());
                 paging->page = page.value();
                 paging->pages += 1;
                 paging->tracks.insert(paging->tracks.end(), paging->page->items.begin(), paging->page->items.end());
@@ -211,5 +217,5 @@ void VQDSpotifyPlayerService::finishPaging(const Paging& paging) {
         items.push_back(VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeSpotify, VQDSpotifyTrack::item(track)));
         total += track->duration;
     }
-    if (paging.completion) paging.completion(items, total);
+    if (paging.completion) paging.completion(items, total, std::nullopt);
 }

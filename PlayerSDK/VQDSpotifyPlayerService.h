@@ -17,7 +17,8 @@ class StreamingWebAPI;
 // a token fresh from the account. Nothing is cached. Main thread.
 class VQDSpotifyPlayerService : public VQDPlayerService, public std::enable_shared_from_this<VQDSpotifyPlayerService> {
 public:
-    using FullPlaylistCompletion = std::function<void(std::shared_ptr<const StreamingFullPlaylist>)>;
+    using FullPlaylist = platform::Result<std::shared_ptr<const StreamingFullPlaylist>>;
+    using FullPlaylistCompletion = std::function<void(FullPlaylist)>;
     // More pages than this are not asked for: a playlist stops at ten thousand tracks.
     static constexpr int kMaximumTrackPages = 100;
     // Pages handed out that a next-page request is taken for.
@@ -37,15 +38,15 @@ public:
     void loadPlaylists(std::int64_t limit, PlaylistsCompletion completion) override;
     // The page after one this service handed out; anything else completes with none at once.
     void loadMorePlaylists(Collection collection, MorePlaylistsCompletion completion) override;
-    // Every playable track, paged through; on any failure an alert and nothing.
+    // Every playable track, paged through; on any failure an alert, nothing and the failure.
     void loadPlaylistItems(const VQDPlayerPlaylist& playlist, VQDPlaylist::LoadCompletion completion) override;
     // The playlist of the URI, or none.
     void loadPlaylistWithURI(const std::string& uri, PlaylistCompletion completion) override;
 
-    // The full playlist of a URI (its first page of tracks), or none.
+    // The full playlist of a URI (its first page of tracks), or why it could not be fetched.
     void loadPlaylistTracks(const std::string& uri, FullPlaylistCompletion completion);
     // The queue items of a loaded playlist: the rest of its pages, then its playable tracks.
-    void playlistTracksLoaded(std::shared_ptr<const StreamingFullPlaylist> playlist, VQDPlaylist::LoadCompletion completion);
+    void playlistTracksLoaded(FullPlaylist playlist, VQDPlaylist::LoadCompletion completion);
 
     static void showAlert(const std::string& message);
 

@@ -143,9 +143,10 @@ int signInThroughSocialNetwork(VQVarnelloAccountController& controller, VQComman
                << (refused ? std::string("the social network refused the consent")
                            : platform::terminalText(error->localizedDescription()))
                << '\n';
-        return error->domain == platform::FacebookKit::kLoginErrorDomain && error->code == platform::FacebookKit::LoginUnreachable
-                   ? 2
-                   : 1;
+        const bool failed =
+            error->domain == platform::FacebookKit::kLoginErrorDomain &&
+            (error->code == platform::FacebookKit::LoginUnreachable || error->code == platform::FacebookKit::LoginServerError);
+        return failed ? 2 : 1;
     }
     const auto profile = VQSocialFacebookManager::instance()->profile().value_or(platform::Dictionary{});
     const auto field = [&profile](const char* key) {

@@ -104,27 +104,43 @@ struct PlaySelection {
 std::optional<PlaySelection> playlistEntries(std::int64_t type, const std::string& name, VQCommandIO& io) {
     auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(type);
     const std::string source = type == VQDPlayerServiceTypeLibrary ? "the music library" : "the streaming service";
-    std::optional<VQDPlayerService::Playlists> playlists;
-    bool listed = false;
-    service->loadPlaylists(50, [&](auto, auto found, auto) {
-        playlists = std::move(found);
-        listed = true;
-    });
-    io.wait([&] { return listed; }, VQPlayCommand::kMaximumTrackWait);
+    // Shared with the completion, which may come after the wait has given up.
+    struct Listed {
+        bool done = false;
+        std::optional<VQDPlayerService::Playlists> playlists;
+    };
+    auto listed = std::make_shared<Listed>();
+    service->loadPlaylists(50, [listed](auto, auto found, auto) { *listed = {true, std::move(found)}; });
+    io.wait([&] { return listed->done; }, VQPlayCommand::kMaximumTrackWait);
+    const auto playlists = listed->playlists;
     if (!playlists) {
         io.err << "varnello: " << source << "'s playlists cannot be read\n";
         return std::nullopt;
     }
     for (const auto& playlist : *playlists) {
         if (playlist->name() != name) continue;
-        PlaySelection selection{{}, name, "the playlist " + name};
-        bool loaded = false;
-        playlist->loadItems([&](const VQDPlaylist::Items& items, auto) {
-            selection.entries = items;
-            loaded = true;
+        // Shared with the completion, which may come after the wait has given up.
+        struct Loaded {
+            bool done = false;
+            VQDPlaylist::Items items;
+            std::optional<platform::Error> failure;
+        };
+        auto loaded = std::make_shared<Loaded>();
+        playlist->loadItems([loaded](const VQDPlaylist::Items& items, auto, const std::optional<platform::Error>& failed) {
+            *loaded = {true, items, failed};
         });
-        io.wait([&] { return loaded; }, VQPlayCommand::kMaximumTrackWait);
-        return selection;
+        // Songs that could not be fetched are no empty playlist.
+        if (!io.wait([&] { return loaded->done; }, VQPlayCommand::kMaximumTrackWait)) {
+            io.err << "varnello: the songs of the playlist " << platform::terminalText(name) << " did not come from " << source
+                   << " within " << VQPlayCommand::kMaximumTrackWait << " s\n";
+            return std::nullopt;
+        }
+        if (loaded->failure) {
+            io.err << "varnello: the songs of the playlist " << platform::terminalText(name) << " cannot be fetched from "
+                   << source << ": " << platform::terminalText(loaded->failure->localizedDescription()) << '\n';
+            return std::nullopt;
+        }
+        return PlaySelection{loaded->items, name, "the playlist " + name};
     }
     io.err << "varnello: no playlist " << name << " with songs in " << source << "\n";
     return std::nullopt;

@@ -145,25 +145,38 @@ void FacebookKit::jsonRequest(URLRequest request, std::function<void(Dictionary,
     request.setTimeoutInterval(kGraphTimeout);
     request.setMaximumDuration(kGraphTimeout);
     request.setMaximumResponseLength(kMaxGraphAnswer);
-    auto task = URLSession::sharedSession()->dataTaskWithRequest(std::move(request), [completion = std::move(completion)](
-                                                                                         const std::optional<Data>& data,
-                                                                                         const std::optional<URLResponse>&,
-                                                                                         const std::optional<Error>& error) {
-        Dictionary answer;
-        std::optional<Error> failure;
-        if (error && error->domain == URLError::kDomain && error->code == URLError::DataLengthExceedsMaximum) {
-            failure = loginError(LoginBadAnswer, "the social network's answer is too large");
-        } else if (error) {
-            failure = loginError(LoginUnreachable, "the social network did not answer");
-        } else if (auto parsed = JSONSerialization::JSONObjectWithData(data.value_or(Data{})); parsed && parsed->isDictionary()) {
-            answer = parsed->dictionary();
-        } else {
-            failure = loginError(LoginBadAnswer, "the social network's answer is not usable");
-        }
-        DispatchQueue::main()->async([completion, answer = std::move(answer), failure] {
-            if (completion) completion(answer, failure);
+    auto task = URLSession::sharedSession()->dataTaskWithRequest(
+        std::move(request),
+        [completion = std::move(completion)](const std::optional<Data>& data, const std::optional<URLResponse>& response,
+                                             const std::optional<Error>& error) {
+            Dictionary answer;
+            std::optional<Error> failure;
+            if (error && error->domain == URLError::kDomain && error->code == URLError::DataLengthExceedsMaximum) {
+                failure = loginError(LoginBadAnswer, "the social network's answer is too large");
+            } else if (error) {
+                failure = loginError(LoginUnreachable, "the social network did not answer");
+            } else if (auto parsed = JSONSerialization::JSONObjectWithData(data.value_or(Data{}));
+                       parsed && parsed->isDictionary()) {
+                answer = parsed->dictionary();
+                // A failure status fails the step, however usable its body looks; the user's
+                // refusal comes with one.
+                const bool succeeded = response && response->statusCode >= 200 && response->statusCode <= 299;
+                if (!succeeded && !isRefusal(answer)) {
+                    const std::string status = response ? std::to_string(response->statusCode) : std::string("none");
+                    failure = Error(FacebookKit::kLoginErrorDomain, LoginServerError,
+                                    "the social network failed (status " + status + ")");
+                    answer.clear();
+                }
+            } else if (response && (response->statusCode < 200 || response->statusCode > 299)) {
+                failure = Error(FacebookKit::kLoginErrorDomain, LoginServerError,
+                                "the social network failed (status " + std::to_string(response->statusCode) + ")");
+            } else {
+                failure = loginError(LoginBadAnswer, "the social network's answer is not usable");
+            }
+            DispatchQueue::main()->async([completion, answer = std::move(answer), failure] {
+                if (completion) completion(answer, failure);
+            });
         });
-    });
     task->resume();
 }
 

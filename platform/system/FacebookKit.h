@@ -48,9 +48,10 @@ public:
     };
     // Shows the dialog and answers once: true when the user consents.
     using ConsentPresenter = std::function<void(const ConsentRequest& request, std::function<void(bool consented)> answer)>;
-    // Login errors of the dialog: its answer was unusable or did not come.
+    // Login errors of the dialog: its answer was unusable, did not come, or was the network's
+    // own failure (a status other than success, whatever its body says).
     static constexpr const char* kLoginErrorDomain = "com.facebook.sdk.login";
-    enum LoginErrorCode { LoginBadAnswer = 2, LoginUnreachable = 3 };
+    enum LoginErrorCode { LoginBadAnswer = 2, LoginUnreachable = 3, LoginServerError = 4 };
     // A token longer than this, or with other characters than letters, digits and "-._~+/=", is refused.
     static constexpr std::size_t kMaxTokenLength = 512;
     static constexpr std::size_t kMaxUserNameLength = 200;

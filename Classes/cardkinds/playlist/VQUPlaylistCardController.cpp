@@ -201,13 +201,14 @@ void VQUPlaylistCardController::bindPlaylist(std::shared_ptr<VQDPlayerPlaylist> 
     publishQuilloPlaylistIDs();
 
     const auto type = playlist_->playerType();
-    auto arrived = [weak](const Items& items, std::optional<double> totalDuration) {
+    // A failure has been told by the service's alert: the card shows what it has.
+    auto arrived = [weak](const Items& items, std::optional<double> totalDuration, const auto&) {
         if (auto self = std::static_pointer_cast<VQUPlaylistCardController>(weak.lock()))
             self->itemsDidArrive(items, totalDuration);
     };
     // Only these two services list a playlist's items; asking another is a programming error.
     if (type != VQDPlayerServiceTypeSpotify && type != VQDPlayerServiceTypeLibrary) {
-        arrived({}, std::nullopt);
+        arrived({}, std::nullopt, std::nullopt);
         return;
     }
     VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(type)->loadPlaylistItems(*playlist_, arrived);

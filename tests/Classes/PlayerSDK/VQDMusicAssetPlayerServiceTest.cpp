@@ -77,7 +77,7 @@ TEST_F(VQDMusicAssetPlayerServiceTest, APlaylistQueuesItsAudioSongsWithTheirTota
 
     VQDPlaylist::Items items;
     std::optional<double> total;
-    service_->loadPlaylistItems(*library, [&](const auto& loaded, auto seconds) {
+    service_->loadPlaylistItems(*library, [&](const auto& loaded, auto seconds, const auto&) {
         items = loaded;
         total = seconds;
     });
@@ -125,7 +125,7 @@ TEST_F(VQDMusicAssetPlayerServiceTest, ListsTheFoldersPlaylistsThatHaveSongs) {
     EXPECT_EQ(artwork->size().height, VQDMusicAssetPlayerPlaylist::kArtworkSide);
 
     std::optional<double> total;
-    evening->loadItems([&](const auto&, auto seconds) { total = seconds; });
+    evening->loadItems([&](const auto&, auto seconds, const auto&) { total = seconds; });
     EXPECT_NEAR(total.value_or(0), 0.75, 1e-6);
     ListedPlaylists more;
     service_->loadMorePlaylists(nullptr, [&](auto collection, auto playlists) {

@@ -49,7 +49,9 @@ TEST(VQDGenericPlaylistTest, KeepsTracksOnlyAndHasItsOwnIdentity) {
     EXPECT_NE(playlist->identifier(), twin->identifier());
     EXPECT_EQ(playlist->debugDescription(), "Playlist name: , number of items: 0");
     std::size_t loaded = 99;
-    VQDGenericPlaylist::initWithItems({}, "Empty")->loadItems([&](const auto& items, auto) { loaded = items.size(); });
+    VQDGenericPlaylist::initWithItems({}, "Empty")->loadItems([&](const auto& items, auto, const auto&) {
+        loaded = items.size();
+    });
     EXPECT_EQ(loaded, 0u);
 }
 

@@ -86,6 +86,9 @@ TEST_F(FacebookKitConsentTest, HostileOrOversizedAnswersSetNoToken) {
         std::string dialog; // the dialog's answer; "{state}" is the state the kit sent
         std::string token;  // the token endpoint's answer
         bool dialogShown;
+        int dialogStatus = 200;
+        int tokenStatus = 200;
+        int error = Kit::LoginBadAnswer;
     };
     const std::string goodDialog = R"({"state":"{state}","name":"Mallory"})";
     const std::string longName(Kit::kMaxUserNameLength + 1, 'm');
@@ -101,6 +104,10 @@ TEST_F(FacebookKitConsentTest, HostileOrOversizedAnswersSetNoToken) {
         {"a token with a line break", goodDialog, R"({"access_token":"abc\ndef","state":"{state}"})", true},
         {"a token too long", goodDialog, R"({"access_token":")" + longToken + R"(","state":"{state}"})", true},
         {"no token", goodDialog, R"({"state":"{state}"})", true},
+        // A failure status fails the step, however usable its body looks.
+        {"a failing dialog", goodDialog, "", false, 500, 200, Kit::LoginServerError},
+        {"a failing token step", goodDialog, R"({"access_token":"abc","state":"{state}"})", true, 200, 500,
+         Kit::LoginServerError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,10 +121,11 @@ TEST_F(FacebookKitConsentTest, HostileOrOversizedAnswersSetNoToken) {
         std::string dialogQuery;
         server.handle("/graph/dialog/oauth", [&](const testsupport::LoopbackServer::Request& request) {
             dialogQuery = request.query;
-            return testsupport::LoopbackServer::Response{200, fill(c.dialog, request.query), "application/json", {}, 0};
+            return testsupport::LoopbackServer::Response{
+                c.dialogStatus, fill(c.dialog, request.query), "application/json", {}, 0};
         });
         server.handle("/graph/oauth/access_token", [&](const testsupport::LoopbackServer::Request&) {
-            return testsupport::LoopbackServer::Response{200, fill(c.token, dialogQuery), "application/json", {}, 0};
+            return testsupport::LoopbackServer::Response{c.tokenStatus, fill(c.token, dialogQuery), "application/json", {}, 0};
         });
         Kit::shared().setGraphHost(server.url("/graph"));
         asked_.reset();
@@ -125,7 +133,7 @@ TEST_F(FacebookKitConsentTest, HostileOrOversizedAnswersSetNoToken) {
         ASSERT_TRUE(result);
         ASSERT_TRUE(result->error);
         EXPECT_EQ(result->error->domain, Kit::kLoginErrorDomain);
-        EXPECT_EQ(result->error->code, Kit::LoginBadAnswer);
+        EXPECT_EQ(result->error->code, c.error);
         EXPECT_EQ(asked_.has_value(), c.dialogShown);
         EXPECT_FALSE(Kit::shared().currentAccessToken());
     }

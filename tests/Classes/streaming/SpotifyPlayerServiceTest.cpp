@@ -1,5 +1,6 @@
 #include "tests/Classes/account/StreamingLinkFixture.h"
 
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/streaming/StreamingInstaller.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -10,7 +11,9 @@
 #include "PlayerSDK/VQDSpotifyPlayerService.h"
 #include "PlayerSDK/VQDSpotifyTrack.h"
 #include "library/StreamingClient/StreamingWebAPI.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -73,10 +76,11 @@ protected:
         bool done = false;
         VQDPlaylist::Items items;
         std::optional<double> total;
+        std::optional<platform::Error> failure;
     };
     Loaded items(const VQDPlayerPlaylist& playlist) {
         Loaded loaded;
-        playlist.loadItems([&](const auto& items, auto total) { loaded = {true, items, total}; });
+        playlist.loadItems([&](const auto& items, auto total, const auto& failure) { loaded = {true, items, total, failure}; });
         EXPECT_TRUE(runUntil([&] { return loaded.done; }));
         return loaded;
     }
@@ -169,7 +173,53 @@ TEST_F(SpotifyPlayerServiceTest, APlaylistsTracksArePagedThroughWithoutTheUnplay
     auto broken = items(*evening);
     EXPECT_TRUE(broken.items.empty());
     EXPECT_FALSE(broken.total);
+    EXPECT_TRUE(broken.failure);
+    EXPECT_FALSE(three.failure);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{VQULocalizedString::playlistRetrievalError()});
+}
+
+// A playlist whose tracks cannot be fetched is a failure with its reason, never an empty
+// playlist: whatever the server does wrong.
+TEST_F(SpotifyPlayerServiceTest, APlaylistThatCannotBeFetchedIsAFailureNotAnEmptyPlaylist) {
+    ASSERT_TRUE(link());
+    auto evening = listedPlaylist("Evening Mix");
+    ASSERT_TRUE(evening);
+    testsupport::LoopbackServer hostile;
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value(hostile.url("")),
+                                                             VQServerHosts::kStreamingWebAPIBaseURLKey);
+    const std::string uri = evening->uriString().value_or("");
+    const std::string path = "/v1/playlists/" + uri.substr(uri.rfind(':') + 1);
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        bool stalls;
+    } cases[] = {
+        {"server error", [&] { hostile.respond(path, 500, "{}", "application/json"); }, false},
+        {"reset", [&] { hostile.dropMidBody(path, 4096, 10); }, false},
+        {"oversize",
+         [&] { hostile.respond(path, 200, std::string(StreamingWebAPI::kMaximumAnswerLength + 1, ' '), "application/json"); },
+         false},
+        {"redirect loop", [&] { hostile.redirect(path, 302, hostile.url(path)); }, false},
+        {"stall", [&] { hostile.hold(path); }, true}, // last: the path stays held
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const std::size_t asked = hostile.requestCount(path);
+        Loaded loaded;
+        evening->loadItems([&](const auto& items, auto total, const auto& failure) { loaded = {true, items, total, failure}; });
+        if (c.stalls) {
+            // The server holds the request: the client's limit is all that ends it.
+            ASSERT_TRUE(hostile.waitForRequests(asked + 1, path));
+            env_.advance(StreamingWebAPI::kMaximumDuration + 1);
+        }
+        ASSERT_TRUE(runUntil([&] { return loaded.done; }));
+        EXPECT_TRUE(loaded.items.empty());
+        ASSERT_TRUE(loaded.failure);
+        EXPECT_FALSE(loaded.failure->localizedDescription().empty());
+    }
+    hostile.release();
+    EXPECT_GE(hostile.requestCount(path), std::size(cases));
 }
 
 TEST_F(SpotifyPlayerServiceTest, ThePlaylistCardsGetAPlaylistByItsURI) {
@@ -188,9 +238,12 @@ TEST_F(SpotifyPlayerServiceTest, ThePlaylistCardsGetAPlaylistByItsURI) {
     // A playlist of another service cannot be loaded here.
     auto other = std::make_shared<VQDPlayerPlaylist>(std::make_shared<int>(0), VQDPlayerServiceTypeSpotify);
     Loaded loaded;
-    spotify_->loadPlaylistItems(*other, [&](const auto& items, auto total) { loaded = {true, items, total}; });
+    spotify_->loadPlaylistItems(*other, [&](const auto& items, auto total, const auto& failure) {
+        loaded = {true, items, total, failure};
+    });
     EXPECT_TRUE(loaded.done);
     EXPECT_TRUE(loaded.items.empty());
+    EXPECT_TRUE(loaded.failure);
 }
 
 TEST_F(SpotifyPlayerServiceTest, TheTokenGoesOnlyToTheServiceAndItsPagesStaySmall) {

@@ -57,7 +57,7 @@ public:
         if (holdItems)
             heldItems = std::move(completion);
         else
-            completion(items, total);
+            completion(items, total, std::nullopt);
     }
     void loadPlaylists(std::int64_t limit, PlaylistsCompletion completion) override {
         limits.push_back(limit);
@@ -225,7 +225,7 @@ TEST_F(PlaylistCardPage, AStreamingPlaylistLoadsByItsURIAndItsTracksAreMatchedTe
     EXPECT_EQ(title(*card).accessoryType(), 3u); // waiting for the items
     EXPECT_EQ(title(*card).titleText(), "Mix Tape");
 
-    streaming->heldItems(streaming->items, streaming->total);
+    streaming->heldItems(streaming->items, streaming->total, std::nullopt);
     std::vector<std::size_t> sizes;
     for (const auto& operation : card->reverseLookupIDsOperations()) {
         sizes.push_back(operation->ids().size());
@@ -319,7 +319,7 @@ TEST_F(PlaylistCardPage, ThePlayCommandPlaysTheNextArrivalOnly) {
     EXPECT_EQ(card->repeatMode(), VQDPlayerCoordinator::LoopModeAll);
 
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
-    streaming->heldItems(streaming->items, std::nullopt);
+    streaming->heldItems(streaming->items, std::nullopt, std::nullopt);
     settle();
     ASSERT_TRUE(coordinator->queue());
     EXPECT_EQ(coordinator->queue()->size(), 4u);
@@ -329,7 +329,7 @@ TEST_F(PlaylistCardPage, ThePlayCommandPlaysTheNextArrivalOnly) {
     coordinator->setQueue(std::nullopt);
     card->stopCard();
     card->startCard();
-    streaming->heldItems(streaming->items, std::nullopt);
+    streaming->heldItems(streaming->items, std::nullopt, std::nullopt);
     settle();
     EXPECT_FALSE(coordinator->queue());
 }
@@ -378,7 +378,7 @@ TEST_F(PlaylistCardPage, ThePageTakesPlayAndNumberedTrackCommandsForItsCards) {
     const VQFQuilloCommand unheld(VQFQuilloCommandType::DoPlayerCommand, VQFQuilloCommandSubtype::play);
     EXPECT_FALSE(page_->executeQuilloCommand(unheld, [&] { ++completions; }));
 
-    streaming->heldItems(streaming->items, std::nullopt);
+    streaming->heldItems(streaming->items, std::nullopt, std::nullopt);
     settle();
     VQDPlayerCoordinator::sharedInstance()->setQueue(std::nullopt);
     ASSERT_EQ(card->playlistItems().size(), 3u);
