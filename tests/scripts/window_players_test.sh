@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The players in a window, by clicks: the track page's video opens the full-screen video player,
-# which shows the video's card and plays it (the bar under the picture moves); closed, the page
-# is back and the program idles: little CPU, no memory growth. The track's preview plays in the
+# which shows the video's card and plays it (its picture moves, the bar under it too); closed,
+# the page is back as it was, with nothing left at its bottom right, and the program idles:
+# under 5 % of a core, no memory growth. The track's preview plays in the
 # mini player; a tap on it opens the full-screen player within 2 s, and its queue lists the track.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -23,6 +24,18 @@ region_colours() {
 # The program's CPU ticks (user and system) and its resident memory in kB.
 ticks() { awk '{ print $14 + $15 }' "/proc/$window_pid/stat"; }
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$window_pid/status"; }
+# idle_for SECONDS: the program left alone that long (cut short only by its end); $cpu is the
+# part of a core it used, in percent, and $growth how many kB its memory grew.
+idle_for() {
+  local start_ticks start_rss start end_ticks end
+  start_ticks=$(ticks) start_rss=$(rss) start=$(date +%s.%N)
+  window_until "$1" window_ended
+  window_ended && { window_reap; echo "FAIL: the program ended (exit code $window_exit)"; exit 1; }
+  end_ticks=$(ticks) end=$(date +%s.%N)
+  cpu=$(awk -v t="$((end_ticks - start_ticks))" -v hz="$(getconf CLK_TCK)" -v a="$start" -v b="$end" \
+    'BEGIN { printf "%d", 100 * t / hz / (b - a) }')
+  growth=$(($(rss) - start_rss))
+}
 
 # Points of the 375 x 667 screen: the listen button in the tab bar; the track page's header
 # night sky; its video button at the top right.
@@ -35,6 +48,11 @@ window_step 187 "$bar_y"
 window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
 window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
+# The page's bottom right, above the tab bar, where a mini player would sit; and what the page
+# costs idle before any video.
+corner_before=$(region 170 470 205 130)
+idle_for 5
+cpu_before=$cpu
 
 # The video: the first showing puts a coach mark over the player (its microphone button dimmed),
 # which a tap closes; its card comes from the local site (the title and the time over the
@@ -48,30 +66,50 @@ window_until "$within" coach_mark_shown && window_click 187 300
 window_until "$within" coach_mark_gone || { echo "FAIL: video: the coach mark stays"; failures=$((failures + 1)); }
 card_shown() { [ "$(region_colours 100 200 175 40)" -gt 100 ]; }
 window_until "$within" card_shown || { echo "FAIL: video: no title over the picture"; failures=$((failures + 1)); }
+# It plays once ready: the left of its picture, clear of the caption and the play mark, is not
+# black and changes from one frame to the next.
+picture_moves() {
+  local first second
+  first=$(region 0 260 110 120) second=$(region 0 260 110 120)
+  [ "$first" != "$second" ] && [ "$(region_colours 0 260 110 120)" -gt 3 ]
+}
+# A slow run may meet it ended (eight seconds): its play button plays it again.
+if ! window_until "$within" picture_moves && ! { window_click 187 466; window_until "$within" picture_moves; }; then
+  echo "FAIL: video: its picture does not move"; failures=$((failures + 1))
+  [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/video.png"
+fi
 # Playing, the bar under the picture moves: two samples of it differ.
-window_click 187 466
 before=$(region 0 398 375 16)
 bar_moved() { [ "$(region 0 398 375 16)" != "$before" ]; }
 window_until "$within" bar_moved || { echo "FAIL: video: it does not play (the bar stands still)"; failures=$((failures + 1)); }
+# Its pause button holds the picture: the play mark comes over the frame, which then stays.
+window_click 187 466
+play_mark() { [ "$(window_colour_at 187 294)" = "FFFFFF" ] || [ "$(window_colour_at 180 294)" = "FFFFFF" ]; }
+picture_held() { local first; first=$(region 0 260 110 120); [ "$(region 0 260 110 120)" = "$first" ]; }
+window_until "$within" play_mark && window_until "$within" picture_held ||
+  { echo "FAIL: video: a pause does not hold the picture"; failures=$((failures + 1)); }
 
-# Closed, the track page is back; over the next 10 s the program idles.
+# Closed, the track page is back, its bottom right as before; over the next 10 s the program idles.
 window_click 22 41
 window_until "$within" track_page_uncovered || { echo "FAIL: video: the track page is not back"; failures=$((failures + 1)); }
-start_ticks=$(ticks) start_rss=$(rss) start=$(date +%s.%N)
-# Ten seconds of idling, cut short only by the program's end.
-window_until 10 window_ended
-window_ended && { window_reap; echo "FAIL: the program ended after the video (exit code $window_exit)"; exit 1; }
-end_ticks=$(ticks) end_rss=$(rss) end=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
-cpu=$(awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v a="$start" -v b="$end" 'BEGIN { printf "%d", 100 * t / hz / (b - a) }')
-growth=$((end_rss - start_rss))
-echo "after the video: ${cpu} % of a core, memory grew by ${growth} kB in 10 s"
-# A video that could not be played once loaded itself again and again, several cores' worth.
-# The window still draws every frame anew after any work of the main loop (a timer's tick), so
-# an idle page takes a tenth of a core or so on a busy machine: the limit catches the former.
+corner_as_before() { [ "$(region 170 470 205 130)" = "$corner_before" ]; }
+if ! window_until "$within" corner_as_before; then
+  echo "FAIL: video closed: something stays at the page's bottom right"; failures=$((failures + 1))
+  [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/closed.png"
+fi
+# The video's pipeline is gone: the memory file its loaded stream played from is closed.
+stream_files() { find "/proc/$window_pid/fd" -lname '/memfd:stream*' 2>/dev/null | wc -l; }
+no_stream_left() { [ "$(stream_files)" -eq 0 ]; }
+window_until "$within" no_stream_left || { echo "FAIL: video closed: its stream is still open"; failures=$((failures + 1)); }
+idle_for 10
+echo "after the video: ${cpu} % of a core (${cpu_before} % before it), memory grew by ${growth} kB in 10 s"
+# Under 5 % of a core, or no more than 5 points above what the page took before the video: the
+# window still draws every frame anew after any work of the main loop (a timer's tick), a tenth
+# of a core or so on a busy machine, which is the window's cost, not the video's. A video left
+# decoding, or one that loaded itself again and again (several cores' worth), is well above.
 # A sanitizer's checks make the same idling several times dearer, and its memory figures say
 # nothing of ours: ASan keeps freed blocks resident in its quarantine by design.
-limit=50 sanitized=
+limit=$((cpu_before + 5 > 5 ? cpu_before + 5 : 5)) sanitized=
 [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && limit=150 sanitized=1
 [ "$cpu" -lt "$limit" ] || { echo "FAIL: video closed: the program uses ${cpu} % of a core"; failures=$((failures + 1)); }
 [ -n "$sanitized" ] || [ "$growth" -lt 5120 ] || { echo "FAIL: video closed: memory grew by ${growth} kB"; failures=$((failures + 1)); }

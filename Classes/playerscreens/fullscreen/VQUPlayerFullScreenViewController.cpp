@@ -814,7 +814,13 @@ void VQUPlayerFullScreenViewController::viewWillDisappear(bool animated) {
 
 void VQUPlayerFullScreenViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
-    if (!isBeingDismissed() || !trackingOrientation_) return;
+    if (!isBeingDismissed()) return;
+    // A video closed with its player is over: stopped, it lets go of its pipeline, and with
+    // nothing playing the mini player leaves the page as it was.
+    const auto& active = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    if (active && active->type() == VQDPlayerServiceTypeYouTube)
+        VQDPlayerCoordinator::sharedInstance()->stopWithCompletionBlock(nullptr);
+    if (!trackingOrientation_) return;
     VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->endTrackingOrientation();
     trackingOrientation_ = false;
 }

@@ -151,7 +151,7 @@ TEST_F(YouTubeControlsViewTest, ThePausedTrackWithLyricsCarriesTheTagInTheTopRig
     EXPECT_FALSE(tagPlacement(*second));
 }
 
-TEST_F(YouTubeControlsViewTest, ATapLogsTheMiniPlayerTapAndFliesTheVideoIntoTheFullScreenPlayerAndBack) {
+TEST_F(YouTubeControlsViewTest, ATapLogsTheMiniPlayerTapAndFliesTheVideoIntoTheFullScreenPlayerAndBackWhereItStops) {
     platform::View::setAnimationsRunOnClock(true);
     auto hover = VQDYouTubePlayer::sharedInstance()->playerView();
     ASSERT_EQ(controls->simulateTap({10, 10}), 1);
@@ -211,6 +211,12 @@ TEST_F(YouTubeControlsViewTest, ATapLogsTheMiniPlayerTapAndFliesTheVideoIntoTheF
     EXPECT_EQ(hover->alpha(), 1.0);
     EXPECT_FALSE(hover->ytPlayerView()->isUserInteractionEnabled());
     EXPECT_EQ(floaty->superview(), presenter->view());
+    // Closed with its player, the video is over: stopped, and the mini player leaves the page.
+    env.drain();
+    const auto& calls = video->fake()->calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "stop"), calls.end());
+    EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->nowPlayingIndex(), VQDPlayerCoordinator::nowPlayingIndexUndefined);
+    EXPECT_EQ(floaty->alpha(), 0.0);
 }
 
 TEST_F(YouTubeControlsViewTest, WithoutTheVideoTheFullScreenPlayerOpensAndClosesAtOnce) {
