@@ -357,7 +357,7 @@ void VarnelloService::hand(Ready ready) {
                 // Out of threads: the request may still wait for one of the line's own.
             }
         }
-        room = room || held < line.threads + line.limits.waiting;
+        room = room || (line.threads > 0 && held < line.threads + line.limits.waiting);
         if (room) {
             line.waiting.push_back(std::move(ready));
             line.changed.notify_one();
