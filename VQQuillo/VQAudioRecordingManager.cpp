@@ -240,7 +240,10 @@ void VQAudioRecordingManager::scheduleTimer() {
         self->magnitudeTimer_ = platform::RunLoop::main().schedule(
             kTimerInterval,
             [weak] {
-                if (auto manager = weak.lock()) {
+                auto manager = weak.lock();
+                // A tick with nothing analysed since the last one has nothing to report: the
+                // queue is not woken for it (the microphone idles for most of a session).
+                if (manager && manager->magnitudeWaiting_.exchange(false)) {
                     manager->queue_->async([manager] { manager->magnitudeTimerDidFire(); });
                 }
             },
@@ -400,6 +403,7 @@ void VQAudioRecordingManager::fftData(const std::int16_t* samples, std::size_t b
         }
         ++magnitudePeriodCount_;
     }
+    magnitudeWaiting_ = true;
 }
 
 std::vector<double> VQAudioRecordingManager::smoothMagnitudeData(const std::vector<double>& values, int count) {

@@ -140,6 +140,8 @@ private:
     std::unique_ptr<FFTState> fft_;
     std::vector<double> magnitudeTotal_;
     std::uint64_t magnitudePeriodCount_ = 0;
+    // Set on the queue when a frame was analysed, taken by the timer's tick.
+    std::atomic<bool> magnitudeWaiting_{false};
     std::weak_ptr<VQAudioSource> currentPlaybackSource_;
 
     // Read by the render thread; a non-null list is what is playing. The queue appends to it,

@@ -29,7 +29,7 @@ import threading
 import time
 
 from answer_latency import long_file
-from window_launch import start_display
+from window_launch import require_tools, start_display
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -170,9 +170,7 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            raise SystemExit(f"{tool} is needed (scripts/setup installs it)")
+    require_tools("Xvfb", "xdotool", "import")
     folder = tempfile.mkdtemp(prefix="varnello-listen-bench-")
     sound = os.path.join(folder, "minute.wav")
     long_file(sound, 60)

@@ -26,6 +26,12 @@ import time
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+def require_tools(*tools):
+    for tool in tools:
+        if not shutil.which(tool):
+            raise SystemExit(f"{tool} is needed (scripts/setup installs it)")
+
+
 def start_display(folder):
     read, write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
@@ -109,8 +115,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=10)
     args = parser.parse_args()
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        raise SystemExit("Xvfb and xdotool are needed (scripts/setup installs them)")
+    require_tools("Xvfb", "xdotool")
     folder = tempfile.mkdtemp(prefix="varnello-window-bench-")
     xvfb, display = start_display(folder)
     service, address = start_service(args.build, folder)

@@ -11,13 +11,22 @@ public:
     std::string className() const override { return "VQUCardTableCellHighlightView"; }
 
     bool ignoresLeadingCorners() const { return ignoresLeadingCorners_; }
-    void setIgnoresLeadingCorners(bool value) { ignoresLeadingCorners_ = value; }
+    void setIgnoresLeadingCorners(bool value) {
+        ignoresLeadingCorners_ = value;
+        setNeedsDisplay();
+    }
     const platform::ColorPtr& highlightColor() const { return highlightColor_; }
-    void setHighlightColor(platform::ColorPtr color) { highlightColor_ = std::move(color); }
+    void setHighlightColor(platform::ColorPtr color) {
+        highlightColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     unsigned long position() const { return position_; }
     void setPosition(unsigned long position);
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius) { cornerRadius_ = radius; }
+    void setCornerRadius(double radius) {
+        cornerRadius_ = radius;
+        setNeedsDisplay();
+    }
     const platform::EdgeInsets& insetEdgesForColorRect() const { return insetEdgesForColorRect_; }
     void setInsetEdgesForColorRect(platform::EdgeInsets insets);
 

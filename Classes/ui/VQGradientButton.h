@@ -52,13 +52,25 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     const Gradient& normalGradient() const { return normal_; }
-    void setNormalGradient(Gradient gradient) { normal_ = std::move(gradient); }
+    void setNormalGradient(Gradient gradient) {
+        normal_ = std::move(gradient);
+        setNeedsDisplay();
+    }
     const Gradient& highlightGradient() const { return highlight_; }
-    void setHighlightGradient(Gradient gradient) { highlight_ = std::move(gradient); }
+    void setHighlightGradient(Gradient gradient) {
+        highlight_ = std::move(gradient);
+        setNeedsDisplay();
+    }
     const platform::ColorPtr& strokeColor() const { return strokeColor_; }
-    void setStrokeColor(platform::ColorPtr color) { strokeColor_ = std::move(color); }
+    void setStrokeColor(platform::ColorPtr color) {
+        strokeColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     double strokeWeight() const { return strokeWeight_; }
-    void setStrokeWeight(double weight) { strokeWeight_ = weight; }
+    void setStrokeWeight(double weight) {
+        strokeWeight_ = weight;
+        setNeedsDisplay();
+    }
     double buttonCornerRadius() const { return cornerRadius_; }
     void setButtonCornerRadius(double radius);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertWindow.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRefresh.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -112,8 +113,10 @@ void DisplayHost::run() {
     RunLoop& loop = RunLoop::main();
     quit_ = false;
     while (!quit_) {
-        if (ApplicationHost::runPendingMainLoopWork() > 0) dirty_ = true;
+        (void)ApplicationHost::runPendingMainLoopWork();
         if (quit_) break;
+        // Work that changed nothing on screen (a meter's tick, a download's progress) draws no frame.
+        if (ScreenRefresh::take()) dirty_ = true;
         const double now = uptime();
         const double nextFrame = lastFrameTime_ + kRefreshInterval;
         if (dirty_ && now >= nextFrame) {
@@ -142,6 +145,8 @@ bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {
 void DisplayHost::present() {
     std::shared_ptr<Window> key = Window::keyWindow();
     frame_->draw(key.get());
+    // Drawing lays the tree out, and the layout's own changes are in this frame.
+    (void)ScreenRefresh::take();
     // The bars beside a resized window's screen are black.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

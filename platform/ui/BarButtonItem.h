@@ -37,17 +37,35 @@ public:
     explicit BarButtonItem(ViewPtr customView) : customView_(std::move(customView)) {}
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        ScreenRefresh::request();
+    }
     const std::shared_ptr<const Image>& image() const { return image_; }
-    void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<const Image> image) {
+        image_ = std::move(image);
+        ScreenRefresh::request();
+    }
     Style style() const { return style_; }
-    void setStyle(Style style) { style_ = style; }
+    void setStyle(Style style) {
+        style_ = style;
+        ScreenRefresh::request();
+    }
     const ViewPtr& customView() const { return customView_; }
-    void setCustomView(ViewPtr view) { customView_ = std::move(view); }
+    void setCustomView(ViewPtr view) {
+        customView_ = std::move(view);
+        ScreenRefresh::request();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        ScreenRefresh::request();
+    }
     const ColorPtr& tintColor() const { return tintColor_; }
-    void setTintColor(ColorPtr color) { tintColor_ = std::move(color); }
+    void setTintColor(ColorPtr color) {
+        tintColor_ = std::move(color);
+        ScreenRefresh::request();
+    }
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     void setAction(Action action) { action_ = std::move(action); }
@@ -55,7 +73,10 @@ public:
     Space space() const { return space_; }
     // A fixed space's width, or a button's own width (0: as wide as its content).
     double width() const { return width_; }
-    void setWidth(double width) { width_ = width; }
+    void setWidth(double width) {
+        width_ = width;
+        ScreenRefresh::request();
+    }
 
     // What a tap on the item does; nothing when it is disabled or a space.
     void trigger() {

@@ -21,9 +21,15 @@ public:
     const ViewPtr& contentView();
 
     bool isSelected() const { return selected_; }
-    virtual void setSelected(bool value) { selected_ = value; }
+    virtual void setSelected(bool value) {
+        selected_ = value;
+        setNeedsDisplay();
+    }
     bool isHighlighted() const { return highlighted_; }
-    virtual void setHighlighted(bool value) { highlighted_ = value; }
+    virtual void setHighlighted(bool value) {
+        highlighted_ = value;
+        setNeedsDisplay();
+    }
 
     // Called when the collection hands the cell out again.
     virtual void prepareForReuse();

@@ -46,11 +46,20 @@ public:
     std::string className() const override { return "UIControl"; }
 
     bool isEnabled() const { return enabled_; }
-    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    virtual void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        setNeedsDisplay();
+    }
     bool isSelected() const { return selected_; }
-    virtual void setSelected(bool selected) { selected_ = selected; }
+    virtual void setSelected(bool selected) {
+        selected_ = selected;
+        setNeedsDisplay();
+    }
     bool isHighlighted() const { return highlighted_; }
-    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    virtual void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        setNeedsDisplay();
+    }
     unsigned state() const;
     ControlContentHorizontalAlignment contentHorizontalAlignment() const { return contentHorizontalAlignment_; }
     void setContentHorizontalAlignment(ControlContentHorizontalAlignment alignment) {

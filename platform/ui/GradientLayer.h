@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ScreenRefresh.h"
 
 #include <vector>
 
@@ -15,13 +16,25 @@ namespace platform {
 class GradientLayer {
 public:
     const std::vector<ColorPtr>& colors() const { return colors_; }
-    void setColors(std::vector<ColorPtr> colors) { colors_ = std::move(colors); }
+    void setColors(std::vector<ColorPtr> colors) {
+        colors_ = std::move(colors);
+        ScreenRefresh::request();
+    }
     const std::vector<double>& locations() const { return locations_; }
-    void setLocations(std::vector<double> locations) { locations_ = std::move(locations); }
+    void setLocations(std::vector<double> locations) {
+        locations_ = std::move(locations);
+        ScreenRefresh::request();
+    }
     Point startPoint() const { return startPoint_; }
-    void setStartPoint(Point point) { startPoint_ = point; }
+    void setStartPoint(Point point) {
+        startPoint_ = point;
+        ScreenRefresh::request();
+    }
     Point endPoint() const { return endPoint_; }
-    void setEndPoint(Point point) { endPoint_ = point; }
+    void setEndPoint(Point point) {
+        endPoint_ = point;
+        ScreenRefresh::request();
+    }
 
     void draw(cairo_t* cr, const Rect& bounds) const;
 

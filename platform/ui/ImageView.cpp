@@ -25,6 +25,7 @@ void ImageView::setImage(std::shared_ptr<const Image> image) {
 void ImageView::setHighlightedImage(std::shared_ptr<const Image> image) {
     highlightedImage_ = std::move(image);
     surface_.reset();
+    setNeedsDisplay();
 }
 
 const std::shared_ptr<const Image>& ImageView::currentImage() const {

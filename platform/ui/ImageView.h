@@ -23,7 +23,10 @@ public:
     const std::shared_ptr<const Image>& highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(std::shared_ptr<const Image> image);
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        setNeedsDisplay();
+    }
     // Stretchable drawing: the caps keep their size and the middle stretches (zero: no caps).
     EdgeInsets capInsets() const { return capInsets_; }
     void setCapInsets(EdgeInsets insets) {

@@ -9,9 +9,11 @@ Label::Label(Rect frame) : View(frame), font_(Font::systemFontOfSize(17)), textC
 }
 
 void Label::setText(std::string text) {
+    // A clock's label set to the time it shows already asks for no frame.
+    const bool same = !attributed_ && text == text_;
     text_ = std::move(text);
     attributed_.reset();
-    setNeedsDisplay();
+    if (!same) setNeedsDisplay();
     if (textDidChange_) textDidChange_();
 }
 
@@ -32,6 +34,7 @@ AttributedString Label::attributedText() const {
 
 void Label::setFont(FontPtr font) {
     font_ = font ? std::move(font) : Font::systemFontOfSize(17);
+    setNeedsDisplay();
     if (fontDidChange_) fontDidChange_();
 }
 

@@ -33,29 +33,56 @@ public:
     const FontPtr& font() const { return font_; }
     void setFont(FontPtr font);
     const ColorPtr& textColor() const { return textColor_; }
-    void setTextColor(ColorPtr color) { textColor_ = color ? std::move(color) : Color::blackColor(); }
+    void setTextColor(ColorPtr color) {
+        textColor_ = color ? std::move(color) : Color::blackColor();
+        setNeedsDisplay();
+    }
     const ColorPtr& highlightedTextColor() const { return highlightedTextColor_; }
-    void setHighlightedTextColor(ColorPtr color) { highlightedTextColor_ = std::move(color); }
+    void setHighlightedTextColor(ColorPtr color) {
+        highlightedTextColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(TextAlignment alignment) {
+        alignment_ = alignment;
+        setNeedsDisplay();
+    }
     int numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(int lines) { numberOfLines_ = std::max(0, lines); }
+    void setNumberOfLines(int lines) {
+        numberOfLines_ = std::max(0, lines);
+        setNeedsDisplay();
+    }
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
-    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+    void setLineBreakMode(LineBreakMode mode) {
+        lineBreakMode_ = mode;
+        setNeedsDisplay();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        setNeedsDisplay();
+    }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        setNeedsDisplay();
+    }
     // One line too wide for the bounds is drawn in smaller fonts, down to the minimum scale,
     // before it is cut.
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
     void setAdjustsFontSizeToFitWidth(bool value);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
-    void setMinimumScaleFactor(double factor) { minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0); }
+    void setMinimumScaleFactor(double factor) {
+        minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+        setNeedsDisplay();
+    }
     // The factor the fonts are drawn at in the current bounds (1 unless shrunk to fit).
     double fontScale() const;
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
-    void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }
+    void setPreferredMaxLayoutWidth(double width) {
+        preferredMaxLayoutWidth_ = width;
+        setNeedsDisplay();
+    }
 
     // The text as laid out in the current bounds: lines shown, size, truncation.
     TextMetrics textMetrics() const;

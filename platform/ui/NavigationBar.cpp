@@ -54,6 +54,7 @@ void NavigationBar::setTitleTextAttributes(TextAttributes attributes) {
 }
 
 void NavigationBar::applyStyle() {
+    setNeedsDisplay();
     if (!titleLabel_) return;
     // White on a black or dark-tinted bar, black on a light one.
     const bool dark = barStyle_ == BarStyle::Black || (barTintColor_ && Backdrop::isDark(*barTintColor_));

@@ -31,11 +31,20 @@ public:
     static void resetForTesting(); // a fresh appearance prototype
 
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; }
+    void setBarStyle(BarStyle style) {
+        barStyle_ = style;
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        setNeedsDisplay();
+    }
     const ColorPtr& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ColorPtr color) { barTintColor_ = std::move(color); }
+    void setBarTintColor(ColorPtr color) {
+        barTintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     const TextAttributes& titleTextAttributes() const { return titleTextAttributes_; }
     void setTitleTextAttributes(TextAttributes attributes);
 

@@ -43,7 +43,10 @@ public:
     std::shared_ptr<PickerViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<PickerViewDelegate> delegate() const { return delegate_.lock(); }
     bool showsSelectionIndicator() const { return showsSelectionIndicator_; }
-    void setShowsSelectionIndicator(bool shows) { showsSelectionIndicator_ = shows; }
+    void setShowsSelectionIndicator(bool shows) {
+        showsSelectionIndicator_ = shows;
+        setNeedsDisplay();
+    }
 
     // As the data source last said (reloadAllComponents asks again).
     long numberOfComponents() const { return static_cast<long>(rowCounts_.size()); }

@@ -39,19 +39,31 @@ public:
     // do (ending with scrollViewDidEndScrollingAnimation); otherwise they land at once.
     virtual void setContentOffset(Point offset, bool animated = false);
     Size contentSize() const { return contentSize_; }
-    void setContentSize(Size size) { contentSize_ = size; }
+    void setContentSize(Size size) {
+        contentSize_ = size;
+        setNeedsDisplay();
+    }
     EdgeInsets contentInset() const { return contentInset_; }
-    void setContentInset(EdgeInsets inset) { contentInset_ = inset; }
+    void setContentInset(EdgeInsets inset) {
+        contentInset_ = inset;
+        setNeedsDisplay();
+    }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool value) { scrollEnabled_ = value; }
     // Headless: kept, never drawn.
     bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
-    void setShowsVerticalScrollIndicator(bool value) { showsVerticalScrollIndicator_ = value; }
+    void setShowsVerticalScrollIndicator(bool value) {
+        showsVerticalScrollIndicator_ = value;
+        setNeedsDisplay();
+    }
     // Shows the indicators for a moment; counted, as there is nothing to see headless.
     void flashScrollIndicators() { ++indicatorFlashes_; }
     int indicatorFlashCount() const { return indicatorFlashes_; }
     bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
-    void setShowsHorizontalScrollIndicator(bool value) { showsHorizontalScrollIndicator_ = value; }
+    void setShowsHorizontalScrollIndicator(bool value) {
+        showsHorizontalScrollIndicator_ = value;
+        setNeedsDisplay();
+    }
     // Paging: a drag ends on a whole multiple of the bounds size, the next one in the direction
     // of the drag's velocity, else the nearest; the view settles there as a deceleration.
     bool isPagingEnabled() const { return pagingEnabled_; }

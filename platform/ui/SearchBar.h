@@ -33,12 +33,21 @@ public:
     void setDelegate(std::weak_ptr<SearchBarDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<SearchBarDelegate> delegate() const { return delegate_.lock(); }
     int barStyle() const { return barStyle_; }
-    void setBarStyle(int style) { barStyle_ = style; }
+    void setBarStyle(int style) {
+        barStyle_ = style;
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool value) { translucent_ = value; }
+    void setTranslucent(bool value) {
+        translucent_ = value;
+        setNeedsDisplay();
+    }
     bool showsBackground() const { return showsBackground_; }
     // False: only the field shows (an empty background image).
-    void setShowsBackground(bool value) { showsBackground_ = value; }
+    void setShowsBackground(bool value) {
+        showsBackground_ = value;
+        setNeedsDisplay();
+    }
     const std::string& placeholder() const { return field_->placeholder(); }
     void setPlaceholder(std::string text) { field_->setPlaceholder(std::move(text)); }
     const std::string& text() const { return field_->text(); }

@@ -58,10 +58,12 @@ Rect ShapeLayer::frame() const {
 void ShapeLayer::setFrame(const Rect& frame) {
     bounds_ = Rect(bounds_.x(), bounds_.y(), frame.width(), frame.height());
     position_ = {frame.midX(), frame.midY()};
+    ScreenRefresh::request();
 }
 
 void ShapeLayer::setSpeed(double speed) {
     speed_ = speed;
+    ScreenRefresh::request();
     if (speed_ == 0 || pendingCompletions_.empty()) return;
     // Held animations now run to their end at once.
     for (auto it = animations_.begin(); it != animations_.end();) {
@@ -82,6 +84,7 @@ void ShapeLayer::addAnimation(const BasicAnimation& animation, const std::string
     added.beginTime = Clock::current()->uptime();
     const bool reports = static_cast<bool>(added.didStop);
     animations_.insert_or_assign(key, std::move(added));
+    ScreenRefresh::request();
     AnimationTransaction::layerAddedAnimation(shared_from_this());
     const double length = View::animationsRunOnClock() ? animation.duration * std::max(1.0, animation.repeatCount) : 0;
     if (!std::isfinite(length)) return;
@@ -105,6 +108,7 @@ void ShapeLayer::stopAnimation(const std::string& key, bool finished) {
     auto it = animations_.find(key);
     if (it == animations_.end()) return;
     auto didStop = it->second.didStop;
+    ScreenRefresh::request();
     if (!finished || it->second.removedOnCompletion)
         animations_.erase(it);
     else

@@ -4,6 +4,7 @@
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/ScreenRefresh.h"
 
 #include <functional>
 #include <map>
@@ -39,23 +40,50 @@ public:
     Rect frame() const;
     void setFrame(const Rect& frame);
     const Rect& bounds() const { return bounds_; }
-    void setBounds(const Rect& bounds) { bounds_ = bounds; }
+    void setBounds(const Rect& bounds) {
+        bounds_ = bounds;
+        ScreenRefresh::request();
+    }
     Point position() const { return position_; }
-    void setPosition(Point position) { position_ = position; }
+    void setPosition(Point position) {
+        position_ = position;
+        ScreenRefresh::request();
+    }
     double opacity() const { return opacity_; }
-    void setOpacity(double opacity) { opacity_ = opacity; }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        ScreenRefresh::request();
+    }
     double contentsScale() const { return contentsScale_; }
-    void setContentsScale(double scale) { contentsScale_ = scale; }
+    void setContentsScale(double scale) {
+        contentsScale_ = scale;
+        ScreenRefresh::request();
+    }
     const std::optional<BezierPath>& path() const { return path_; }
-    void setPath(std::optional<BezierPath> path) { path_ = std::move(path); }
+    void setPath(std::optional<BezierPath> path) {
+        path_ = std::move(path);
+        ScreenRefresh::request();
+    }
     FillRule fillRule() const { return fillRule_; }
-    void setFillRule(FillRule rule) { fillRule_ = rule; }
+    void setFillRule(FillRule rule) {
+        fillRule_ = rule;
+        ScreenRefresh::request();
+    }
     const ColorPtr& fillColor() const { return fillColor_; }
-    void setFillColor(ColorPtr color) { fillColor_ = std::move(color); }
+    void setFillColor(ColorPtr color) {
+        fillColor_ = std::move(color);
+        ScreenRefresh::request();
+    }
     const ColorPtr& strokeColor() const { return strokeColor_; }
-    void setStrokeColor(ColorPtr color) { strokeColor_ = std::move(color); }
+    void setStrokeColor(ColorPtr color) {
+        strokeColor_ = std::move(color);
+        ScreenRefresh::request();
+    }
     double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double width) { lineWidth_ = width; }
+    void setLineWidth(double width) {
+        lineWidth_ = width;
+        ScreenRefresh::request();
+    }
     // Keys whose changes never animate implicitly (implicit animations are not modelled; the
     // set is kept for callers that state it).
     void setNullActions(std::set<std::string> keys) { nullActions_ = std::move(keys); }

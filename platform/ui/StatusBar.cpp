@@ -5,6 +5,7 @@
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRefresh.h"
 
 #include <optional>
 
@@ -46,6 +47,7 @@ void StatusBar::setStyle(int style) {
     State& s = state();
     s.sequence.checkCalledOnValidSequence();
     s.style = style;
+    ScreenRefresh::request();
 }
 
 StatusBar::Orientation StatusBar::orientation() { return state().orientation; }
@@ -60,6 +62,7 @@ bool StatusBar::isHidden() { return state().hidden; }
 void StatusBar::setHidden(bool hidden) {
     state().sequence.checkCalledOnValidSequence();
     state().hidden = hidden;
+    ScreenRefresh::request();
 }
 
 void StatusBar::resetForTesting() {

@@ -18,9 +18,15 @@ public:
     // Sends nothing: only the user's tap is reported.
     void setOn(bool on, bool animated = false);
     const ColorPtr& onTintColor() const { return onTintColor_; }
-    void setOnTintColor(ColorPtr color) { onTintColor_ = std::move(color); }
+    void setOnTintColor(ColorPtr color) {
+        onTintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     const ColorPtr& thumbTintColor() const { return thumbTintColor_; }
-    void setThumbTintColor(ColorPtr color) { thumbTintColor_ = std::move(color); }
+    void setThumbTintColor(ColorPtr color) {
+        thumbTintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
 
     void setFrame(const Rect& frame) override;
     Size sizeThatFits(Size) const override { return {kWidth, kHeight}; }

@@ -371,7 +371,10 @@ void TableView::setTableFooterView(ViewPtr view) {
     setNeedsLayout();
 }
 
-void TableView::setEditing(bool editing, bool) { editing_ = editing; }
+void TableView::setEditing(bool editing, bool) {
+    editing_ = editing;
+    setNeedsDisplay();
+}
 
 bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t actionIndex) {
     auto del = delegate();

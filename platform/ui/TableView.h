@@ -102,15 +102,30 @@ public:
         setNeedsLayout();
     }
     double sectionHeaderHeight() const { return sectionHeaderHeight_; }
-    void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
+    void setSectionHeaderHeight(double height) {
+        sectionHeaderHeight_ = height;
+        setNeedsDisplay();
+    }
     double sectionFooterHeight() const { return sectionFooterHeight_; }
-    void setSectionFooterHeight(double height) { sectionFooterHeight_ = height; }
+    void setSectionFooterHeight(double height) {
+        sectionFooterHeight_ = height;
+        setNeedsDisplay();
+    }
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(TableViewCellSeparatorStyle style) { separatorStyle_ = style; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style) {
+        separatorStyle_ = style;
+        setNeedsDisplay();
+    }
     EdgeInsets separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
+    void setSeparatorInset(EdgeInsets insets) {
+        separatorInset_ = insets;
+        setNeedsDisplay();
+    }
     const ColorPtr& separatorColor() const { return separatorColor_; }
-    void setSeparatorColor(ColorPtr color) { separatorColor_ = std::move(color); }
+    void setSeparatorColor(ColorPtr color) {
+        separatorColor_ = std::move(color);
+        setNeedsDisplay();
+    }
 
     // Cell reuse.
     void registerCellFactory(const std::string& identifier, std::function<TableViewCellPtr()> factory);

@@ -38,9 +38,15 @@ public:
     std::string className() const override { return "UITextField"; }
 
     const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+    void setPlaceholder(std::string placeholder) {
+        placeholder_ = std::move(placeholder);
+        setNeedsDisplay();
+    }
     const ColorPtr& placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(ColorPtr color) { placeholderColor_ = std::move(color); }
+    void setPlaceholderColor(ColorPtr color) {
+        placeholderColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(TextFieldViewMode mode);
     const ViewPtr& leftView() const { return leftView_; }

@@ -23,20 +23,38 @@ public:
     // Replaces the text without asking or telling the delegate; the caret goes to the end.
     virtual void setText(const std::string& text);
     const TextRange& selectedRange() const { return editor_.selectedRange(); }
-    void setSelectedRange(TextRange range) { editor_.setSelectedRange(range); }
+    void setSelectedRange(TextRange range) {
+        editor_.setSelectedRange(range);
+        setNeedsDisplay();
+    }
     const TextEditor& editor() const { return editor_; }
 
     const FontPtr& font() const { return font_; }
-    void setFont(FontPtr font) { font_ = std::move(font); }
+    void setFont(FontPtr font) {
+        font_ = std::move(font);
+        setNeedsDisplay();
+    }
     const ColorPtr& textColor() const { return textColor_; }
-    void setTextColor(ColorPtr color) { textColor_ = std::move(color); }
+    void setTextColor(ColorPtr color) {
+        textColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(TextAlignment alignment) {
+        alignment_ = alignment;
+        setNeedsDisplay();
+    }
     // Points between the wrapped lines of a paragraph.
     double lineSpacing() const { return lineSpacing_; }
-    void setLineSpacing(double spacing) { lineSpacing_ = spacing; }
+    void setLineSpacing(double spacing) {
+        lineSpacing_ = spacing;
+        setNeedsDisplay();
+    }
     bool isSecureTextEntry() const { return secure_; }
-    void setSecureTextEntry(bool secure) { secure_ = secure; }
+    void setSecureTextEntry(bool secure) {
+        secure_ = secure;
+        setNeedsDisplay();
+    }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
 

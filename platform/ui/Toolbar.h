@@ -20,11 +20,20 @@ public:
     std::string className() const override { return "UIToolbar"; }
 
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; }
+    void setBarStyle(BarStyle style) {
+        barStyle_ = style;
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        setNeedsDisplay();
+    }
     const ColorPtr& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ColorPtr color) { barTintColor_ = std::move(color); }
+    void setBarTintColor(ColorPtr color) {
+        barTintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
 
     const BarButtonItems& items() const { return items_; }
     // Headless, the animated change lands at once.

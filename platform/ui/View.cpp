@@ -36,6 +36,7 @@ void View::addAnimation(const LayerAnimation& animation, const std::string& key)
     removeAnimationForKey(key);
     layerAnimations_[key] = animation;
     layerAnimations_[key].beginTime = Clock::current()->uptime();
+    ScreenRefresh::request();
     const double length = animation.totalDuration();
     if (!animationsRunOnClock() || !std::isfinite(length)) return;
     // The timer is cancelled when the animation goes or the view does, so `this` is alive when it fires.
@@ -45,6 +46,7 @@ void View::addAnimation(const LayerAnimation& animation, const std::string& key)
         if (it == layerAnimations_.end()) return;
         LayerAnimation ended = it->second;
         if (ended.removedOnCompletion) layerAnimations_.erase(it);
+        ScreenRefresh::request();
         if (ended.delegate) ended.delegate->animationDidStop(ended, true);
     });
 }
@@ -58,6 +60,7 @@ void View::removeAnimationForKey(const std::string& key) {
     if (it == layerAnimations_.end()) return;
     LayerAnimation removed = std::move(it->second);
     layerAnimations_.erase(it);
+    ScreenRefresh::request();
     if (removed.delegate) removed.delegate->animationDidStop(removed, false);
 }
 
@@ -122,6 +125,7 @@ void View::insertSublayerBelow(const std::shared_ptr<ShapeLayer>& layer, const S
     auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == sibling; });
     sublayers_.insert(it == sublayers_.end() ? sublayers_.begin() : it, layer);
     layer->host_ = this;
+    ScreenRefresh::request();
 }
 
 void View::insertSublayerAbove(const std::shared_ptr<ShapeLayer>& layer, const ShapeLayer* sibling) {
@@ -129,6 +133,7 @@ void View::insertSublayerAbove(const std::shared_ptr<ShapeLayer>& layer, const S
     auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == sibling; });
     sublayers_.insert(it == sublayers_.end() ? sublayers_.end() : it + 1, layer);
     layer->host_ = this;
+    ScreenRefresh::request();
 }
 
 void View::removeSublayer(const ShapeLayer* layer) {
@@ -137,6 +142,7 @@ void View::removeSublayer(const ShapeLayer* layer) {
     std::shared_ptr<ShapeLayer> kept = *it; // alive until it is unhooked
     sublayers_.erase(it);
     kept->host_ = nullptr;
+    ScreenRefresh::request();
 }
 
 void View::transitionWithView(const ViewPtr&, double duration, unsigned options, const std::function<void()>& animations,
@@ -157,7 +163,7 @@ Rect View::frame() const {
 
 void View::setFrame(const Rect& frame) {
     sequence_.checkCalledOnValidSequence();
-    center_ = {frame.x() + anchorPoint_.x * frame.width(), frame.y() + anchorPoint_.y * frame.height()};
+    assign(center_, Point{frame.x() + anchorPoint_.x * frame.width(), frame.y() + anchorPoint_.y * frame.height()});
     if (frame.size != bounds_.size) setBounds({bounds_.origin, frame.size});
 }
 
@@ -171,7 +177,7 @@ AffineTransform View::placementTransform() const {
 void View::setBounds(const Rect& bounds) {
     sequence_.checkCalledOnValidSequence();
     Size oldSize = bounds_.size;
-    bounds_ = bounds;
+    assign(bounds_, bounds);
     if (oldSize != bounds.size) {
         needsLayout_ = true;
         if (autoresizesSubviews_) resizeSubviews(oldSize);
@@ -278,6 +284,7 @@ void View::insertSubview(const ViewPtr& view, std::size_t index) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         subviews_.erase(it);
         subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), view);
+        ScreenRefresh::request();
         return;
     }
     attach(view, index);
@@ -331,6 +338,7 @@ void View::bringSubviewToFront(const ViewPtr& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(it, it + 1, subviews_.end());
+    ScreenRefresh::request();
 }
 
 void View::sendSubviewToBack(const ViewPtr& view) {
@@ -338,6 +346,7 @@ void View::sendSubviewToBack(const ViewPtr& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(subviews_.begin(), it, it + 1);
+    ScreenRefresh::request();
 }
 
 bool View::isDescendantOfView(const View* view) const {

@@ -6,6 +6,7 @@
 #include "platform/ui/KeyEvent.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LayerShadow.h"
+#include "platform/ui/ScreenRefresh.h"
 
 #include <functional>
 #include <map>
@@ -79,14 +80,14 @@ public:
     const Rect& bounds() const { return bounds_; }
     void setBounds(const Rect& bounds);
     Point center() const { return center_; }
-    void setCenter(Point center) { center_ = center; }
+    void setCenter(Point center) { assign(center_, center); }
     const AffineTransform& transform() const { return transform_; }
-    void setTransform(const AffineTransform& transform) { transform_ = transform; }
+    void setTransform(const AffineTransform& transform) { assign(transform_, transform); }
     // The layer's anchor point, in unit coordinates of the bounds: the point that sits at the
     // centre (the layer's position) and about which the transform turns. Moving it keeps the
     // centre, so the view moves.
     Point anchorPoint() const { return anchorPoint_; }
-    void setAnchorPoint(Point anchor) { anchorPoint_ = anchor; }
+    void setAnchorPoint(Point anchor) { assign(anchorPoint_, anchor); }
     // From this view's bounds coordinates to its superview's: anchor, transform, position.
     AffineTransform placementTransform() const;
     unsigned autoresizingMask() const { return autoresizingMask_; }
@@ -96,29 +97,33 @@ public:
 
     // Appearance.
     bool isHidden() const { return hidden_; }
-    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    virtual void setHidden(bool hidden) { assign(hidden_, hidden); }
     double alpha() const { return alpha_; }
-    virtual void setAlpha(double alpha) { alpha_ = alpha; }
+    virtual void setAlpha(double alpha) { assign(alpha_, alpha); }
     const ColorPtr& backgroundColor() const { return backgroundColor_; }
-    virtual void setBackgroundColor(ColorPtr color) { backgroundColor_ = std::move(color); }
+    virtual void setBackgroundColor(ColorPtr color) { assign(backgroundColor_, std::move(color)); }
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool value) { clipsToBounds_ = value; }
+    void setClipsToBounds(bool value) { assign(clipsToBounds_, value); }
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius) { cornerRadius_ = radius; }
+    void setCornerRadius(double radius) { assign(cornerRadius_, radius); }
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double width) { borderWidth_ = width; }
+    void setBorderWidth(double width) { assign(borderWidth_, width); }
     const ColorPtr& borderColor() const { return borderColor_; }
-    void setBorderColor(ColorPtr color) { borderColor_ = std::move(color); }
+    void setBorderColor(ColorPtr color) { assign(borderColor_, std::move(color)); }
     // The view's own tint, else its superview's, else the application's (Appearance).
     ColorPtr tintColor() const;
-    void setTintColor(ColorPtr color) { tintColor_ = std::move(color); }
+    void setTintColor(ColorPtr color) { assign(tintColor_, std::move(color)); }
     const ColorPtr& ownTintColor() const { return tintColor_; }
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    void setContentMode(ContentMode mode) { assign(contentMode_, mode); }
     // The layer's mask: only what its path fills shows (none: the whole view).
     const std::shared_ptr<ShapeLayer>& maskLayer() const { return maskLayer_; }
-    void setMaskLayer(std::shared_ptr<ShapeLayer> mask) { maskLayer_ = std::move(mask); }
-    LayerShadow& layerShadow() { return layerShadow_; }
+    void setMaskLayer(std::shared_ptr<ShapeLayer> mask) { assign(maskLayer_, std::move(mask)); }
+    // Changed through the reference: the screen is asked to draw it.
+    LayerShadow& layerShadow() {
+        ScreenRefresh::request();
+        return layerShadow_;
+    }
     const LayerShadow& layerShadow() const { return layerShadow_; }
     // Objects that extensions attach to this view, by key (null: none).
     std::shared_ptr<void> attachedObject(const std::string& key) const {
@@ -158,14 +163,21 @@ public:
     ViewPtr viewWithTag(long tag);
 
     // Layout.
-    void setNeedsLayout() { needsLayout_ = true; }
+    // Both ask the screen for a frame.
+    void setNeedsLayout() {
+        needsLayout_ = true;
+        ScreenRefresh::request();
+    }
     bool needsLayout() const { return needsLayout_; }
     // Lays out this view when it needs it, then its subviews, top down.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     virtual Size sizeThatFits(Size size) const { return bounds_.size; }
     void sizeToFit();
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        ScreenRefresh::request();
+    }
 
     // The part of the window's safe-area insets that this view overlaps, edge by edge; zero
     // outside a window.
@@ -236,7 +248,7 @@ public:
 
     // A view whose alpha masks this view's drawing; placed in this view's bounds, not a subview.
     const ViewPtr& maskView() const { return maskView_; }
-    void setMaskView(ViewPtr mask) { maskView_ = std::move(mask); }
+    void setMaskView(ViewPtr mask) { assign(maskView_, std::move(mask)); }
 
     // Animations attached to the view's layer, by key; adding under a key replaces the one there.
     // A removed or replaced animation tells its delegate it did not finish.
@@ -278,6 +290,13 @@ protected:
     virtual void willRemoveSubview(View* subview) {}
     // Windows answer themselves; other views ask their superview.
     virtual Window* ownWindow() { return nullptr; }
+    // Sets what the view draws from; a change asks the screen for a frame.
+    template <typename T, typename U>
+    static void assign(T& member, U&& value) {
+        if (member == value) return;
+        member = std::forward<U>(value);
+        ScreenRefresh::request();
+    }
 
 private:
     friend class Window;

@@ -105,7 +105,10 @@ Window::Window(Rect frame) : View(frame) {
     liveWindowList().push_back(this);
 }
 
-Window::~Window() { std::erase(liveWindowList(), this); }
+Window::~Window() {
+    std::erase(liveWindowList(), this);
+    ScreenRefresh::request();
+}
 
 std::vector<std::shared_ptr<Window>> Window::windows() {
     std::vector<std::shared_ptr<Window>> windows;
@@ -147,7 +150,10 @@ void Window::makeKeyAndVisible() {
     setHidden(false);
 }
 
-void Window::makeKeyWindow() { keyWindowSlot() = std::static_pointer_cast<Window>(shared_from_this()); }
+void Window::makeKeyWindow() {
+    keyWindowSlot() = std::static_pointer_cast<Window>(shared_from_this());
+    ScreenRefresh::request();
+}
 
 bool Window::isKeyWindow() const { return keyWindowSlot().lock().get() == this; }
 

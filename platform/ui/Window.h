@@ -40,7 +40,10 @@ public:
     static constexpr double kWindowLevelNormal = 0;
     static constexpr double kWindowLevelStatusBar = 1000;
     double windowLevel() const { return windowLevel_; }
-    void setWindowLevel(double level) { windowLevel_ = level; }
+    void setWindowLevel(double level) {
+        windowLevel_ = level;
+        ScreenRefresh::request();
+    }
 
     // The view that takes keys (none: keys go nowhere). Setting one resigns the previous; the
     // first to take keys brings up the keyboard, the last to resign sends it away.
@@ -56,7 +59,10 @@ public:
 
     // The edges the system covers (the home indicator, the sensor housing); none by default.
     const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
-    void setSafeAreaInsets(const EdgeInsets& insets) { safeAreaInsets_ = insets; }
+    void setSafeAreaInsets(const EdgeInsets& insets) {
+        safeAreaInsets_ = insets;
+        ScreenRefresh::request();
+    }
 
     // Touch delivery: the touch goes to the view hit at its start until it ends. A touch that
     // wanders past kTouchSlop over a scroll view that can move that way becomes a drag of it:

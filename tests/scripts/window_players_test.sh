@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The players in a window, by clicks: the track page's video opens the full-screen video player,
-# which shows the video's card and plays it (its picture moves, the bar under it too); closed,
-# the page is back as it was, with nothing left at its bottom right, and the program idles:
-# under 5 % of a core, no memory growth. The track's preview plays in the
-# mini player; a tap on it opens the full-screen player within 2 s, and its queue lists the track.
+# The players in a window, by clicks: the idle home takes under 5 % of a core; the track page's
+# video opens the full-screen video player, which shows the video's card and plays it (its picture
+# moves, the bar under it too); closed, the page is back as it was, with nothing left at its
+# bottom right, and the program idles: under 5 % of a core, no memory growth. The track's preview
+# plays in the mini player; a tap on it opens the full-screen player within 2 s, and its queue
+# lists the track.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -36,6 +37,18 @@ idle_for() {
     'BEGIN { printf "%d", 100 * t / hz / (b - a) }')
   growth=$(($(rss) - start_rss))
 }
+# check_idle NAME: an idle window draws no frame and wakes for little, a few % of a core at most
+# on a busy machine; a video left decoding, or one that loaded itself again and again (several
+# cores' worth), is well above. A sanitizer's checks make the same idling several times dearer:
+# there the limit only catches work that runs away. Its memory figures say nothing of ours: ASan
+# keeps freed blocks resident in its quarantine by design.
+limit=5 sanitized=
+[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && limit=50 sanitized=1
+check_idle() {
+  echo "$1: ${cpu} % of a core, memory grew by ${growth} kB"
+  [ "$cpu" -lt "$limit" ] || { echo "FAIL: $1: the program uses ${cpu} % of a core"; failures=$((failures + 1)); }
+  [ -n "$sanitized" ] || [ "$growth" -lt 5120 ] || { echo "FAIL: $1: memory grew by ${growth} kB"; failures=$((failures + 1)); }
+}
 
 # Points of the 375 x 667 screen: the listen button in the tab bar; the track page's header
 # night sky; its video button at the top right.
@@ -44,15 +57,14 @@ window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file
 check "window: opened" 0 $?
 window_pass_permissions "$within"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
+idle_for 10
+check_idle "the idle home"
 window_step 187 "$bar_y"
 window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
 window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
-# The page's bottom right, above the tab bar, where a mini player would sit; and what the page
-# costs idle before any video.
+# The page's bottom right, above the tab bar, where a mini player would sit.
 corner_before=$(region 170 470 205 130)
-idle_for 5
-cpu_before=$cpu
 
 # The video: the first showing puts a coach mark over the player (its microphone button dimmed),
 # which a tap closes; its card comes from the local site (the title and the time over the
@@ -102,17 +114,7 @@ stream_files() { find "/proc/$window_pid/fd" -lname '/memfd:stream*' 2>/dev/null
 no_stream_left() { [ "$(stream_files)" -eq 0 ]; }
 window_until "$within" no_stream_left || { echo "FAIL: video closed: its stream is still open"; failures=$((failures + 1)); }
 idle_for 10
-echo "after the video: ${cpu} % of a core (${cpu_before} % before it), memory grew by ${growth} kB in 10 s"
-# Under 5 % of a core, or no more than 5 points above what the page took before the video: the
-# window still draws every frame anew after any work of the main loop (a timer's tick), a tenth
-# of a core or so on a busy machine, which is the window's cost, not the video's. A video left
-# decoding, or one that loaded itself again and again (several cores' worth), is well above.
-# A sanitizer's checks make the same idling several times dearer, and its memory figures say
-# nothing of ours: ASan keeps freed blocks resident in its quarantine by design.
-limit=$((cpu_before + 5 > 5 ? cpu_before + 5 : 5)) sanitized=
-[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && limit=150 sanitized=1
-[ "$cpu" -lt "$limit" ] || { echo "FAIL: video closed: the program uses ${cpu} % of a core"; failures=$((failures + 1)); }
-[ -n "$sanitized" ] || [ "$growth" -lt 5120 ] || { echo "FAIL: video closed: memory grew by ${growth} kB"; failures=$((failures + 1)); }
+check_idle "after the video"
 
 # The preview through the play chooser, in the mini player; its first-run coach mark's
 # "Try it now" closes it.
