@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The players in a window, by clicks: the idle home takes under 5 % of a core; the track page's
-# video opens the full-screen video player, which shows the video's card and plays it (its picture
-# moves, the bar under it too); closed, the page is back as it was, with nothing left at its
-# bottom right, and the program idles: under 5 % of a core, no memory growth. The track's preview
-# plays in the mini player; a tap on it opens the full-screen player within 2 s, and its queue
-# lists the track.
+# The players in a window, by clicks: the idle home takes under 5 % of a core; the track page,
+# opened again from the History tab, draws its artwork again; its video opens the full-screen
+# video player, which shows the video's card and plays it (its picture moves, the bar under it
+# too); closed, the page is back as it was, with nothing left at its bottom right, and the program
+# idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player; a
+# tap on it opens the full-screen player within 2 s, and its queue lists the track.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -63,6 +63,17 @@ window_step 187 "$bar_y"
 window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
 window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
+# The same page opened again, from the History tab's row of the search: its header artwork and
+# its rows' artwork (the first row's sunset, not the grey placeholder) are drawn again.
+first_row_artwork() { [ "$(window_colour_at 30 560)" = "E78A4C" ]; }
+window_until "$within" first_row_artwork || { echo "FAIL: listen: no artwork in the page's first row"; failures=$((failures + 1)); }
+window_click 18 42
+window_step 60 "$bar_y"
+window_road "history" 'screen updated: VQUGenericNoTitlePageViewController "History"' || exit 1
+window_step 200 180
+window_road "the search's track page again" 'screen pushed: VQUTrackPageViewController' || exit 1
+window_until "$within" track_page_uncovered || { echo "FAIL: opened again: the header artwork is not drawn"; failures=$((failures + 1)); }
+window_until "$within" first_row_artwork || { echo "FAIL: opened again: no artwork in the page's first row"; failures=$((failures + 1)); }
 # The page's bottom right, above the tab bar, where a mini player would sit.
 corner_before=$(region 170 470 205 130)
 
