@@ -89,7 +89,13 @@ void VQUGenericPageViewController::scheduleRetry() {
         auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock());
         if (!self) return;
         self->retryTimer_.reset();
-        if (self->onScreen_ && self->fetchFailed_ && !self->isBusy()) self->fetchPage(false);
+        if (!self->onScreen_ || !self->fetchFailed_) return;
+        // Still parsing or laying out what it has: the next turn asks.
+        if (self->isBusy()) {
+            self->scheduleRetry();
+            return;
+        }
+        self->fetchPage(false);
     });
 }
 
@@ -107,10 +113,12 @@ void VQUGenericPageViewController::removeUnreachableView() {
 void VQUGenericPageViewController::viewDidAppear(bool animated) {
     VQUPageViewController::viewDidAppear(animated);
     onScreen_ = true;
+    if (!fetchFailed_) return;
     // Back on screen after a failure: ask again at once rather than show what was missing.
-    if (fetchFailed_ && !isBusy()) {
+    if (isBusy())
+        scheduleRetry();
+    else
         fetchPage(false);
-    }
 }
 
 void VQUGenericPageViewController::viewWillDisappear(bool animated) {
