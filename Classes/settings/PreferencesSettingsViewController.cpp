@@ -846,10 +846,14 @@ void PreferencesSettingsViewController::updateAppVersionButtonText(PreferencesBu
 }
 
 void PreferencesSettingsViewController::showOrHideSignInOfferViewIfNecessary() {
-    if (varnelloController()->isLoggedIn() && offerView_) {
+    // An account whose session the server no longer accepts is offered the sign-in again, as one
+    // signed out is: it syncs nothing until then.
+    const auto controller = varnelloController();
+    const bool hasSession = controller->isLoggedIn() && controller->isAuthorized();
+    if (hasSession && offerView_) {
         tableView()->setTableHeaderView(nullptr);
         offerView_.reset();
-    } else if (!varnelloController()->isLoggedIn() && !offerView_ && showPUSView_) {
+    } else if (!hasSession && !offerView_ && showPUSView_) {
         auto offer = VQUPreferencesSettingsOfferView::create({0, 0, tableView()->bounds().width(), 0});
         offer->setBackgroundColor(tableView()->backgroundColor());
         offer->setDelegate(std::dynamic_pointer_cast<VQUPreferencesSettingsOfferViewDelegate>(shared_from_this()));
@@ -858,6 +862,11 @@ void PreferencesSettingsViewController::showOrHideSignInOfferViewIfNecessary() {
         logInternalRowItemDisplayWithType("accountCreate");
         logInternalRowItemDisplayWithType("accountSignIn");
     }
+}
+
+void PreferencesSettingsViewController::accountControllerIsAuthorizedChanged(VQAccountController& controller) {
+    if (controller.isLoggedIn() && isViewLoaded()) showOrHideSignInOfferViewIfNecessary();
+    reloadData();
 }
 
 void PreferencesSettingsViewController::preferencesSettingsOfferViewDidChooseSignIn(VQUPreferencesSettingsOfferView&) {

@@ -85,7 +85,8 @@ public:
 
     void accountControllerIsBusyChanged(VQAccountController&) override { reloadData(); }
     void accountControllerIsLoggedInChanged(VQAccountController&) override { reloadData(); }
-    void accountControllerIsAuthorizedChanged(VQAccountController&) override { reloadData(); }
+    // A session lost or regained while signed in brings the sign-in offer or takes it away.
+    void accountControllerIsAuthorizedChanged(VQAccountController& controller) override;
 
     long numberOfSectionsInTableView(platform::TableView&) override;
     long numberOfRowsInSection(platform::TableView&, long section) override;
