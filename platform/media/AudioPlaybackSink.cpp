@@ -104,6 +104,7 @@ void AudioPlaybackSink::closeFileLocked() {
         // Closing writes the header's final sizes.
         auto* file = static_cast<SNDFILE*>(file_);
         file_ = nullptr;
+        errno = 0;
         if (sf_close(file) != 0) failFileLocked("cannot finish");
     }
     closeDeviceLocked();
