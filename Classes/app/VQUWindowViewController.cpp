@@ -1,8 +1,12 @@
 #include "Classes/app/VQUWindowViewController.h"
 
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQUTaskProgressAlertViewController.h"
 #include "Classes/ui/VQUWindowOverlayController.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/BackKeyDismissal.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenTrace.h"
@@ -126,6 +130,7 @@ void VQUWindowViewController::presentAlertViewController(const ViewControllerPtr
                 shouldAutoRepositionToCenterOnRotation,
                 animated,
                 std::move(completion),
+                nullptr,
                 nullptr};
     if (shown_) {
         waiting_.push_back(std::move(entry));
@@ -149,6 +154,7 @@ void VQUWindowViewController::presentAlertViewControllerInRect(const ViewControl
                 shouldAutoRepositionToCenterOnRotation,
                 animated,
                 std::move(completion),
+                nullptr,
                 nullptr};
     if (shown_) {
         waiting_.push_back(std::move(entry));
@@ -159,6 +165,28 @@ void VQUWindowViewController::presentAlertViewControllerInRect(const ViewControl
 }
 
 void VQUWindowViewController::present(Alert& alert) {
+    // The task progress alert shows work under way while the user carries on with the screen:
+    // only it lets touches beside it through, and leaves the back key to the screens.
+    if (std::dynamic_pointer_cast<VQUTaskProgressAlertViewController>(alert.controller)) {
+        presentContainer(alert);
+        return;
+    }
+    auto backdrop = std::make_shared<platform::Control>(view()->bounds());
+    backdrop->setBackgroundColor(platform::Color::clearColor());
+    std::weak_ptr<VQUWindowViewController> weakSelf = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
+    backdrop->addTarget(
+        backdrop.get(),
+        [weakSelf](platform::Control&) {
+            if (auto self = weakSelf.lock()) self->handleTapOutsideAlert();
+        },
+        platform::ControlEventTouchUpInside);
+    alert.backdrop = backdrop;
+    view()->addSubview(alert.backdrop);
+    armBackKey(alert.controller);
+    presentContainer(alert);
+}
+
+void VQUWindowViewController::presentContainer(Alert& alert) {
     alert.container = std::make_shared<View>();
     alert.container->setCornerRadius(kAlertCornerRadius);
     alert.container->setClipsToBounds(true);
@@ -177,12 +205,27 @@ void VQUWindowViewController::present(Alert& alert) {
     });
 }
 
+void VQUWindowViewController::armBackKey(const ViewControllerPtr& alert) {
+    std::weak_ptr<VQUWindowViewController> weakSelf = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
+    std::weak_ptr<platform::ViewController> weakAlert = alert;
+    platform::BackKeyDismissal::setOverlayHandler(alert, [weakSelf, weakAlert] {
+        auto self = weakSelf.lock();
+        auto shown = weakAlert.lock();
+        if (!self || !shown || !self->shown_ || self->shown_->controller != shown) return;
+        if (self->shown_->policy == CancellationPolicyTapOutside)
+            self->handleTapOutsideAlert();
+        else
+            self->armBackKey(shown);
+    });
+}
+
 // Centred in whole points, or first where it was asked to be; a re-layout (rotation) centres
 // only an alert that asked for it.
 void VQUWindowViewController::place(Alert& alert, bool relayout) {
     if (!alert.container) return;
-    if (relayout && !alert.autoReposition) return;
     Rect bounds = view()->bounds();
+    if (alert.backdrop) alert.backdrop->setFrame(bounds);
+    if (relayout && !alert.autoReposition) return;
     Rect frame = alert.rect && !relayout
                      ? *alert.rect
                      : Rect(std::floor((bounds.width() - alert.size.width) / 2),
@@ -203,6 +246,8 @@ void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr
     if (!shown_ || shown_->controller != alert) return;
     Alert entry = std::move(*shown_);
     shown_.reset();
+    // The back key is the screens' again as soon as the alert starts to go.
+    platform::BackKeyDismissal::setOverlayHandler(alert, nullptr);
     // Out of sight as it starts to go: an alert that emptied itself (its last task done) would
     // otherwise stand as a bare box until its removal.
     if (animated && entry.container) {
@@ -224,6 +269,7 @@ void VQUWindowViewController::finishDismissal(Alert alert, Completion completion
         if (!askedAgain) alert.controller->removeFromParentViewController();
         alert.container->removeFromSuperview();
     }
+    if (alert.backdrop) alert.backdrop->removeFromSuperview();
     if (completion) completion();
     if (auto delegate = alert.delegate.lock()) delegate->didDismissAlertViewController(alert.controller);
     showNextAlert();

@@ -25,7 +25,9 @@ public:
 
 // The application-wide window controller: its root fills the window; above it, one alert at a
 // time in a rounded container (the others wait in order) and full-window overlays, the last
-// shown on top. Main thread.
+// shown on top. An alert holds the screen: a touch beside it, or the back key, answers it by its
+// cancellation policy and reaches nothing below (the task progress alert alone lets both
+// through). Main thread.
 class VQUWindowViewController : public platform::ViewController {
 public:
     enum CancellationPolicy : int { CancellationPolicyNone = 0, CancellationPolicyTapOutside = 1 };
@@ -93,6 +95,8 @@ private:
         bool animated = false;
         Completion completion;
         std::shared_ptr<platform::View> container;
+        // Across the window under the alert: a touch beside the alert reaches nothing below.
+        std::shared_ptr<platform::View> backdrop;
     };
     struct Overlay {
         platform::ViewControllerPtr controller;
@@ -101,7 +105,12 @@ private:
 
     std::vector<platform::ViewControllerPtr> allAlerts() const;
     void present(Alert& alert);
+    // The alert's box, centred or where it was asked to be, and its screen trace.
+    void presentContainer(Alert& alert);
     void place(Alert& alert, bool relayout);
+    // The back key answers the alert on screen as a touch beside it does; an alert that only its
+    // own buttons close keeps the key from the screens below.
+    void armBackKey(const platform::ViewControllerPtr& alert);
     void finishDismissal(Alert alert, Completion completion);
     void showNextAlert();
     void dismissAllOverlays();

@@ -2,7 +2,8 @@
 # The History tab's roads in a window, by clicks and drags: "Your searches" (its title and
 # chevron) opens the whole history; a search dragged to the left there shows its delete button,
 # which removes it, from `history --json` at once and from the user's other device at its next
-# sync, and the emptied page shows its placeholder; the back arrow in the title bar of each page pushed from the tab (the whole history, the
+# sync, and the emptied page shows its placeholder; the location question over it holds the page
+# until answered; a search opened from it is popped by the back key; the back arrow in the title bar of each page pushed from the tab (the whole history, the
 # playlists) takes it back. Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_history_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -50,14 +51,28 @@ window_step 79 "$bar_y"
 window_road "history" 'screen updated: VQUGenericNoTitlePageViewController "History"'
 window_step 100 116
 window_road "your searches: the whole history" 'screen pushed: ProfileViewControllerNew'
-# Its first showing asks for the location over the list: "Not now" closes it.
+# Its first showing asks for the location over the list: the question holds the page (a click on
+# the search under it opens nothing, the back key leaves the page where it is); "Not now" closes it.
 prescreen_in() { [ "$(window_colour_at 100 413)" = F89F1E ]; }
+# The whole history's tab strip, its searches tab underlined.
+whole_history_in() { [ "$(window_colour_at 90 106)" = FB9A34 ]; }
 if window_wait_next 'screen presented: PermissionPrescreenAlertViewController' "$within" && window_until "$within" prescreen_in; then
+  window_mark
+  window_click 200 188
+  window_key Escape
   window_click 187 447
   window_until "$within" eval '! prescreen_in' || { echo "FAIL: the location question stays"; failures=$((failures + 1)); }
+  window_new_line 'screen pushed' && { echo "FAIL: a click under the location question opened the search"; failures=$((failures + 1)); }
+  whole_history_in || { echo "FAIL: the back key went past the location question"; failures=$((failures + 1)); }
 else
   echo "FAIL: the location question is not shown"; failures=$((failures + 1))
 fi
+# A search opened from it: the back key returns to the whole history.
+window_step 200 188
+window_road "the search, from the whole history" 'screen pushed: VQUTrackPageViewController'
+window_until "$within" eval '! whole_history_in'
+window_key Escape
+window_until "$within" whole_history_in || { echo "FAIL: the back key did not pop the search's page"; failures=$((failures + 1)); }
 back_by_arrow "the whole history"
 window_step 150 253
 window_road "the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'

@@ -3,8 +3,12 @@
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQFTaskProgressGroup.h"
+#include "Classes/ui/VQUTaskProgressAlertViewController.h"
 #include "Classes/ui/VQUWindowOverlayController.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 using platform::Rect;
 using platform::Size;
@@ -74,6 +78,16 @@ protected:
         delegate_ = std::make_shared<RecordingAlertDelegate>(calls_);
     }
     Rect containerFrame(const ViewControllerPtr& alert) { return alert->view()->superview()->frame(); }
+    // A page pushed over home whose every tap is counted.
+    ViewControllerPtr pushPageCountingTaps(int& taps) {
+        auto page = titledController("below");
+        auto below = std::make_shared<platform::Control>(Rect(0, 0, 320, 480));
+        below->addTarget(
+            this, [&taps](platform::Control&) { ++taps; }, platform::ControlEventTouchUpInside);
+        page->view()->addSubview(below);
+        navigation_->pushViewController(page, false);
+        return page;
+    }
     std::function<void()> record(const std::string& what) {
         return [this, what] { calls_.push_back(what); };
     }
@@ -115,6 +129,66 @@ TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
     controller_->dismissAlertViewController(consent, false, nullptr);
     EXPECT_FALSE(controller_->topAlertViewController());
     EXPECT_EQ(controller_->vq_visibleViewController(), navigation_->topViewController());
+}
+
+// The alert is modal: a touch beside it, or the back key, answers it by its policy and never
+// reaches the page below (a tap there, a pop of its navigation).
+TEST_F(WindowControllerTest, ATouchOrTheBackKeyBesideAnAlertNeverReachesThePageBelow) {
+    struct Case {
+        const char* name;
+        int policy;
+        bool escape;
+        bool dismissed;
+    };
+    const Case cases[] = {
+        {"a touch, tap-outside policy", VQUWindowViewController::CancellationPolicyTapOutside, false, true},
+        {"a touch, no policy", VQUWindowViewController::CancellationPolicyNone, false, false},
+        {"the back key, tap-outside policy", VQUWindowViewController::CancellationPolicyTapOutside, true, true},
+        {"the back key, no policy", VQUWindowViewController::CancellationPolicyNone, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int taps = 0;
+        auto page = pushPageCountingTaps(taps);
+        window_->layoutIfNeeded();
+        auto alert = titledController("alert");
+        controller_->presentAlertViewController(alert, Size{200, 100}, delegate_, false, nullptr, c.policy);
+        if (c.escape)
+            EXPECT_TRUE(platform::Window::escapeOnScreen());
+        else
+            platform::Window::tapOnScreen({10, 400});
+        env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
+        EXPECT_EQ(taps, 0);
+        EXPECT_EQ(navigation_->topViewController(), page) << "the page below stays";
+        EXPECT_EQ(controller_->isAlertViewControllerPresent(alert), !c.dismissed);
+        if (c.dismissed) {
+            // Once it has gone, the page takes touches again.
+            platform::Window::tapOnScreen({10, 400});
+            EXPECT_EQ(taps, 1);
+        } else {
+            // As soon as it starts to go, the back key is the page's again.
+            controller_->dismissAlertViewController(alert, true, nullptr);
+            EXPECT_TRUE(platform::Window::escapeOnScreen());
+            env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
+            EXPECT_NE(navigation_->topViewController(), page) << "popped";
+            navigation_->pushViewController(page, false);
+        }
+        controller_->dismissAlertViewController(alert, false, nullptr);
+        navigation_->popViewControllerAnimated(false);
+        calls_.clear();
+    }
+    // The task progress alert lists work under way while the user carries on: both reach the page.
+    int taps = 0;
+    auto page = pushPageCountingTaps(taps);
+    auto progress = VQUTaskProgressAlertViewController::initWithTaskProgressGroup(std::make_shared<VQFTaskProgressGroup>());
+    controller_->presentAlertViewControllerInRect(progress, Rect(32, 200, 256, 50), nullptr, {}, false, nullptr,
+                                                  VQUWindowViewController::CancellationPolicyNone, true);
+    platform::Window::tapOnScreen({10, 400});
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(platform::Window::escapeOnScreen());
+    env_.advance(1);
+    EXPECT_NE(navigation_->topViewController(), page) << "popped";
+    controller_->dismissAlertViewController(progress, false, nullptr);
 }
 
 TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
