@@ -367,12 +367,6 @@ bool PreferencesFeedbackFormTableViewController::textViewShouldChangeTextInRange
     return false;
 }
 
-// Each typed change may complete the form: Send follows it at once, not only once editing ends.
-void PreferencesFeedbackFormTableViewController::textViewDidChange(platform::TextView& view) {
-    userMessageInput_ = view.text();
-    refreshSend();
-}
-
 void PreferencesFeedbackFormTableViewController::textViewDidBeginEditing(platform::TextView& view) {
     if (!platform::sameColor(view.textColor(), formColour("666666"))) return;
     view.setText("");

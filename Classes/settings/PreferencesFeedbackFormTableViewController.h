@@ -41,8 +41,8 @@ enum class ContactUsRow : long {
 
 // The contact form: name, e-mail, a subject from a two-level list, a message and whether to
 // attach the logs; Send posts it signed to the voice platform's feedback endpoint and shows the
-// outcome in a toast. Send is on only while the form is valid and no post is running, judged
-// again at every edit; closing the form cancels its post and toast. Main thread only.
+// outcome in a toast. Send is on only while the form is valid and no post is running; closing
+// the form cancels its post and toast. Main thread only.
 class PreferencesFeedbackFormTableViewController : public platform::ViewController,
                                                    public platform::TableViewDataSource,
                                                    public platform::TableViewDelegate,
@@ -119,7 +119,7 @@ public:
     void textViewDidBeginEditing(platform::TextView& view) override;
     void textViewDidEndEditing(platform::TextView& view) override;
     bool textViewShouldChangeTextInRange(platform::TextView& view, platform::TextRange, const std::string& replacement) override;
-    void textViewDidChange(platform::TextView& view) override;
+    void textViewDidChange(platform::TextView& view) override { userMessageInput_ = view.text(); }
 
     long numberOfRowsInSection(platform::TableView&, long) override { return static_cast<long>(ContactUsRow::count); }
     platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;

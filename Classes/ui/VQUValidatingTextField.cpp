@@ -26,13 +26,13 @@ std::shared_ptr<VQUValidatingTextField> VQUValidatingTextField::create(platform:
     field->textField_->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(field));
     std::weak_ptr<VQUValidatingTextField> weak = field;
     field->textField_->setTextObserver([weak] {
-        if (auto self = weak.lock()) self->textChanged();
+        if (auto self = weak.lock()) self->textSet();
     });
     auto& center = platform::NotificationCenter::defaultCenter();
     field->changes_ =
         platform::ScopedObserver(center, center.addObserver(platform::UITextFieldTextDidChangeNotification,
                                                             field->textField_.get(), [weak](const platform::Notification&) {
-                                                                if (auto self = weak.lock()) self->textChanged();
+                                                                if (auto self = weak.lock()) self->refreshBackground();
                                                             }));
     return field;
 }
@@ -87,8 +87,8 @@ void VQUValidatingTextField::layoutSubviews() {
     validationErrorLabel_->setFrame({0, kFieldHeight + kErrorGap, w, std::max(kErrorHeight, lines)});
 }
 
-void VQUValidatingTextField::textChanged() {
-    // Emptied: valid without asking.
+void VQUValidatingTextField::textSet() {
+    // Emptied in code: valid without asking.
     if (textField_->text().empty()) {
         showValid(true);
         statusChanged();

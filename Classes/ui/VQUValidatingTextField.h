@@ -20,9 +20,9 @@ public:
 };
 
 // A padded text field with an error line under it. The owner decides validity: the field asks
-// its delegate at every change of the text, typed or set in code (an emptied text is valid
-// without asking), and when editing ends (an empty text too), so an owner's Send follows each
-// edit. Return asks the delegate and inserts nothing. 40 points high, 64 while the line shows.
+// its delegate when editing ends and when the text is set in code (an emptied text is valid
+// without asking), never while the user types; typing only moves the empty field's fill.
+// Return asks the delegate and inserts nothing. 40 points high, 64 while the line shows.
 // Main thread only.
 class VQUValidatingTextField : public platform::View, public platform::TextFieldDelegate {
 public:
@@ -60,7 +60,7 @@ public:
     bool textFieldShouldReturn(platform::TextField&) override;
 
 private:
-    void textChanged();
+    void textSet();
     void judge();
     void showValid(bool valid);
     void statusChanged();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The contact form in a window, as a user fills it in: Settings' "Contact us" opens it with Send
-# greyed; a typed address and a chosen subject leave it greyed; the message typed (no Return)
-# turns it on; a click on Send posts the form signed to the local service, whose success shows
+# greyed; a typed address and a chosen subject leave it greyed; the message typed and its editing
+# ended (Return) turn it on; a click on Send posts the form signed to the local service, whose success shows
 # the thank-you toast and closes the form. Skipped without Xvfb.
 # window_contact_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -47,6 +47,7 @@ window_until "$within" sheet_closed || fail "subject: the sheet did not close"
 send_off || fail "contact us: Send is on before any message"
 window_click 187 400
 window_type "The app found the wrong song twice yesterday while the radio played in the kitchen."
+window_key Return
 window_until "$within" send_on || fail "contact us: Send stays greyed with a valid address, subject and message"
 window_screenshot "$window_folder/filled.png"
 

@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(ValidatingTextFieldTest, TheOwnerJudgesEveryChangeOfTheTextAndTheEndOfEditing) {
+TEST_F(ValidatingTextFieldTest, TheOwnerJudgesWhenEditingEndsOrTheCodeSetsTheTextNeverWhileTyping) {
     enum class Rule { none, threeOrMore, never };
     struct Case {
         const char* name;
@@ -63,11 +63,11 @@ TEST_F(ValidatingTextFieldTest, TheOwnerJudgesEveryChangeOfTheTextAndTheEndOfEdi
              {"set in code, accepted", Rule::threeOrMore, {"=abc"}, false, false, 1, 1},
              {"emptied in code: valid without asking", Rule::never, {"=ab", "="}, false, true, 1, 2},
              {"editing ends on an empty field: asked", Rule::never, {"."}, true, true, 1, 1},
-             {"a typed bad text is judged at once", Rule::threeOrMore, {"+a"}, true, false, 1, 1},
-             {"a typed edit that mends the text clears the error", Rule::threeOrMore, {"=ab", "+cd"}, false, false, 2, 2},
-             {"... and editing's end judges it again", Rule::threeOrMore, {"=ab", "+cd", "."}, false, false, 3, 3},
-             {"typing the text empty: valid without asking, filled again", Rule::threeOrMore, {"=a", "<"}, false, true, 1, 2},
-             {"each typed character judged, the fill cleared", Rule::threeOrMore, {"+a", "<", "+b"}, true, false, 2, 3},
+             {"typing a bad text shows nothing", Rule::threeOrMore, {"+a"}, false, false, 0, 0},
+             {"typing keeps a shown error until editing ends", Rule::threeOrMore, {"=ab", "+cd"}, true, false, 1, 1},
+             {"... which then judges the typed text", Rule::threeOrMore, {"=ab", "+cd", "."}, false, false, 2, 2},
+             {"deleting the last character fills again, error stays", Rule::threeOrMore, {"=a", "<"}, true, true, 1, 1},
+             {"the first typed character clears the fill", Rule::threeOrMore, {"+a", "<", "+b"}, false, false, 0, 0},
          }) {
         SCOPED_TRACE(c.name);
         field_ = VQUValidatingTextField::create();
