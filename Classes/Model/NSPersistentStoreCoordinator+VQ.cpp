@@ -27,5 +27,10 @@ std::optional<std::filesystem::path> blobFileURL(const platform::PersistentStore
     if (!syncID || syncID->empty()) return std::nullopt;
     auto folder = blobFolderURL(coordinator);
     if (!folder) return std::nullopt;
-    return *folder / (hasSyncIDShape(*syncID) ? *syncID : "sync-" + platform::Hashing::sha1Hex(*syncID));
+    return blobFileURL(*folder, syncID);
+}
+
+std::optional<std::filesystem::path> blobFileURL(const std::filesystem::path& folder, const std::optional<std::string>& syncID) {
+    if (!syncID || syncID->empty()) return std::nullopt;
+    return folder / (hasSyncIDShape(*syncID) ? *syncID : "sync-" + platform::Hashing::sha1Hex(*syncID));
 }

@@ -13,3 +13,5 @@ std::optional<std::filesystem::path> blobFolderURL(const platform::PersistentSto
 // formats can never name a path outside the folder. None without a folder or an ID.
 std::optional<std::filesystem::path> blobFileURL(const platform::PersistentStoreCoordinator& coordinator,
                                                  const std::optional<std::string>& syncID);
+// The same in a folder already found: a reader of many records finds it once.
+std::optional<std::filesystem::path> blobFileURL(const std::filesystem::path& folder, const std::optional<std::string>& syncID);

@@ -320,11 +320,14 @@ std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackForSyncID(const 
     return first;
 }
 
-std::optional<VQDQuery::ListedResults> VQDQuery::listedResultsForSyncID(const platform::PersistentStoreCoordinator& coordinator,
+std::optional<VQDQuery::ListedResults> VQDQuery::listedResultsForSyncID(const std::filesystem::path& blobFolder,
                                                                         const std::optional<std::string>& sync,
                                                                         std::int32_t type) {
-    if (!sync || sync->empty() || blobIsRecording(type) || blobCache().objectForKey(*sync)) return std::nullopt;
-    auto bytes = readBlobBytes(coordinator, *sync, type);
+    if (!sync || sync->empty() || type == VQDQueryTypeUnknown || blobIsRecording(type) || blobCache().objectForKey(*sync))
+        return std::nullopt;
+    const auto file = blobFileURL(blobFolder, sync);
+    if (!file) return std::nullopt;
+    auto bytes = platform::FileManager::contentsOfFile(*file);
     return bytes ? listedResultsOfArchive(*bytes) : std::nullopt;
 }
 

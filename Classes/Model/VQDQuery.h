@@ -5,6 +5,7 @@
 #include "platform/foundation/Result.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ public:
     // Read from the blob file in place, no object made; none when the list is not plainly
     // readable so (a decoded list is cached, the blob is a recording, or the list holds items
     // this reader does not know): the caller then decodes the blob whole.
-    static std::optional<ListedResults> listedResultsForSyncID(const platform::PersistentStoreCoordinator& coordinator,
+    static std::optional<ListedResults> listedResultsForSyncID(const std::filesystem::path& blobFolder,
                                                                const std::optional<std::string>& syncID, std::int32_t type);
     [[nodiscard]] platform::Status setBlobItem(const VQDBlobItem& item, bool cached);
 

@@ -1,5 +1,6 @@
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 
+#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDListedSearch.h"
 #include "Classes/Model/VQDQuery.h"
@@ -128,9 +129,12 @@ std::shared_ptr<PeravoQuery> queryOfRow(const platform::PersistentStoreCoordinat
 
 platform::Status VQDSearchHistoryRecords::enumerateListedSearches(bool pendingOnly,
                                                                   const std::function<void(const VQDListedSearch&)>& visit) {
+    std::optional<std::filesystem::path> blobFolder; // found once, at the first row
     return visitStoredRows(pendingOnly, 0, 0, [&](const auto& coordinator, const auto& fields, const auto& listSearchID) {
+        if (!blobFolder) blobFolder = blobFolderURL(coordinator);
         // A found search's list is read in place; the rest (and any list that reader leaves) whole.
-        if (auto results = VQDQuery::listedResultsForSyncID(coordinator, fields.syncID, fields.queryType)) {
+        if (auto results =
+                blobFolder ? VQDQuery::listedResultsForSyncID(*blobFolder, fields.syncID, fields.queryType) : std::nullopt) {
             visit(VQDListedSearch::found(fields, std::move(*results)));
             return;
         }

@@ -1,5 +1,6 @@
 #include "platform/foundation/BinaryPropertyListReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -130,71 +131,89 @@ Result<BinaryPropertyListReader> BinaryPropertyListReader::open(std::span<const 
         list.count_ > (trailerAt - list.tableAt_) / list.offsetSize_)
         return corrupt("The property list's offset table lies outside the data.");
     // The offset table holds one entry per object, so the data bound the count.
-    list.objects_.reserve(static_cast<std::size_t>(list.count_));
+    list.objects_.resize(static_cast<std::size_t>(list.count_));
     for (Index i = 0; i < list.count_; ++i) {
-        auto object = list.parse(i);
-        if (!object) return corrupt("The property list holds a malformed object.");
-        list.objects_.push_back(*object);
-        if (object->kind != Kind::Array && object->kind != Kind::Dictionary) continue;
-        const std::uint64_t refs = object->kind == Kind::Dictionary ? 2 * object->length : object->length;
-        for (std::uint64_t k = 0; k < refs; ++k)
-            if (list.reference(object->body, k) >= list.count_)
-                return corrupt("The property list refers to an object it does not hold.");
+        Object& object = list.objects_[static_cast<std::size_t>(i)];
+        if (!list.parse(i, object)) return corrupt("The property list holds a malformed object.");
+        if (object.kind != Kind::Array && object.kind != Kind::Dictionary) continue;
+        const std::uint64_t refs = object.kind == Kind::Dictionary ? 2 * object.length : object.length;
+        if (list.largestReference(object.body, refs) >= list.count_)
+            return corrupt("The property list refers to an object it does not hold.");
         list.references_ += refs;
     }
     return list;
 }
 
-// Decodes an object's marker and length, and checks that all of it lies before the offset table.
-std::optional<BinaryPropertyListReader::Object> BinaryPropertyListReader::parse(Index index) const {
-    if (index >= count_) return std::nullopt;
-    const std::uint64_t at = readBig(bytes_.data() + tableAt_ + index * offsetSize_, offsetSize_);
-    if (at < kHeader || at >= tableAt_) return std::nullopt;
+BinaryPropertyListReader::Index BinaryPropertyListReader::largestReference(const std::uint8_t* refs, std::uint64_t count) const {
+    Index largest = 0;
+    switch (refSize_) { // the widths nearly every list uses, without a call per reference
+    case 1:
+        for (std::uint64_t k = 0; k < count; ++k) largest = std::max<Index>(largest, refs[k]);
+        return largest;
+    case 2:
+        for (std::uint64_t k = 0; k < count; ++k)
+            largest = std::max<Index>(largest, std::uint64_t(refs[2 * k]) << 8 | refs[2 * k + 1]);
+        return largest;
+    default:
+        for (std::uint64_t k = 0; k < count; ++k) largest = std::max(largest, reference(refs, k));
+        return largest;
+    }
+}
+
+// Decodes an object's marker and length into `object`, and checks that all of it lies before
+// the offset table; false when the object is malformed.
+bool BinaryPropertyListReader::parse(Index index, Object& object) const {
+    if (index >= count_) return false;
+    const std::uint8_t* entry = bytes_.data() + tableAt_ + index * offsetSize_;
+    const std::uint64_t at = offsetSize_ == 1   ? entry[0]
+                             : offsetSize_ == 2 ? (std::uint64_t(entry[0]) << 8 | entry[1])
+                                                : readBig(entry, offsetSize_);
+    if (at < kHeader || at >= tableAt_) return false;
     const std::uint8_t* p = bytes_.data() + at;
     const std::uint8_t* end = bytes_.data() + tableAt_;
     const std::uint8_t marker = *p++;
     const unsigned type = marker >> 4, low = marker & 0x0F;
-    Object object;
+    object = Object{};
     object.body = p;
     // Fixed-size objects: the width of the body after the marker.
-    auto fixed = [&](Kind kind, std::size_t width) -> std::optional<Object> {
-        if (static_cast<std::size_t>(end - p) < width) return std::nullopt;
+    auto fixed = [&](Kind kind, std::size_t width) {
+        if (static_cast<std::size_t>(end - p) < width) return false;
         object.kind = kind;
         object.length = width;
-        return object;
+        return true;
     };
     // Variable-sized ones: the low nibble, or an integer object after the marker, counts units of `unit` bytes.
-    auto sized = [&](Kind kind, std::uint64_t unit) -> std::optional<Object> {
+    auto sized = [&](Kind kind, std::uint64_t unit) {
         std::uint64_t length = low;
         if (low == 0x0F) {
-            if (p >= end || (*p & 0xF0) != 0x10 || (*p & 0x0F) > 3) return std::nullopt;
+            if (p >= end || (*p & 0xF0) != 0x10 || (*p & 0x0F) > 3) return false;
             const std::size_t width = std::size_t(1) << (*p & 0x0F);
-            if (static_cast<std::size_t>(end - p) < 1 + width) return std::nullopt;
+            if (static_cast<std::size_t>(end - p) < 1 + width) return false;
             length = readBig(p + 1, width);
             p += 1 + width;
         }
-        if (length > static_cast<std::uint64_t>(end - p) / unit) return std::nullopt;
+        if (length > static_cast<std::uint64_t>(end - p) / unit) return false;
         object.kind = kind;
         object.length = length;
         object.body = p;
-        return object;
+        return true;
     };
     switch (type) {
     case 0x0:
         if (low == 0x0) return fixed(Kind::Null, 0);
         if (low == 0x8 || low == 0x9) return fixed(Kind::Bool, 0);
-        return std::nullopt;
-    case 0x1: return low <= 4 ? fixed(Kind::Integer, std::size_t(1) << low) : std::nullopt;
-    case 0x2: return low == 2 || low == 3 ? fixed(Kind::Real, std::size_t(1) << low) : std::nullopt;
-    case 0x3: return low == 3 ? fixed(Kind::Date, 8) : std::nullopt;
+        return false;
+    case 0x1: return low <= 4 && fixed(Kind::Integer, std::size_t(1) << low);
+    case 0x2: return (low == 2 || low == 3) && fixed(Kind::Real, std::size_t(1) << low);
+    case 0x3: return low == 3 && fixed(Kind::Date, 8);
     case 0x4: return sized(Kind::Data, 1);
     case 0x5: return sized(Kind::Text, 1);
     case 0x6: object.wide = true; return sized(Kind::Text, 2);
-    case 0x8: return low <= 7 ? fixed(Kind::UID, low + 1) : std::nullopt;
+    case 0x8: return low <= 7 && fixed(Kind::UID, low + 1);
     case 0xA:
     case 0xC: return sized(Kind::Array, refSize_); // a set reads as an array of its members
     case 0xD: return sized(Kind::Dictionary, 2 * refSize_);
-    default: return std::nullopt;
+    default: return false;
     }
 }
 

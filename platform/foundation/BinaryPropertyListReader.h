@@ -71,7 +71,8 @@ public:
 
 private:
     BinaryPropertyListReader() = default;
-    std::optional<Object> parse(Index index) const; // nullopt when the object is malformed
+    bool parse(Index index, Object& object) const; // false when the object is malformed
+    Index largestReference(const std::uint8_t* refs, std::uint64_t count) const;
     std::uint64_t readBig(const std::uint8_t* at, std::size_t width) const;
     Index reference(const std::uint8_t* refs, std::uint64_t position) const;
 

@@ -1,6 +1,7 @@
 #include "Classes/Model/ModelItems.h"
 #include "Classes/Model/SearchHistoryStackTest.h"
 
+#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDListedSearch.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
@@ -135,13 +136,14 @@ TEST_F(HistoryListingTest, ListsOfEveryShapeAreListedAsTheirObjectsGiveThem) {
     fillVariedLists();
     // Lists of tracks, artists, sites and lists of them are read in place, the others whole
     // (before the objects are read: those keep their decoded lists).
-    const auto& coordinator = *context->persistentStoreCoordinator();
+    const auto blobFolder = blobFolderURL(*context->persistentStoreCoordinator());
+    ASSERT_TRUE(blobFolder);
     for (const auto& [syncID, inPlace] : std::vector<std::pair<std::string, bool>>{{"700001000.000000", true},
                                                                                    {"700001060.000000", true},
                                                                                    {"700001120.000000", true},
                                                                                    {"700001180.000000", false},
                                                                                    {"700001300.000000", false}})
-        EXPECT_EQ(VQDQuery::listedResultsForSyncID(coordinator, syncID, VQDQueryTypeOMR).has_value(), inPlace) << syncID;
+        EXPECT_EQ(VQDQuery::listedResultsForSyncID(*blobFolder, syncID, VQDQueryTypeOMR).has_value(), inPlace) << syncID;
     const Listed lines = list(false, false);
     const Listed json = list(false, true);
 
