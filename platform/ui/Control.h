@@ -82,13 +82,16 @@ public:
 
     std::string dumpState() const override;
 
+protected:
+    // Whether the first touch is over the control, counting a finger's width beyond its edges.
+    bool touchInside(const std::vector<Touch>& touches) const;
+
 private:
     struct Entry {
         const void* target;
         Action action;
         unsigned events;
     };
-    bool touchInside(const std::vector<Touch>& touches) const;
 
     bool enabled_ = true;
     bool selected_ = false;

@@ -77,12 +77,36 @@ bool Slider::cancelDrag() {
     return true;
 }
 
+std::pair<double, double> Slider::thumbTravel() const {
+    auto thumb = thumbImageForState(ControlStateNormal);
+    const double half = (thumb ? thumb->size().width : 28) / 2;
+    return {bounds().x() + half, bounds().maxX() - half};
+}
+
+float Slider::valueAt(const std::vector<Touch>& touches) const {
+    if (touches.empty()) return value_;
+    const auto [left, right] = thumbTravel();
+    const double x = touches.front().locationInView(*this).x;
+    return right > left ? static_cast<float>(std::clamp((x - left) / (right - left), 0.0, 1.0)) : value_;
+}
+
+void Slider::touchesBegan(const std::vector<Touch>& touches) {
+    if (beginDrag()) dragTo(valueAt(touches));
+}
+
+void Slider::touchesMoved(const std::vector<Touch>& touches) {
+    if (tracking_) dragTo(valueAt(touches));
+}
+
+void Slider::touchesEnded(const std::vector<Touch>& touches) { endDrag(touchInside(touches)); }
+void Slider::touchesCancelled(const std::vector<Touch>&) { cancelDrag(); }
+
 void Slider::drawRect(cairo_t* cr, const Rect&) {
     const Rect area = bounds();
     auto thumb = thumbImageForState(ControlStateNormal);
     const Size thumbSize = thumb ? thumb->size() : Size{28, 28};
     const double midY = area.y() + area.height() / 2;
-    const double left = area.x() + thumbSize.width / 2, right = area.maxX() - thumbSize.width / 2;
+    const auto [left, right] = thumbTravel();
     const double x = left + (right - left) * value_;
     const double track = 2;
     sliderFill(cr, minimumTrackTintColor_ ? minimumTrackTintColor_ : Color::colorWithRed(0, 0.48, 1, 1));

@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 // A horizontal slider over 0 to 1: a track tinted left and right of the thumb, and the thumb's
-// image (a white disc without one). Continuous: each move of a drag sends value-changed; the
+// image (a white disc without one). A finger's drag, or the driver's, moves the thumb; continuous:
+// each move of a drag sends value-changed; the
 // drag's end sends touch-up inside or outside, or touch-cancel. A disabled slider ignores
 // drags. Main thread only.
 class Slider : public Control {
@@ -41,11 +44,20 @@ public:
     bool endDrag(bool inside = true);
     bool cancelDrag();
     bool isTracking() const { return tracking_; }
+    // A finger on the slider puts the thumb under it and drags it from there.
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
 
     void drawRect(cairo_t* cr, const Rect& rect) override;
     std::string dumpState() const override;
 
 private:
+    // The thumb's travel: its centre's leftmost and rightmost x in the bounds.
+    std::pair<double, double> thumbTravel() const;
+    float valueAt(const std::vector<Touch>& touches) const;
+
     float value_ = 0;
     bool continuous_ = true;
     bool tracking_ = false;

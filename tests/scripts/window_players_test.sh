@@ -111,6 +111,11 @@ play_mark() { [ "$(window_colour_at 187 294)" = "FFFFFF" ] || [ "$(window_colour
 picture_held() { local first; first=$(region 0 260 110 120); [ "$(region 0 260 110 120)" = "$first" ]; }
 window_until "$within" play_mark && window_until "$within" picture_held ||
   { echo "FAIL: video: a pause does not hold the picture"; failures=$((failures + 1)); }
+# A drag along the scrub bar seeks: the paused picture becomes the frame sought.
+held=$(region 0 260 110 120)
+window_drag 40 406 300 406
+picture_sought() { [ "$(region 0 260 110 120)" != "$held" ]; }
+window_until "$within" picture_sought || { echo "FAIL: video: a drag on the scrub bar does not seek"; failures=$((failures + 1)); }
 
 # Closed, the track page is back, its bottom right as before; over the next 10 s the program idles.
 window_click 22 41

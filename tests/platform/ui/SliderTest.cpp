@@ -55,3 +55,30 @@ TEST(SliderTest, ADisabledSliderIgnoresDragsAndSettingTheValueSendsNothing) {
     EXPECT_TRUE(events.names.empty());
     EXPECT_EQ(slider.dumpState(), "value=0.000 disabled");
 }
+
+// A finger's drag: the thumb goes under it (its centre travels a thumb's half-width in from each
+// end), follows it to either end and no further, and the lift ends the drag; a disabled slider
+// does not move.
+TEST(SliderTest, AFingerPutsTheThumbUnderItAndDragsItToEitherEnd) {
+    auto shared = std::make_shared<platform::Slider>(platform::Rect{0, 0, 200, 31});
+    auto& slider = *shared;
+    SliderEvents events(slider);
+    const auto at = [](double x) { return std::vector<platform::Touch>{{{x, 15}}}; };
+    slider.touchesBegan(at(100));
+    EXPECT_TRUE(slider.isTracking());
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f);
+    slider.touchesMoved(at(186));
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+    slider.touchesMoved(at(-40));
+    EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+    slider.touchesMoved(at(57));
+    slider.touchesEnded(at(57));
+    EXPECT_FALSE(slider.isTracking());
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+    EXPECT_EQ(events.names, (std::vector<std::string>{"changed", "changed", "changed", "changed", "up"}));
+
+    slider.setEnabled(false);
+    slider.touchesBegan(at(150));
+    slider.touchesEnded(at(150));
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+}
