@@ -34,6 +34,7 @@ fs::path UserDefaults::fileURL() const { return FileLocations::libraryDirectory(
 void UserDefaults::resetLocked() {
     loaded_ = false;
     dirty_ = false;
+    changed_.clear();
     persisted_.clear();
     registered_.clear();
 }
@@ -102,6 +103,7 @@ void UserDefaults::setObject(const Value& value, std::string_view key) {
     std::lock_guard lock(mutex_);
     loadLocked();
     persisted_.insert_or_assign(std::string(key), value);
+    changed_.insert_or_assign(std::string(key), value);
     dirty_ = true;
 }
 
@@ -110,6 +112,7 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
     loadLocked();
     if (auto it = persisted_.find(key); it != persisted_.end()) {
         persisted_.erase(it);
+        changed_.insert_or_assign(std::string(key), std::nullopt);
         dirty_ = true;
     }
 }
@@ -121,11 +124,26 @@ Status UserDefaults::synchronize() {
     const fs::path file = fileURL();
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(persisted_)), 0600);
+    // Another process may have saved since this one read the file: its values stay, under this
+    // one's own changes. An unreadable file leaves this instance's view to be written whole.
+    Dictionary merged = persisted_;
+    if (auto bytes = FileManager::contentsOfFile(file))
+        if (auto onDisk = PropertyList::valueFromData(*bytes); onDisk && onDisk->isDictionary()) {
+            merged = onDisk->dictionary();
+            for (const auto& [key, value] : changed_) {
+                if (value)
+                    merged.insert_or_assign(key, *value);
+                else if (auto it = merged.find(key); it != merged.end())
+                    merged.erase(it);
+            }
+        }
+    Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(merged)), 0600);
     if (!status)
         return Error(NSCocoaErrorDomain, kFileWriteUnknownError,
                      "Could not write " + file.string() + ": " + status.error().description);
-    if (status) dirty_ = false;
+    persisted_ = std::move(merged);
+    changed_.clear();
+    dirty_ = false;
     return status;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,7 +47,10 @@ public:
     void setDouble(double value, std::string_view key) { setObject(Value(value), key); }
     void removeObjectForKey(std::string_view key); // the registered default shows again
 
-    // Writes the persisted domain as a binary property list, replacing the file atomically.
+    // Writes the persisted domain as a binary property list, replacing the file atomically. The
+    // values this instance set or removed since its last save are laid over what the file holds
+    // now, so that another process's save in the meantime (a command beside the window) is kept;
+    // the instance then reads as the file does.
     Status synchronize();
 
 private:
@@ -59,6 +63,8 @@ private:
     mutable Dictionary persisted_;
     Dictionary registered_;
     bool dirty_ = false;
+    // Set (a value) or removed (none) since the last save.
+    std::map<std::string, std::optional<Value>, std::less<>> changed_;
 };
 
 } // namespace platform

@@ -131,6 +131,37 @@ TEST_F(UserDefaultsTest, SynchronizeWritesABinaryPropertyListThatANewInstanceRea
     }
 }
 
+// Two processes on one file (the window and a command beside it): each save keeps what the other
+// saved since it read the file, under its own changes.
+TEST_F(UserDefaultsTest, ASaveKeepsWhatAnotherInstanceSavedSinceTheFileWasRead) {
+    {
+        UserDefaults first("test.shared");
+        first.setObject(Value("old"), "both");
+        first.setObject(Value("there"), "removedByWindow");
+        first.setObject(Value("there"), "removedByCommand");
+        ASSERT_TRUE(first.synchronize().ok());
+    }
+    UserDefaults window("test.shared");
+    UserDefaults command("test.shared");
+    EXPECT_EQ(command.stringForKey("both"), "old"); // the command has read the file
+    window.setObject(Value("signed in"), "account");
+    window.setObject(Value("window"), "both");
+    window.removeObjectForKey("removedByWindow");
+    ASSERT_TRUE(window.synchronize().ok());
+    command.setObject(Value("command"), "own");
+    command.removeObjectForKey("removedByCommand");
+    ASSERT_TRUE(command.synchronize().ok());
+
+    UserDefaults reread("test.shared");
+    EXPECT_EQ(reread.stringForKey("account"), "signed in");
+    EXPECT_EQ(reread.stringForKey("both"), "window");
+    EXPECT_EQ(reread.stringForKey("own"), "command");
+    EXPECT_TRUE(reread.objectForKey("removedByWindow").isNull());
+    EXPECT_TRUE(reread.objectForKey("removedByCommand").isNull());
+    // The command now reads as the file does.
+    EXPECT_EQ(command.stringForKey("account"), "signed in");
+}
+
 TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
     fs::path dir = FileLocations::libraryDirectory() / "Preferences";
     fs::create_directories(dir);
