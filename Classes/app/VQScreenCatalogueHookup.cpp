@@ -17,7 +17,6 @@
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQGradientButton.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
-#include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULabelWithEdgeInsets.h"
@@ -28,7 +27,6 @@
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUScrollableTextView.h"
 #include "Classes/ui/VQUSheet.h"
-#include "Classes/ui/VQUSubjectSelectionNavigationController.h"
 #include "Classes/ui/VQUTabsView.h"
 #include "Classes/ui/VQUTitledHeaderView.h"
 #include "Classes/ui/VQUToast.h"
@@ -75,25 +73,6 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSearch(const VQUScreenCatalogu
     return presentOverHome<VQULegacyTextSearchViewController>(
         [term] { return VQULegacyTextSearchViewController::presentLegacyTextSearch(term); },
         [](VQULegacyTextSearchViewController& screen) { return !screen.isFetchingSuggestions(); });
-}
-
-// The bottom sheet hosting the subject picker, on its first level.
-std::optional<VQUScreenCatalogue::ReadyCheck> openSheet(const VQUScreenCatalogue::Parameters&) {
-    return presentOverHome<VQUCustomViewSheetViewController>([] {
-        std::vector<SubjectTreeNode> tree = {
-            {"Song recognition", std::vector<SubjectTreeNode>{{"Wrong song", std::nullopt}, {"No result", std::nullopt}}},
-            {"Lyrics",
-             std::vector<SubjectTreeNode>{{"Missing", std::nullopt}, {"Out of sync", std::nullopt}, {"Wrong", std::nullopt}}},
-            {"Account", std::nullopt},
-            {"Playback", std::nullopt},
-            {"Something else", std::nullopt},
-        };
-        auto level = std::make_shared<VQUSubjectSelectionViewController>("Choose a subject", std::move(tree));
-        auto sheet = VQUCustomViewSheetViewController::initWithCustomViewController(
-            VQUSubjectSelectionNavigationController::initWithRootViewController(level));
-        auto navigation = VarnelloController::sharedInstance()->navigationController();
-        return sheet->presentFrom(*navigation) ? sheet : nullptr;
-    });
 }
 
 // A toast over the home screen that stays ("text=" its message).
@@ -397,7 +376,6 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("message", openMessage);
     catalogue.registerScreen("picker", openPicker);
     catalogue.registerScreen("search", openSearch);
-    catalogue.registerScreen("sheet", openSheet);
     catalogue.registerScreen("toast", openToast);
     catalogue.registerScreen("dev-views", openViews);
     catalogue.registerScreen("dev-widgets", openWidgets);

@@ -15,8 +15,11 @@
 #include "Classes/settings/PreferencesSettingsViewController.h"
 #include "Classes/settings/VQUAccountEditingHookup.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
+#include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "Classes/ui/VQUSubjectSelectionNavigationController.h"
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -140,6 +143,19 @@ void SettingsInstaller::install() {
             return settingsWhenShown<PreferencesFeedbackFormTableViewController>(
                 [extra] { return settingsPresentFeedbackForm(extra); });
         });
+    // The bottom sheet of the contact form's subject picker, on its first level: the form's own
+    // subjects.
+    catalogue.registerScreen("sheet", [](const VQUScreenCatalogue::Parameters&) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+        return settingsWhenShown<VQUCustomViewSheetViewController>([]() -> std::shared_ptr<VQUCustomViewSheetViewController> {
+            auto level = std::make_shared<VQUSubjectSelectionViewController>(
+                VQULocalizedString::localizedStringForKey("feedbackFormSelectSubject"),
+                PreferencesFeedbackFormTableViewController::subjectTree());
+            auto sheet = VQUCustomViewSheetViewController::initWithCustomViewController(
+                VQUSubjectSelectionNavigationController::initWithRootViewController(level));
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            return navigation && sheet->presentFrom(*navigation) ? sheet : nullptr;
+        });
+    });
     catalogue.registerScreen("permissions",
                              [](const VQUScreenCatalogue::Parameters&) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
                                  return settingsWhenShown<VQUPermissionsAlertViewController>(settingsPresentPermissionsPage);

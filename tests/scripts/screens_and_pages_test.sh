@@ -83,6 +83,12 @@ for name in message gdprConsent picker; do
   contains "screen $name: over the served home page" "text='Find the music around you'" "$out"
 done
 
+# The subject sheet lists the contact form's own subjects.
+out=$("$with_service" "$service" -- "$varnello" screen sheet --text 2>&1)
+for text in "Choose a subject" "Account issues" "Incorrect information" "General feedback"; do
+  contains "screen sheet: the contact form's subjects" "text='$text'" "$out"
+done
+
 png=$VARNELLO_HOME/page.png
 for page in "${pages[@]}"; do
   IFS='?' read -r name params <<<"$page"
