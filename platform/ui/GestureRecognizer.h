@@ -10,6 +10,7 @@
 namespace platform {
 
 class GestureRecognizer;
+class Timer;
 class View;
 
 enum class GestureKind { Tap, LongPress, Pan, Swipe };
@@ -35,14 +36,31 @@ public:
     virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, Point) { return true; }
 };
 
-// A gesture on a view, of one kind. There is no touch tracking: whoever drives the touches (the
-// scroll view's drag, the window's left-edge pan, a test) moves the state; the action hears every change of a recognized
-// gesture. Switching it off cancels a gesture in progress. Main thread only.
-class GestureRecognizer {
+// A gesture on a view, of one kind. The window feeds it each touch that starts on its view or
+// below (touchBegan ... touchEnded) and it decides from them by its kind; code that drives a
+// gesture itself (the scroll view's drag, a test) may set the state directly. The action hears
+// every change of a recognized gesture. Switching it off cancels a gesture in progress. Main
+// thread only.
+class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
 public:
     using Action = std::function<void(GestureRecognizer&)>;
 
+    // How far a touch may wander before it is a movement rather than a press.
+    static constexpr double kMovementSlop = 10;
+    // An edge pan only from a touch that starts this close to its edge.
+    static constexpr double kEdgeMargin = 20;
+    // A swipe: this far its way, within this long of the touch's start.
+    static constexpr double kSwipeMinimumDistance = 50;
+    static constexpr double kSwipeMaximumDuration = 1;
+    // Taps follow each other into one count when each starts this soon after the last ended,
+    // this close to it.
+    static constexpr double kMultipleTapInterval = 0.35;
+    static constexpr double kMultipleTapDistance = 30;
+
     explicit GestureRecognizer(GestureKind kind, std::weak_ptr<View> view = {}) : kind_(kind), view_(std::move(view)) {}
+    ~GestureRecognizer();
+    GestureRecognizer(const GestureRecognizer&) = delete;
+    GestureRecognizer& operator=(const GestureRecognizer&) = delete;
 
     GestureKind kind() const { return kind_; }
     std::shared_ptr<View> view() const { return view_.lock(); }
@@ -71,10 +89,13 @@ public:
     void setDirection(unsigned direction) { direction_ = direction; }
     unsigned edges() const { return edges_; }
     void setEdges(unsigned edges) { edges_ = edges; }
-    // The user taps `taps` times at the location (tests and the driver): a tap recognizer
-    // recognizes the taps it requires, unless a recognizer it requires to fail recognizes
-    // them too. Answers whether it recognized; it is ready for the next taps afterwards.
-    bool recognizeTaps(Point location, unsigned taps);
+    // The user taps `taps` times in a row at the location: a tap recognizer recognizes when the
+    // taps make whole runs of the count it requires (a single tap each tap, a double tap every
+    // second one), unless a recognizer it requires to fail recognizes them too. While more taps
+    // may follow (the window's taps), one that waits for a recognizer of more taps recognizes
+    // kMultipleTapInterval later on the main loop's clock, unless that one recognized meanwhile.
+    // Answers whether it took the taps; it is ready for the next taps afterwards.
+    bool recognizeTaps(Point location, unsigned taps, bool moreMayFollow = false);
     unsigned numberOfTouchesRequired() const { return touches_; }
     void setNumberOfTouchesRequired(unsigned touches) { touches_ = touches; }
     // A tap's count (one by default).
@@ -83,6 +104,27 @@ public:
     // Waits for `other` to fail before it recognizes: a single tap that a double tap may still take.
     void requireGestureRecognizerToFail(std::weak_ptr<GestureRecognizer> other) { requiredToFail_.push_back(std::move(other)); }
     const std::vector<std::weak_ptr<GestureRecognizer>>& requiredToFail() const { return requiredToFail_; }
+    // A long press: how long the touch is held (seconds) and how far it may wander meanwhile.
+    double minimumPressDuration() const { return minimumPressDuration_; }
+    void setMinimumPressDuration(double seconds) { minimumPressDuration_ = seconds; }
+    double allowableMovement() const { return allowableMovement_; }
+    void setAllowableMovement(double points) { allowableMovement_ = points; }
+
+    // A touch fed by the window, in the window's coordinates at the current clock's uptime. A pan
+    // begins once the touch has wandered past kMovementSlop (an edge pan only from within
+    // kEdgeMargin of its left edge, rightwards), changes with each move and ends with the touch;
+    // a swipe recognizes, at the touch's start, once the touch has gone kSwipeMinimumDistance its
+    // way (more along it than across) within kSwipeMaximumDuration; a long press begins once the
+    // touch has been held its minimum duration on the main loop's clock without wandering past
+    // its allowable movement, changes and ends with the touch. `claimed` hears a long press
+    // begin from its timer. Taps are not fed: they reach recognizeTaps when a tap ends.
+    void touchBegan(Point locationInWindow, std::function<void(GestureRecognizer&)> claimed = {});
+    void touchMoved(Point locationInWindow);
+    void touchEnded(Point locationInWindow);
+    void touchCancelled();
+    // Whether the touch fed is its own now: a pan or long press began, a swipe recognized.
+    bool ownsTouch() const { return tracking_ && owns_; }
+
     // The touch's location in `view`'s coordinates (nullptr: the window's).
     Point locationInView(const View* view) const;
     // Whether a touch at `location` (in the recognizer's view) reaches it: on, and the delegate agrees.
@@ -94,6 +136,12 @@ public:
 
 private:
     void changeState(GestureState state);
+    void placeTouch(Point locationInWindow);
+    void pressHeld();
+    void swipeMoved(Point locationInWindow);
+    void panMoved(Point locationInWindow);
+    void stopTracking();
+    void settleWaitingTap();
 
     GestureKind kind_;
     std::weak_ptr<View> view_;
@@ -108,6 +156,27 @@ private:
     unsigned touches_ = 1;
     unsigned taps_ = 1;
     std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
+    double minimumPressDuration_ = 0.5;
+    double allowableMovement_ = 10;
+    // The touch being fed: where and when it started and last moved, whether it is this
+    // recognizer's own or can no longer be.
+    bool tracking_ = false;
+    bool owns_ = false;
+    bool failed_ = false;
+    Point touchStart_;
+    Point touchLast_;
+    double touchStartTime_ = 0;
+    double touchLastTime_ = 0;
+    std::shared_ptr<Timer> pressTimer_;
+    std::function<void(GestureRecognizer&)> claimed_;
+    // How many times it recognized, so a tap that waits for it can tell.
+    unsigned recognitions_ = 0;
+    // A tap waiting for a recognizer of more taps: where it was, and how many times that one had
+    // recognized when it began to wait.
+    std::shared_ptr<Timer> pendingTap_;
+    Point waitingAt_;
+    std::weak_ptr<GestureRecognizer> waitedFor_;
+    unsigned waitedRecognitions_ = 0;
     GestureState state_ = GestureState::Possible;
     SequenceChecker sequence_;
 };

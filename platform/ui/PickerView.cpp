@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <numbers>
 
 namespace platform {
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+}
 
 PickerView::PickerView(Rect frame) : View(frame) {}
 
@@ -63,6 +68,17 @@ void PickerView::spinComponent(long component, long steps) {
     if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, to, component);
 }
 
+bool PickerView::turnByWheel(Point location, double notches) {
+    sequence_.checkCalledOnValidSequence();
+    const long component = componentAt(location);
+    if (component < 0 || numberOfRowsInComponent(component) == 0) return false;
+    wheelNotches_ += notches;
+    const long steps = static_cast<long>(std::trunc(wheelNotches_));
+    wheelNotches_ -= static_cast<double>(steps);
+    spinComponent(component, steps);
+    return true;
+}
+
 std::string PickerView::titleForRow(long row, long component) const {
     auto delegate = delegate_.lock();
     return delegate ? delegate->titleForRow(*this, row, component).value_or("") : std::string();
@@ -73,46 +89,103 @@ Rect PickerView::componentRect(long component) const {
     return {w * static_cast<double>(component), 0, w, bounds().height()};
 }
 
+long PickerView::componentAt(Point location) const {
+    if (numberOfComponents() == 0 || componentRect(0).width() <= 0) return -1;
+    return std::clamp(static_cast<long>(location.x / componentRect(0).width()), 0L, numberOfComponents() - 1);
+}
+
+// The rows sit on a turning drum: a row's distance from the middle is an arc on it, so rows
+// crowd, shrink and fade towards the top and bottom edges.
 void PickerView::drawRect(cairo_t* cr, const Rect&) {
     const double midY = bounds().midY();
-    // Black rows on a light sheet, white ones on a dark one.
-    const double ink = Backdrop::isDarkBehind(*this) ? 1 : 0;
+    const double radius = std::max(kRowHeight, bounds().height() / 2 - 4);
+    // White rows on a dark sheet, black ones on a light one; the middle row on a band, with or
+    // without the selection indicator, as the phone's system draws it today.
+    const bool dark = Backdrop::isDarkBehind(*this);
+    const double ink = dark ? 1 : 0;
+    cairo_new_path(cr);
+    const Rect band{8, midY - kRowHeight / 2, bounds().width() - 16, kRowHeight};
+    const double r = 8;
+    cairo_arc(cr, band.maxX() - r, band.minY() + r, r, -kPi / 2, 0);
+    cairo_arc(cr, band.maxX() - r, band.maxY() - r, r, 0, kPi / 2);
+    cairo_arc(cr, band.minX() + r, band.maxY() - r, r, kPi / 2, kPi);
+    cairo_arc(cr, band.minX() + r, band.minY() + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, ink, ink, ink, dark ? 0.14 : 0.07);
+    cairo_fill(cr);
     for (long c = 0; c < numberOfComponents(); ++c) {
         const Rect column = componentRect(c);
         const long selected = selectedRowInComponent(c);
-        const long reach = static_cast<long>(std::ceil(bounds().height() / 2 / kRowHeight));
+        const double offset = c == drag_.component ? drag_.offset : 0;
+        const long reach = static_cast<long>(std::ceil(radius * kPi / 2 / kRowHeight)) + 1;
         for (long row = std::max(0L, selected - reach); selected >= 0 && row <= selected + reach; ++row) {
             if (row >= numberOfRowsInComponent(c)) break;
-            const long distance = std::labs(row - selected);
+            const double angle = (static_cast<double>(row - selected) * kRowHeight - offset) / radius;
+            if (std::abs(angle) >= kPi / 2 - 0.05) continue;
+            const double tilt = std::cos(angle);
+            const bool middle = std::abs(angle) * radius < kRowHeight / 2;
             TextLayoutOptions options;
-            options.font = Font::systemFontOfSize(distance == 0 ? 21 : 18);
-            options.color =
-                Color::colorWithWhite(ink, distance == 0 ? 1 : std::max(0.15, 0.6 - 0.15 * static_cast<double>(distance)));
+            options.font = Font::systemFontOfSize(middle ? 21 : 19);
+            options.color = Color::colorWithWhite(ink, middle ? 1 : std::max(0.2, 0.75 * tilt * tilt));
             options.numberOfLines = 1;
             options.lineBreakMode = LineBreakMode::ByTruncatingTail;
             options.alignment = TextAlignment::Center;
-            options.width = column.width() - 16;
+            options.width = column.width() - 32;
             const std::string title = titleForRow(row, c);
             const double h = TextLayout::measure(AttributedString(title), options).size.height;
-            const double y = midY + static_cast<double>(row - selected) * kRowHeight - h / 2;
-            TextLayout::draw(cr, AttributedString(title), {column.x() + 8, y, options.width, h}, options);
+            const double centreY = midY + radius * std::sin(angle);
+            cairo_save(cr);
+            cairo_translate(cr, 0, centreY);
+            cairo_scale(cr, 1, tilt);
+            TextLayout::draw(cr, AttributedString(title), {column.x() + 16, -h / 2, options.width, h}, options);
+            cairo_restore(cr);
         }
     }
-    if (!showsSelectionIndicator_) return;
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
-    cairo_set_line_width(cr, 0.5);
-    for (double y : {midY - kRowHeight / 2, midY + kRowHeight / 2}) {
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, bounds().width(), y);
-    }
-    cairo_stroke(cr);
+}
+
+void PickerView::touchesBegan(const std::vector<Touch>& touches) {
+    drag_ = {};
+    if (touches.empty()) return;
+    const Point p = touches.front().locationInView(*this);
+    drag_.component = componentAt(p);
+    drag_.startY = p.y;
+    drag_.startRow = selectedRowInComponent(drag_.component);
+}
+
+void PickerView::touchesMoved(const std::vector<Touch>& touches) {
+    const long rows = numberOfRowsInComponent(drag_.component);
+    if (touches.empty() || rows == 0) return;
+    // Up by a row's height brings the next row into the middle.
+    const double travel = drag_.startY - touches.front().locationInView(*this).y;
+    if (std::abs(travel) > 10) drag_.moved = true;
+    if (!drag_.moved) return;
+    const long row = std::clamp(drag_.startRow + std::lround(travel / kRowHeight), 0L, rows - 1);
+    const double rest = travel - static_cast<double>(row - drag_.startRow) * kRowHeight;
+    // The rows follow the finger within a row of the one in the middle, and stop at the ends.
+    drag_.offset = std::clamp(rest, row == 0 ? 0.0 : -kRowHeight / 2, row == rows - 1 ? 0.0 : kRowHeight / 2);
+    selectRow(row, drag_.component, false);
 }
 
 void PickerView::touchesEnded(const std::vector<Touch>& touches) {
+    const Drag drag = drag_;
+    drag_ = {};
     if (touches.empty() || numberOfComponents() == 0) return;
+    if (drag.moved) {
+        setNeedsDisplay();
+        const long row = selectedRowInComponent(drag.component);
+        if (row == drag.startRow) return;
+        if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, row, drag.component);
+        return;
+    }
     const Point p = touches.front().locationInView(*this);
-    const long component = std::clamp(static_cast<long>(p.x / componentRect(0).width()), 0L, numberOfComponents() - 1);
-    spinComponent(component, std::lround((p.y - bounds().midY()) / kRowHeight));
+    spinComponent(componentAt(p), std::lround((p.y - bounds().midY()) / kRowHeight));
+}
+
+void PickerView::touchesCancelled(const std::vector<Touch>&) {
+    // The wheel goes back to where the finger found it.
+    if (drag_.moved && drag_.startRow >= 0) selectRow(drag_.startRow, drag_.component, false);
+    drag_ = {};
+    setNeedsDisplay();
 }
 
 std::string PickerView::dumpState() const {

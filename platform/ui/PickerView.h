@@ -30,7 +30,8 @@ public:
 
 // Wheels of rows, one selected row each, shown in the middle with its neighbours above and below.
 // Neither the data source nor the delegate is retained. Selecting in code tells the delegate
-// nothing; the user's swipe or tap on a neighbour does. Main thread only.
+// nothing; the user's drag, wheel or tap on a neighbour does: a drag carries the rows with the
+// finger and the delegate hears the row it settles on when the finger lets go. Main thread only.
 class PickerView : public View {
 public:
     static constexpr double kRowHeight = 32;
@@ -42,6 +43,7 @@ public:
     void setDelegate(std::weak_ptr<PickerViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<PickerViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<PickerViewDelegate> delegate() const { return delegate_.lock(); }
+    // Kept for callers; the chosen row is drawn on a band either way.
     bool showsSelectionIndicator() const { return showsSelectionIndicator_; }
     void setShowsSelectionIndicator(bool shows) {
         showsSelectionIndicator_ = shows;
@@ -61,16 +63,35 @@ public:
     // The user turns the wheel by steps (negative: up) from the selected row, stopping at the
     // ends; the delegate hears the row it lands on, when it moved.
     void spinComponent(long component, long steps);
+    // The mouse wheel over `location` turns that wheel a row a notch (negative: up); parts of a
+    // notch add up. False when it took nothing (no rows there).
+    bool turnByWheel(Point location, double notches);
 
     // A title from the delegate, else empty.
     std::string titleForRow(long row, long component) const;
 
     void drawRect(cairo_t* cr, const Rect& rect) override;
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
     void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
     std::string dumpState() const override;
 
 private:
     Rect componentRect(long component) const;
+    long componentAt(Point location) const;
+
+    // The drag under way: the wheel it turns, where it started, the row it started on, how far
+    // the rows sit off their places (points, up) and whether it has gone past a touch's slop.
+    struct Drag {
+        long component = -1;
+        double startY = 0;
+        long startRow = 0;
+        double offset = 0;
+        bool moved = false;
+    };
+    Drag drag_;
+    double wheelNotches_ = 0;
 
     std::weak_ptr<PickerViewDataSource> dataSource_;
     std::weak_ptr<PickerViewDelegate> delegate_;

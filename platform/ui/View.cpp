@@ -469,7 +469,7 @@ void View::touchesEnded(const std::vector<Touch>& touches) {
         for (const auto& recognizer : gestureRecognizers_) {
             const Point location = touches.front().locationInView(*this);
             if (recognizer->kind() == GestureKind::Tap && recognizer->receivesTouchAt(location) &&
-                recognizer->recognizeTaps(location, static_cast<unsigned>(std::max(1, touches.front().tapCount))))
+                recognizer->recognizeTaps(location, static_cast<unsigned>(std::max(1, touches.front().tapCount)), true))
                 return;
         }
     if (ViewPtr parent = superview()) parent->touchesEnded(touches);
@@ -518,23 +518,6 @@ void View::animateWithDuration(double duration, double delay, unsigned, const st
 
 namespace platform {
 
-namespace {
-
-// Each recognizer that takes the touch recognizes at the location.
-int recognizeAt(const std::vector<std::shared_ptr<GestureRecognizer>>& recognizers, Point location) {
-    int recognized = 0;
-    for (const auto& recognizer : recognizers) {
-        if (!recognizer->receivesTouchAt(location)) continue;
-        recognizer->setLocation(location);
-        recognizer->setState(GestureState::Ended);
-        recognizer->setState(GestureState::Possible);
-        ++recognized;
-    }
-    return recognized;
-}
-
-} // namespace
-
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     if (auto old = recognizer->view(); old && old.get() != this) old->removeGestureRecognizer(recognizer.get());
@@ -552,29 +535,33 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 }
 
 int View::simulateTap(Point location, unsigned taps) {
-    const auto reached = [taps](const GestureRecognizer& r) {
-        return r.kind() == GestureKind::Tap && r.isEnabled() && r.numberOfTapsRequired() <= taps;
-    };
-    std::vector<std::shared_ptr<GestureRecognizer>> chosen;
-    for (const auto& recognizer : gestureRecognizers_) {
-        if (!reached(*recognizer)) continue;
-        const bool waits =
-            recognizer->numberOfTapsRequired() < taps &&
-            std::any_of(recognizer->requiredToFail().begin(), recognizer->requiredToFail().end(), [&](const auto& other) {
-                auto held = other.lock();
-                return held && reached(*held);
-            });
-        if (!waits) chosen.push_back(recognizer);
-    }
-    return recognizeAt(chosen, location);
+    // A copy: an action may move recognizers.
+    const auto recognizers = gestureRecognizers_;
+    int recognized = 0;
+    for (const auto& recognizer : recognizers)
+        if (recognizer->receivesTouchAt(location) && recognizer->recognizeTaps(location, taps)) ++recognized;
+    return recognized;
 }
 
 int View::simulateSwipe(Point location, unsigned direction) {
-    // Chosen before any action runs: an action may move recognizers.
-    std::vector<std::shared_ptr<GestureRecognizer>> chosen;
-    for (const auto& recognizer : gestureRecognizers_)
-        if (recognizer->kind() == GestureKind::Swipe && (recognizer->direction() & direction)) chosen.push_back(recognizer);
-    return recognizeAt(chosen, location);
+    const auto recognizers = gestureRecognizers_;
+    // A finger's stroke from the location, as far as a swipe must go that way.
+    const Point from = convertPointToView(location, nullptr);
+    const double reach = GestureRecognizer::kSwipeMinimumDistance;
+    const auto towards = [direction, reach](unsigned forward, unsigned back) {
+        return direction & forward ? reach : direction & back ? -reach : 0.0;
+    };
+    const Point to{from.x + towards(SwipeDirectionRight, SwipeDirectionLeft),
+                   from.y + towards(SwipeDirectionDown, SwipeDirectionUp)};
+    int recognized = 0;
+    for (const auto& recognizer : recognizers) {
+        if (recognizer->kind() != GestureKind::Swipe || !recognizer->receivesTouchAt(location)) continue;
+        recognizer->touchBegan(from);
+        recognizer->touchMoved(to);
+        if (recognizer->ownsTouch()) ++recognized;
+        recognizer->touchEnded(to);
+    }
+    return recognized;
 }
 
 } // namespace platform

@@ -193,10 +193,11 @@ public:
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
-    // Drives the view's recognizers as a finger would, at `location` in the view's coordinates:
-    // a tap of `taps` taps reaches the tap recognizers of that count, and those of fewer taps
-    // that wait for none of a count the taps reach; a swipe those of its direction. Each one
-    // that receives the touch recognizes. Returns how many did.
+    // Drives the view's recognizers as a finger would, at `location` in the view's coordinates,
+    // through their own decisions: `taps` taps in a row, with no more after them, reach its tap
+    // recognizers (GestureRecognizer::recognizeTaps); a swipe is a stroke from the location as
+    // far as a swipe must go that way. Only recognizers that receive the touch take part.
+    // Returns how many recognized.
     int simulateTap(Point location, unsigned taps = 1);
     int simulateSwipe(Point location, unsigned direction);
 

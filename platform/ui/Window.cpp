@@ -10,8 +10,10 @@
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
@@ -71,19 +73,22 @@ bool canScroll(const ScrollView& scroll, Point delta) {
 }
 
 // The innermost scroll view holding the view (itself included) that can move by delta; none
-// inside a map, which takes its own drags.
+// inside a map or a picker, which take their own drags.
 std::shared_ptr<ScrollView> scrollViewFor(ViewPtr view, Point delta) {
     for (; view; view = view->superview()) {
         if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return nullptr;
+        if (std::dynamic_pointer_cast<PickerView>(view)) return nullptr;
         if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, delta)) return scroll;
     }
     return nullptr;
 }
 
-// The map the wheel over the view zooms: the innermost, unless a scroll view nearer takes it.
-std::shared_ptr<MapView> mapViewFor(ViewPtr view) {
+// The map or picker the wheel over the view turns: the innermost, unless a scroll view nearer
+// takes it.
+template <class Taker>
+std::shared_ptr<Taker> wheelTakerFor(ViewPtr view) {
     for (; view; view = view->superview()) {
-        if (auto map = std::dynamic_pointer_cast<MapView>(view)) return map;
+        if (auto taker = std::dynamic_pointer_cast<Taker>(view)) return taker;
         if (std::dynamic_pointer_cast<ScrollView>(view)) return nullptr;
     }
     return nullptr;
@@ -197,72 +202,87 @@ void Window::setHidden(bool hidden) {
 
 namespace {
 
-// The left screen-edge pan of the view or of its nearest ancestor that has one.
-std::shared_ptr<GestureRecognizer> leftEdgePanFor(View* view) {
-    for (; view; view = view->superview().get())
-        for (const auto& recognizer : view->gestureRecognizers())
-            if (recognizer->kind() == GestureKind::Pan && (recognizer->edges() & RectEdgeLeft) && recognizer->isEnabled())
-                return recognizer;
-    return nullptr;
+// How far up from the touched view the view that takes a drag of `along` is: a scroll view that
+// can move that way and lets go of the view's touch, a map or a picker; none: -1.
+int dragTakerDepth(ViewPtr view, Point along) {
+    ViewPtr touched = view;
+    for (int depth = 0; view; view = view->superview(), ++depth) {
+        if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return depth;
+        if (std::dynamic_pointer_cast<PickerView>(view)) return depth;
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, along))
+            return scroll->dragCancelsContentTouch(*touched) ? depth : -1;
+    }
+    return -1;
 }
 
 } // namespace
 
+void Window::feedRecognizers(ViewPtr hit, Point location) {
+    touchRecognizers_.clear();
+    touchOwner_.reset();
+    // A slider's drag goes before the swipes and pans around it, as on the phone.
+    if (std::dynamic_pointer_cast<Slider>(hit)) return;
+    std::vector<std::pair<std::shared_ptr<GestureRecognizer>, int>> fed;
+    int depth = 0;
+    for (ViewPtr view = hit; view; view = view->superview(), ++depth)
+        for (const auto& recognizer : view->gestureRecognizers())
+            if (recognizer->kind() != GestureKind::Tap && recognizer->receivesTouchAt(view->convertPointFromView(location, this)))
+                fed.emplace_back(recognizer, depth);
+    std::weak_ptr<Window> weak = std::static_pointer_cast<Window>(shared_from_this());
+    for (auto& [recognizer, at] : fed) {
+        touchRecognizers_.push_back({recognizer, at});
+        recognizer->touchBegan(location, [weak](GestureRecognizer& owner) {
+            if (auto window = weak.lock()) window->recognizerTookTouch(owner, window->touchLast_);
+        });
+    }
+}
+
+void Window::recognizerTookTouch(GestureRecognizer& owner, Point location) {
+    touchOwner_ = owner.weak_from_this();
+    cancelRecognizers(&owner);
+    if (ViewPtr view = touchView_.lock()) view->touchesCancelled({Touch{location, touchTaps_}});
+}
+
+void Window::cancelRecognizers(const GestureRecognizer* keep) {
+    auto fed = std::move(touchRecognizers_);
+    touchRecognizers_.clear();
+    for (const auto& entry : fed) {
+        auto recognizer = entry.recognizer.lock();
+        if (!recognizer) continue;
+        if (recognizer.get() == keep)
+            touchRecognizers_.push_back(entry);
+        else
+            recognizer->touchCancelled();
+    }
+}
+
 ViewPtr Window::touchDown(Point location) {
     layoutIfNeeded();
+    cancelRecognizers();
     ViewPtr hit = hitTest(location);
     touchView_ = hit;
     touchStart_ = touchLast_ = location;
     touchScroll_.reset();
-    touchEdgePan_.reset();
-    edgePanDriven_ = false;
-    touchLastTime_ = Clock::current()->uptime();
-    touchVelocity_ = {};
-    if (hit && location.x <= kEdgePanMargin) touchEdgePan_ = leftEdgePanFor(hit.get());
-    if (hit) hit->touchesBegan({Touch{location}});
+    const double now = Clock::current()->uptime();
+    const bool follows =
+        lastTapCount_ > 0 && now - lastTapTime_ <= GestureRecognizer::kMultipleTapInterval &&
+        std::hypot(location.x - lastTapAt_.x, location.y - lastTapAt_.y) <= GestureRecognizer::kMultipleTapDistance;
+    touchTaps_ = follows ? lastTapCount_ + 1 : 1;
+    lastTapCount_ = 0;
+    if (!hit) return hit;
+    hit->touchesBegan({Touch{location, touchTaps_}});
+    // The view's own answer to the touch may have replaced the view.
+    if (touchView_.lock() == hit) feedRecognizers(hit, location);
     return hit;
 }
 
-void Window::moveEdgePan(Point location) {
-    auto pan = touchEdgePan_.lock();
-    if (!pan) return;
-    const double now = Clock::current()->uptime();
-    const double elapsed = now - touchLastTime_;
-    if (elapsed > 0) touchVelocity_ = {(location.x - touchLast_.x) / elapsed, (location.y - touchLast_.y) / elapsed};
-    touchLast_ = location;
-    touchLastTime_ = now;
-    const auto view = pan->view();
-    pan->setLocation(view ? view->convertPointFromView(location, this) : location);
-    pan->setTranslation({location.x - touchStart_.x, location.y - touchStart_.y});
-    pan->setVelocity(touchVelocity_);
-    pan->setState(pan->isInProgress() ? GestureState::Changed : GestureState::Began);
-}
-
-void Window::endEdgePan(Point location, bool cancelled) {
-    auto pan = touchEdgePan_.lock();
-    touchEdgePan_.reset();
-    edgePanDriven_ = false;
-    if (!pan || !pan->isInProgress()) return;
-    if (!cancelled && location.x != touchLast_.x) moveEdgePan(location);
-    pan->setState(cancelled ? GestureState::Cancelled : GestureState::Ended);
-    pan->setState(GestureState::Possible);
-}
-
 void Window::touchMove(Point location) {
-    if (edgePanDriven_) return moveEdgePan(location);
+    if (auto owner = touchOwner_.lock()) {
+        touchLast_ = location;
+        return owner->touchMoved(location);
+    }
     ViewPtr view = touchView_.lock();
     if (!view) return;
-    if (!touchEdgePan_.expired()) {
-        const Point travel{location.x - touchStart_.x, location.y - touchStart_.y};
-        if (travel.x > kTouchSlop && travel.x > std::abs(travel.y)) {
-            edgePanDriven_ = true;
-            view->touchesCancelled({Touch{location}});
-            moveEdgePan(location);
-            // A pan that would not begin leaves the touch with no one.
-            if (auto pan = touchEdgePan_.lock(); !pan || !pan->isInProgress()) touchEdgePan_.reset();
-            return;
-        }
-    }
     const Point step{touchLast_.x - location.x, touchLast_.y - location.y};
     if (auto scroll = touchScroll_.lock()) {
         touchLast_ = location;
@@ -270,46 +290,64 @@ void Window::touchMove(Point location) {
         return;
     }
     const Point travel{touchStart_.x - location.x, touchStart_.y - location.y};
-    if (std::hypot(travel.x, travel.y) > kTouchSlop) {
-        // The drag goes the way the finger went most; a strip across a page keeps a drag along it.
-        const Point along = std::abs(travel.x) > std::abs(travel.y) ? Point{travel.x, 0} : Point{0, travel.y};
+    const bool wandered = std::hypot(travel.x, travel.y) > kTouchSlop;
+    // The drag goes the way the finger went most; a strip across a page keeps a drag along it.
+    const Point along = std::abs(travel.x) > std::abs(travel.y) ? Point{travel.x, 0} : Point{0, travel.y};
+    // Recognizers above the view that takes the drag let it go; those nearer the touch may take it.
+    const int taker = wandered ? dragTakerDepth(view, along) : -1;
+    touchLast_ = location;
+    const auto fed = touchRecognizers_;
+    for (const auto& entry : fed) {
+        auto recognizer = entry.recognizer.lock();
+        if (!recognizer) continue;
+        if (taker >= 0 && entry.depth > taker) {
+            recognizer->touchCancelled();
+            continue;
+        }
+        recognizer->touchMoved(location);
+        if (recognizer->ownsTouch()) return recognizerTookTouch(*recognizer, location);
+    }
+    if (taker >= 0) std::erase_if(touchRecognizers_, [taker](const auto& entry) { return entry.depth > taker; });
+    if (wandered) {
         auto scroll = scrollViewFor(view, along);
         if (scroll && scroll->dragCancelsContentTouch(*view)) {
             touchScroll_ = scroll;
-            touchLast_ = location;
-            view->touchesCancelled({Touch{location}});
+            cancelRecognizers();
+            view->touchesCancelled({Touch{location, touchTaps_}});
             scroll->scrollBy(travel);
             return;
         }
     }
-    touchLast_ = location;
-    view->touchesMoved({Touch{location}});
+    view->touchesMoved({Touch{location, touchTaps_}});
 }
 
 void Window::touchUp(Point location) {
-    if (edgePanDriven_) {
-        touchView_.reset();
-        return endEdgePan(location, false);
-    }
-    touchEdgePan_.reset();
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     const bool dragged = !touchScroll_.expired();
     touchScroll_.reset();
-    if (view && !dragged) view->touchesEnded({Touch{location}});
+    const bool taken = !touchOwner_.expired();
+    const auto fed = std::move(touchRecognizers_);
+    touchRecognizers_.clear();
+    touchOwner_.reset();
+    for (const auto& entry : fed)
+        if (auto recognizer = entry.recognizer.lock()) recognizer->touchEnded(location);
+    if (!view || dragged || taken) return;
+    view->touchesEnded({Touch{location, touchTaps_}});
+    lastTapAt_ = location;
+    lastTapTime_ = Clock::current()->uptime();
+    lastTapCount_ = touchTaps_;
 }
 
 void Window::touchCancel() {
-    if (edgePanDriven_) {
-        touchView_.reset();
-        return endEdgePan({}, true);
-    }
-    touchEdgePan_.reset();
+    cancelRecognizers();
+    touchOwner_.reset();
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     const bool dragged = !touchScroll_.expired();
     touchScroll_.reset();
-    if (view && !dragged) view->touchesCancelled({Touch{}});
+    lastTapCount_ = 0;
+    if (view && !dragged) view->touchesCancelled({Touch{{}, touchTaps_}});
 }
 
 std::vector<std::shared_ptr<Window>> Window::windowsByLevel() {
@@ -350,8 +388,11 @@ bool Window::scrollOnScreen(Point location, Point delta) {
         window->layoutIfNeeded();
         ViewPtr hit = window->hitTest(inWindow(*window, location));
         if (!hit) continue;
-        // Over a map the wheel zooms it, a notch as a step of a pinch.
-        if (auto map = mapViewFor(hit)) return map->zoomByWheel(delta.y / kWheelNotch);
+        // Over a map the wheel zooms it, a notch as a step of a pinch; over a picker it turns the wheel.
+        if (auto map = wheelTakerFor<MapView>(hit)) return map->zoomByWheel(delta.y / kWheelNotch);
+        if (auto picker = wheelTakerFor<PickerView>(hit))
+            return picker->turnByWheel(picker->convertPointFromView(inWindow(*window, location), window.get()),
+                                       delta.y / kWheelNotch);
         auto scroll = scrollViewFor(hit, delta);
         if (scroll) scroll->scrollBy(delta);
         return scroll != nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -64,16 +65,16 @@ public:
         ScreenRefresh::request();
     }
 
-    // Touch delivery: the touch goes to the view hit at its start until it ends. A touch that
-    // wanders past kTouchSlop over a scroll view that can move that way becomes a drag of it:
-    // the content view's touch is cancelled (unless it is a control) and the content follows
-    // the finger until the touch ends.
-    static constexpr double kTouchSlop = 10;
-    // A touch that starts within kEdgePanMargin of the left edge, under a view (or one of its
-    // ancestors) with a left screen-edge pan, and wanders past kTouchSlop rightwards drives that
-    // pan instead: the view's touch is cancelled and the pan begins, changes with each move and
-    // ends (with the speed of the last move) when the touch ends.
-    static constexpr double kEdgePanMargin = 20;
+    // Touch delivery: the touch goes to the view hit at its start until it ends, and to the
+    // pan, swipe and long-press recognizers of that view and its ancestors, which decide from it
+    // (see GestureRecognizer); the first of them to take the touch (the nearest the view, when
+    // several could) cancels the view's touch and ends the others'. A touch that wanders past
+    // kTouchSlop over a scroll view that can move that way becomes a drag of it: the content
+    // view's touch is cancelled (unless it is a control), and so are the recognizers' above the
+    // scroll view, and the content follows the finger until the touch ends. A touch that starts
+    // soon after the last tap ended, near it, counts one tap more (a double tap).
+    static constexpr double kTouchSlop = GestureRecognizer::kMovementSlop;
+    static constexpr double kEdgePanMargin = GestureRecognizer::kEdgeMargin;
     ViewPtr touchDown(Point locationInWindow);
     void touchMove(Point locationInWindow);
     void touchUp(Point locationInWindow);
@@ -88,7 +89,8 @@ public:
     static void touchUpOnScreen(Point locationOnScreen);
     // A wheel over the screen: scrolls by delta points (positive: down and right) the innermost
     // scroll view under the point that can move that way, or zooms the map under it (a notch of
-    // kWheelNotch points down zooms out); false when nothing moved.
+    // kWheelNotch points down zooms out), or turns the picker under it a row a notch; false when
+    // nothing moved.
     static constexpr double kWheelNotch = 40;
     static bool scrollOnScreen(Point locationOnScreen, Point delta);
     // The back key: dismisses what is presented over the key window's root, else pops the
@@ -128,14 +130,25 @@ private:
     std::weak_ptr<View> touchView_;
     Point touchStart_;
     Point touchLast_;
-    std::weak_ptr<ScrollView> touchScroll_;         // the scroll view the touch drags, once it does
-    std::weak_ptr<GestureRecognizer> touchEdgePan_; // the edge pan the touch may drive
-    bool edgePanDriven_ = false;                    // it drives it: it began
-    double touchLastTime_ = 0;
-    Point touchVelocity_;
+    int touchTaps_ = 1;
+    std::weak_ptr<ScrollView> touchScroll_; // the scroll view the touch drags, once it does
+    // The recognizers the touch is fed to, with how far up from the touched view each one's view
+    // is; and the one that took the touch, once one did.
+    struct TouchRecognizer {
+        std::weak_ptr<GestureRecognizer> recognizer;
+        int depth;
+    };
+    std::vector<TouchRecognizer> touchRecognizers_;
+    std::weak_ptr<GestureRecognizer> touchOwner_;
+    // The last tap's end, which the next touch may follow as one more tap.
+    Point lastTapAt_;
+    double lastTapTime_ = 0;
+    int lastTapCount_ = 0;
 
-    void moveEdgePan(Point location);
-    void endEdgePan(Point location, bool cancelled);
+    void feedRecognizers(ViewPtr hit, Point location);
+    void recognizerTookTouch(GestureRecognizer& owner, Point location);
+    // Ends the touch for every recognizer fed but `keep`.
+    void cancelRecognizers(const GestureRecognizer* keep = nullptr);
     EdgeInsets safeAreaInsets_;
     std::weak_ptr<View> firstResponder_;
     std::shared_ptr<View> keyboardView_;

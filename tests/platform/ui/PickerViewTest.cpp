@@ -1,6 +1,7 @@
 #include "platform/ui/PickerView.h"
 
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,52 @@ TEST(PickerViewTest, TheUsersSpinTellsTheDelegateWhereTheWheelStops) {
     window->tap({160, 100 + 108 - PickerView::kRowHeight});
     EXPECT_EQ(picker->selectedRowInComponent(0), 3);
     EXPECT_EQ(rows->heard.back(), 3);
+}
+
+// A picker on a sheet inside a page that scrolls: the wheel and a drag over it turn the picker,
+// not the page, a row a notch and a row a row's height, and the delegate hears where it settles.
+TEST(PickerViewTest, TheMouseWheelAndADragTurnTheWheelNotThePageAroundIt) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<ScrollView>(Rect(0, 0, 320, 480));
+    page->setContentSize({320, 2000});
+    window->addSubview(page);
+    auto rows = std::make_shared<Wheel>();
+    rows->counts = {20};
+    auto picker = std::make_shared<PickerView>(Rect(0, 100, 320, 216));
+    page->addSubview(picker);
+    picker->setDelegate(rows);
+    picker->setDataSource(rows);
+    const Point middle{160, 100 + 108};
+
+    const struct {
+        const char* what;
+        std::vector<double> notches; // the wheel's notches, down (negative: up)
+        double dragUp;               // else a drag: points up (negative: down)
+        long row;                    // from row 2
+        std::vector<long> heard;
+    } cases[] = {
+        {"three notches down", {1, 1, 1}, 0, 5, {3, 4, 5}},
+        {"a notch up", {-1}, 0, 1, {1}},
+        {"half a notch, twice", {0.5, 0.5}, 0, 3, {3}},
+        {"past the first row", {-1, -1, -1, -1}, 0, 0, {1, 0}},
+        {"a drag up by four rows", {}, 4 * PickerView::kRowHeight, 6, {6}},
+        {"a drag down by one and a half rows", {}, -1.5 * PickerView::kRowHeight, 0, {0}},
+        {"a drag up past the last row", {}, 600, 19, {19}},
+        {"a drag within the slop: a tap on the middle", {}, 6, 2, {}},
+    };
+    for (const auto& c : cases) {
+        picker->selectRow(2, 0, false);
+        rows->heard.clear();
+        for (double notch : c.notches) EXPECT_TRUE(Window::scrollOnScreen(middle, {0, notch * Window::kWheelNotch})) << c.what;
+        if (c.notches.empty()) {
+            window->touchDown(middle);
+            for (int i = 1; i <= 4; ++i) window->touchMove({middle.x, middle.y - c.dragUp * i / 4});
+            window->touchUp({middle.x, middle.y - c.dragUp});
+        }
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.row) << c.what;
+        EXPECT_EQ(rows->heard, c.heard) << c.what;
+        EXPECT_EQ(page->contentOffset(), (Point{0, 0})) << c.what << ": the page stays";
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
@@ -492,4 +493,169 @@ TEST(WindowTouch, TheHoldObserverHearsTheBeginningAndTheEndOfTheLongestHold) {
     env.drain();
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_FALSE(Window::areTouchesHeld());
+}
+
+namespace {
+
+// A window whose page holds a recognizer and, under it, a content view that notes its touches.
+struct GesturePage {
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 300, 400});
+    std::shared_ptr<View> page = std::make_shared<View>(Rect{0, 50, 300, 350});
+    std::shared_ptr<Finger> content = std::make_shared<Finger>(Rect{0, 0, 300, 350});
+    std::vector<GestureState> states;
+    std::vector<Point> locations; // in the page's coordinates
+    GesturePage() {
+        window->makeKeyAndVisible();
+        window->addSubview(page);
+        page->addSubview(content);
+    }
+    std::shared_ptr<GestureRecognizer> add(GestureKind kind) {
+        auto recognizer = std::make_shared<GestureRecognizer>(kind);
+        recognizer->setAction([this](GestureRecognizer& r) {
+            states.push_back(r.state());
+            locations.push_back(r.locationInView());
+        });
+        page->addGestureRecognizer(recognizer);
+        return recognizer;
+    }
+};
+
+} // namespace
+
+TEST(WindowTouch, EachRecognizerKindDecidesFromTheWindowsTouches) {
+    using S = GestureState;
+    const std::vector<S> pressThenMoves{S::Began, S::Changed, S::Changed, S::Changed, S::Changed, S::Ended};
+    const struct {
+        const char* what;
+        GestureKind kind;
+        unsigned direction;
+        double held;    // seconds the touch stays still before it moves
+        Point to;       // where four even moves take it from (150, 200)
+        double perMove; // seconds each move takes
+        std::vector<S> states;
+    } cases[] = {
+        {"pan: a drag", GestureKind::Pan, 0, 0, {150, 100}, 0.02, {S::Began, S::Changed, S::Changed, S::Changed, S::Ended}},
+        {"pan: a wobble within the slop", GestureKind::Pan, 0, 0, {156, 204}, 0.02, {}},
+        {"swipe up", GestureKind::Swipe, SwipeDirectionUp, 0, {160, 100}, 0.02, {S::Ended}},
+        {"swipe down", GestureKind::Swipe, SwipeDirectionDown, 0, {140, 300}, 0.02, {S::Ended}},
+        {"swipe left", GestureKind::Swipe, SwipeDirectionLeft, 0, {60, 210}, 0.02, {S::Ended}},
+        {"swipe right", GestureKind::Swipe, SwipeDirectionRight, 0, {240, 190}, 0.02, {S::Ended}},
+        {"swipe up, but the drag goes down", GestureKind::Swipe, SwipeDirectionUp, 0, {150, 300}, 0.02, {}},
+        {"swipe right, more across than along", GestureKind::Swipe, SwipeDirectionRight, 0, {210, 280}, 0.02, {}},
+        {"swipe right, too short", GestureKind::Swipe, SwipeDirectionRight, 0, {190, 200}, 0.02, {}},
+        {"swipe right, too slow", GestureKind::Swipe, SwipeDirectionRight, 0, {250, 200}, 0.6, {}},
+        {"long press held still", GestureKind::LongPress, 0, 0.6, {150, 200}, 0, {S::Began, S::Ended}},
+        {"long press, then moved", GestureKind::LongPress, 0, 0.6, {150, 260}, 0.02, pressThenMoves},
+        {"long press let go too soon", GestureKind::LongPress, 0, 0.3, {150, 200}, 0, {}},
+        {"long press moved before its time", GestureKind::LongPress, 0, 0, {150, 240}, 0.2, {}},
+    };
+    for (const auto& c : cases) {
+        TestEnvironment env;
+        GesturePage page;
+        auto recognizer = page.add(c.kind);
+        if (c.direction) recognizer->setDirection(c.direction);
+        const Point from{150, 200};
+        page.window->touchDown(from);
+        env.advance(c.held);
+        for (int i = 1; i <= 4; ++i) {
+            env.advance(c.perMove);
+            page.window->touchMove({from.x + (c.to.x - from.x) * i / 4, from.y + (c.to.y - from.y) * i / 4});
+        }
+        page.window->touchUp(c.to);
+        EXPECT_EQ(page.states, c.states) << c.what;
+        EXPECT_EQ(recognizer->state(), S::Possible) << c.what << ": ready for the next touch";
+        const bool recognized = !c.states.empty();
+        EXPECT_EQ(page.content->cancelled, recognized ? 1 : 0) << c.what << ": the touched view lets go of a recognized touch";
+        EXPECT_EQ(page.content->ended, recognized ? 0 : 1) << c.what;
+        if (c.kind == GestureKind::Swipe && recognized) {
+            EXPECT_EQ(page.locations.front().x, from.x) << c.what << ": told where it started, in the page";
+            EXPECT_EQ(page.locations.front().y, from.y - 50) << c.what;
+        }
+        if (c.kind == GestureKind::Pan && recognized) {
+            EXPECT_EQ(recognizer->translationInView().y, c.to.y - from.y) << c.what;
+        }
+    }
+}
+
+TEST(WindowTouch, TwoTapsWithinTheIntervalAreADoubleTapAndTheSingleTapWaitsForIt) {
+    const struct {
+        const char* what;
+        int taps;       // taps in all: the first at (150, 200), the others at `next`
+        double gap;     // seconds between a tap's end and the next one's start
+        Point next;     // where the taps after the first land
+        bool doubleTap; // whether the view has a double tap the single one waits for
+        int singles, doubles;
+    } cases[] = {
+        {"one tap: the single tap, once the interval is over", 1, 0, {}, true, 1, 0},
+        {"two quick taps at one place", 2, 0.1, {152, 203}, true, 0, 1},
+        {"three quick taps: a double, then a single", 3, 0.1, {152, 203}, true, 1, 1},
+        {"two taps too far apart in time", 2, 0.5, {150, 200}, true, 2, 0},
+        {"two quick taps too far apart on the screen", 2, 0.1, {250, 200}, true, 2, 0},
+        {"two quick taps with no double tap: two single taps at once", 2, 0.1, {152, 203}, false, 2, 0},
+    };
+    for (const auto& c : cases) {
+        TestEnvironment env;
+        auto window = std::make_shared<Window>(Rect{0, 0, 300, 400});
+        window->makeKeyAndVisible();
+        auto view = std::make_shared<View>(Rect{0, 0, 300, 400});
+        window->addSubview(view);
+        auto single = std::make_shared<GestureRecognizer>(GestureKind::Tap);
+        auto twice = std::make_shared<GestureRecognizer>(GestureKind::Tap);
+        twice->setNumberOfTapsRequired(2);
+        if (c.doubleTap) single->requireGestureRecognizerToFail(twice);
+        int singles = 0, doubles = 0;
+        single->setAction([&](GestureRecognizer&) { ++singles; });
+        twice->setAction([&](GestureRecognizer&) { ++doubles; });
+        view->addGestureRecognizer(single);
+        if (c.doubleTap) view->addGestureRecognizer(twice);
+        window->tap({150, 200});
+        EXPECT_EQ(singles, c.doubleTap ? 0 : 1) << c.what << ": the single tap waits only for a double tap";
+        for (int i = 1; i < c.taps; ++i) {
+            env.advance(c.gap);
+            window->tap(c.next);
+        }
+        if (!c.doubleTap) {
+            EXPECT_EQ(singles, c.singles) << c.what << ": each at once";
+        }
+        env.advance(GestureRecognizer::kMultipleTapInterval + 0.01);
+        EXPECT_EQ(singles, c.singles) << c.what;
+        EXPECT_EQ(doubles, c.doubles) << c.what;
+    }
+}
+
+TEST(WindowTouch, ARecognizerNearerTheTouchThanAScrollViewTakesTheDragAndOneAboveItLetsItGo) {
+    TestEnvironment env;
+    Page page;
+    // A vertical pan on the page's content, and one on the window above the page.
+    auto near = std::make_shared<GestureRecognizer>(GestureKind::Pan);
+    auto above = std::make_shared<GestureRecognizer>(GestureKind::Pan);
+    int nearHeard = 0, aboveHeard = 0;
+    near->setAction([&](GestureRecognizer&) { ++nearHeard; });
+    above->setAction([&](GestureRecognizer&) { ++aboveHeard; });
+    page.window->addGestureRecognizer(above);
+
+    page.drag({150, 80}, {150, 20});
+    EXPECT_EQ(aboveHeard, 0) << "the page scrolls instead";
+    EXPECT_GT(page.page->contentOffset().y, 0);
+
+    page.page->setContentOffset({0, 0});
+    page.content->addGestureRecognizer(near);
+    page.drag({150, 80}, {150, 20});
+    EXPECT_GT(nearHeard, 0);
+    EXPECT_EQ(aboveHeard, 0);
+    EXPECT_EQ(page.page->contentOffset().y, 0) << "the content's pan took the drag";
+}
+
+TEST(WindowTouch, ASlidersDragGoesBeforeTheSwipesAroundIt) {
+    TestEnvironment env;
+    GesturePage page;
+    page.add(GestureKind::Swipe)->setDirection(SwipeDirectionRight);
+    auto slider = std::make_shared<Slider>(Rect{20, 100, 260, 30});
+    page.page->addSubview(slider);
+    const Point from = slider->convertPointToView({10, 15}, nullptr);
+    page.window->touchDown(from);
+    for (int i = 1; i <= 4; ++i) page.window->touchMove({from.x + 50.0 * i, from.y});
+    page.window->touchUp({from.x + 200, from.y});
+    EXPECT_TRUE(page.states.empty()) << "the swipe stays out";
+    EXPECT_GT(slider->value(), 0.5) << "the thumb followed the finger";
 }
