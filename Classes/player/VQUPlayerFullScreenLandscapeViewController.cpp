@@ -67,8 +67,8 @@ void VQUPlayerFullScreenLandscapeViewController::viewDidLoad() {
     swipeLeft_->setAction(onEnded(&VQUPlayerFullScreenLandscapeViewController::leftSwiped));
     swipeRight_->setAction(onEnded(&VQUPlayerFullScreenLandscapeViewController::rightSwiped));
     overlayTap_->setAction(onEnded(&VQUPlayerFullScreenLandscapeViewController::pauseOverlayTapped));
-    swipeLeft_->setView(view());
-    swipeRight_->setView(view());
+    view()->addGestureRecognizer(swipeLeft_);
+    view()->addGestureRecognizer(swipeRight_);
     view()->setBackgroundColor(platform::Color::blackColor());
 }
 

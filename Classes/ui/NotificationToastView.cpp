@@ -65,8 +65,9 @@ void NotificationToastView::setUp(ViewPtr contentView, std::optional<Notificatio
     contentView_->setFrame({0, 0, content.width, content.height});
     std::weak_ptr<NotificationToastView> weak = std::static_pointer_cast<NotificationToastView>(shared_from_this());
     touchInterceptorView_->setDelegate(weak);
-    swipeGesture_.setView(weak);
-    swipeGesture_.setAction([weak](GestureRecognizer& gesture) {
+    swipeGesture_->setDirection(SwipeDirectionUp);
+    addGestureRecognizer(swipeGesture_);
+    swipeGesture_->setAction([weak](GestureRecognizer& gesture) {
         if (auto banner = weak.lock()) banner->swipedUpWithSwipeGesture(gesture);
     });
 

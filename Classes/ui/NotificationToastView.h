@@ -45,7 +45,7 @@ public:
     const platform::ViewPtr& contentView() const { return contentView_; }
     std::shared_ptr<platform::View> parentView() const { return parentView_.lock(); }
     const std::shared_ptr<VQUTouchesInterceptorView>& touchInterceptorView() const { return touchInterceptorView_; }
-    platform::GestureRecognizer& swipeGesture() { return swipeGesture_; }
+    platform::GestureRecognizer& swipeGesture() { return *swipeGesture_; }
     const platform::ViewPtr& separator() const { return separator_; }
     const std::vector<std::shared_ptr<platform::Button>>& actionButtons() const { return actionButtons_; }
     long touchCount() const { return touchCount_; }
@@ -63,7 +63,8 @@ private:
     std::optional<NotificationToastViewActions> actions_;
     platform::ViewPtr contentView_;
     std::weak_ptr<platform::View> parentView_;
-    platform::GestureRecognizer swipeGesture_{platform::GestureKind::Swipe};
+    std::shared_ptr<platform::GestureRecognizer> swipeGesture_ =
+        std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Swipe);
     std::shared_ptr<VQUTouchesInterceptorView> touchInterceptorView_;
     platform::ViewPtr separator_;
     std::vector<std::shared_ptr<platform::Button>> actionButtons_;

@@ -199,11 +199,11 @@ void VQUNavigationTabBar::setUp() {
     tabViews_[1]->setSelected(true);
     tabViews_[1]->updateSelectionAppearance();
     tap_.setAction([this](platform::GestureRecognizer& r) { tapped(r); });
-    longPress_.setAction([this](platform::GestureRecognizer& r) { homeButtonLongPressed(r); });
+    longPress_->setAction([this](platform::GestureRecognizer& r) { homeButtonLongPressed(r); });
     auto self = std::static_pointer_cast<VQUNavigationTabBar>(shared_from_this());
     tap_.setView(self);
-    longPress_.setView(self);
-    longPress_.setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
+    addGestureRecognizer(longPress_);
+    longPress_->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
     for (const char* element : {"navHome", "navPlayer", "navHistory"}) logUiEvent(kHomePageName, element, "display");
 }
 

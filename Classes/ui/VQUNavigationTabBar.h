@@ -133,7 +133,7 @@ public:
     const std::vector<std::shared_ptr<VQUTabView>>& tabViews() const { return tabViews_; }
     std::shared_ptr<VQUTabView> tabView(VQUTabIdentifier identifier) const;
     platform::GestureRecognizer& tapRecognizer() { return tap_; }
-    platform::GestureRecognizer& longPressRecognizer() { return longPress_; }
+    platform::GestureRecognizer& longPressRecognizer() { return *longPress_; }
 
     void selectTabWithIdentifier(VQUTabIdentifier identifier);
     void setNotificationIndicatorIsShown(bool shown, VQUTabIdentifier identifier, bool animated);
@@ -169,6 +169,8 @@ private:
     std::vector<VQUTabIdentifier> tabIdentifiers_;
     std::vector<std::shared_ptr<VQUTabView>> tabViews_;
     platform::GestureRecognizer tap_{platform::GestureKind::Tap};
-    platform::GestureRecognizer longPress_{platform::GestureKind::LongPress};
+    // On the bar, so a touch held on Home reaches it.
+    std::shared_ptr<platform::GestureRecognizer> longPress_ =
+        std::make_shared<platform::GestureRecognizer>(platform::GestureKind::LongPress);
     bool reportedNavigationFailure_ = false;
 };

@@ -309,6 +309,8 @@ void VQUChartDetailListPageViewController::applyGenres() {
         };
         swipeLeft_ = make(platform::SwipeDirectionLeft);
         swipeRight_ = make(platform::SwipeDirectionRight);
+        cardTableView_->addGestureRecognizer(swipeLeft_);
+        cardTableView_->addGestureRecognizer(swipeRight_);
     }
     cardTableView_->setScrollDelegate(std::dynamic_pointer_cast<platform::ScrollViewDelegate>(shared_from_this()));
     const double inset = topOffset() + (imageCarousel_ ? imageCarouselHeight_ : 0);

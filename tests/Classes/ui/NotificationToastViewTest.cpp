@@ -119,6 +119,10 @@ TEST(NotificationToastViewTest, TheSecondTouchBesideItOrASwipeSendsItUp) {
 
     auto swiped = NotificationToastView::initWithCenterAlignedMessage("Saved", nullptr, parent);
     swiped->showWithSlideDownAnimation(0);
-    swiped->swipeGesture().setState(GestureState::Ended);
+    const Point middle{swiped->bounds().midX(), swiped->bounds().midY()};
+    for (unsigned other : {SwipeDirectionRight, SwipeDirectionLeft, SwipeDirectionDown})
+        EXPECT_EQ(swiped->simulateSwipe(middle, other), 0) << other;
+    EXPECT_EQ(swiped->superview(), parent) << "only an upward swipe sends it up";
+    EXPECT_EQ(swiped->simulateSwipe(middle, SwipeDirectionUp), 1);
     EXPECT_FALSE(swiped->superview());
 }

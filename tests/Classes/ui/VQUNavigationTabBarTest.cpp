@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -202,24 +204,40 @@ TEST(VQUNavigationTabBarTest, APageThatCannotBeBuiltOrAMissingNavigationKeepsThe
     EXPECT_EQ(f.selected(), Tab::home);
 }
 
+// A press held through the window: on Home past the press's duration it listens once, however
+// long it is held, and the press is no tap; shorter, or beside Home, it stays a tap.
 TEST(VQUNavigationTabBarTest, ALongPressBeginsOnlyOnHomeAndListensOnce) {
-    TabBarFixture f;
-    GestureRecognizer& press = f.bar->longPressRecognizer();
-    press.setLocation({50, 20});
-    press.setState(GestureState::Began);
-    EXPECT_EQ(press.state(), GestureState::Failed);
-    EXPECT_EQ(f.autolistens, 0);
-
-    press.setState(GestureState::Possible);
-    press.setLocation({180, -10});
-    f.events.clear();
-    press.setState(GestureState::Began);
-    press.setState(GestureState::Changed);
-    press.setState(GestureState::Ended);
-    EXPECT_EQ(f.autolistens, 1);
-    EXPECT_TRUE(press.isEnabled());
-    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(VQUNavigationTabBar::kVQLDefaultKeyOMRButtonTappedOnce));
-    EXPECT_EQ(f.events, (std::vector<UiEvent>{{"home_simple", "navHome", "tap", {{"interaction", Value("longPress")}}}}));
+    const UiEvent longPress{"home_simple", "navHome", "tap", {{"interaction", Value("longPress")}}};
+    const UiEvent homeTap{"home_simple", "navHome", "tap", {}};
+    const struct {
+        const char* what;
+        Tab tab;
+        double held;
+        UiEvent first; // the first event logged
+        int autolistens;
+    } cases[] = {
+        {"held on Home", Tab::home, 0.6, longPress, 1},
+        {"held on Home for long", Tab::home, 5, longPress, 1},
+        {"let go too soon: a tap on Home", Tab::home, 0.2, homeTap, 1},
+        {"held beside Home: a tap there", Tab::history, 0.6, {"home_simple", "navHistory", "tap", {}}, 0},
+    };
+    for (const auto& c : cases) {
+        TabBarFixture f;
+        f.events.clear();
+        const Rect frame = f.bar->tabView(c.tab)->frame();
+        const Point at = f.bar->convertPointToView({frame.midX(), frame.midY()}, nullptr);
+        f.window->touchDown(at);
+        f.env.advance(c.held);
+        f.window->touchUp(at);
+        ASSERT_FALSE(f.events.empty()) << c.what;
+        EXPECT_EQ(f.events.front(), c.first) << c.what;
+        EXPECT_EQ(std::count(f.events.begin(), f.events.end(), longPress), c.first == longPress ? 1 : 0) << c.what;
+        EXPECT_EQ(f.autolistens, c.autolistens) << c.what;
+        EXPECT_TRUE(f.bar->longPressRecognizer().isEnabled()) << c.what;
+        EXPECT_EQ(UserDefaults::standardUserDefaults().boolForKey(VQUNavigationTabBar::kVQLDefaultKeyOMRButtonTappedOnce),
+                  c.first == longPress)
+            << c.what;
+    }
 }
 
 TEST(VQUNavigationTabBarTest, DotsPersistUnderTheirOwnKeysAcrossARestart) {
