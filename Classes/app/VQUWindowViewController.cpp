@@ -246,8 +246,12 @@ void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr
     if (!shown_ || shown_->controller != alert) return;
     Alert entry = std::move(*shown_);
     shown_.reset();
-    // The back key is the screens' again as soon as the alert starts to go.
+    // The back key and the touches are the screens' again as soon as the alert starts to go.
     platform::BackKeyDismissal::setOverlayHandler(alert, nullptr);
+    if (entry.backdrop) {
+        entry.backdrop->removeFromSuperview();
+        entry.backdrop.reset();
+    }
     // Out of sight as it starts to go: an alert that emptied itself (its last task done) would
     // otherwise stand as a bare box until its removal.
     if (animated && entry.container) {

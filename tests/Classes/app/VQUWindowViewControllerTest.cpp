@@ -166,8 +166,10 @@ TEST_F(WindowControllerTest, ATouchOrTheBackKeyBesideAnAlertNeverReachesThePageB
             platform::Window::tapOnScreen({10, 400});
             EXPECT_EQ(taps, 1);
         } else {
-            // As soon as it starts to go, the back key is the page's again.
+            // As soon as it starts to go, touches and the back key are the page's again.
             controller_->dismissAlertViewController(alert, true, nullptr);
+            platform::Window::tapOnScreen({10, 400});
+            EXPECT_EQ(taps, 1) << "a touch while it goes";
             EXPECT_TRUE(platform::Window::escapeOnScreen());
             env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
             EXPECT_NE(navigation_->topViewController(), page) << "popped";
