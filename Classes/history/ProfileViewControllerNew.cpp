@@ -451,6 +451,9 @@ void ProfileViewControllerNew::asyncTableViewDataSourceDidChangeContent(VQUPUSAs
     if (&source == searchSource_.get() && searchHistoryTableView_) searchHistoryTableView_->reloadData();
     if (&source == bookmarkSource_.get() && bookmarksTableView_) bookmarksTableView_->reloadData();
     updateHeaderViewSectionCounts();
+    // A table with no sections never asks for its placeholder: the last row deleted would leave
+    // the page blank until the next sync or tab change.
+    managePlaceholderWithAnimation(true);
 }
 
 // --- Placeholder and counts

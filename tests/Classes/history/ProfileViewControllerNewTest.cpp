@@ -204,6 +204,17 @@ TEST_F(ProfileViewControllerNewTest, AnEmptyTabShowsTheSyncingOrTheEmptyPlacehol
     EXPECT_FALSE(page->placeholderView());
 }
 
+// Signed out, no sync follows a delete: the store's own change must bring the placeholder.
+TEST_F(ProfileViewControllerNewTest, TheLastSearchDeletedLeavesTheEmptyPlaceholder) {
+    seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")});
+    show();
+    ASSERT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderNone);
+    page->commitEditingStyleForRowAtIndexPath(*page->searchHistoryTableView(), 1, {0, 0});
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderEmpty);
+    EXPECT_TRUE(page->placeholderView());
+}
+
 TEST_F(ProfileViewControllerNewTest, RowsOpenWhatTheirSearchFound) {
     auto term = PeravoSearchTerm::initWithText(std::string("sea shanty"), {});
     struct Case {
