@@ -9,15 +9,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-#include <cstdlib>
 #include <map>
 
 namespace {
-
-std::optional<std::string> feedbackEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 // Types into a field as the keyboard would: focus, the text, then focus leaves.
 void feedbackType(platform::TextInputView& field, const std::string& text) {
@@ -38,10 +32,7 @@ int VQFeedbackCommand::run(const Options& options, VQCommandIO& io) {
         }
         extra[word.substr(0, equals)] = word.substr(equals + 1);
     }
-    const auto id = feedbackEnvironment("QUILLO_CLIENT_ID");
-    const auto key = feedbackEnvironment("QUILLO_CLIENT_KEY");
-    if (id && key) PreferencesFeedbackFormTableViewController::setClientCredentialsOverride(std::make_pair(*id, *key));
-
+    // The form itself takes a test client's credentials from the environment.
     VQHeadlessApplication application;
     if (auto launched = application.launch(); !launched) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
