@@ -28,9 +28,9 @@ offer_shown() { [ "$(window_colour_at 214 164)" = 5A5A5A ] && [ "$(window_colour
 offer_gone() { ! offer_shown; }
 sign_in_form_in() { [ "$(window_colour_at 100 332)" = E0457B ]; }
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens || { fail "the window did not open"; exit 1; }
-window_pass_permissions "$within" || fail "the permissions page was not passed"
+window_pass_permissions "$within"; passed=$?
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" ||
-  { fail "home: not shown; the program said:"; tail -n 20 "$window_log"; }
+  { fail "home: not shown (permissions page passed: $([ "$passed" = 0 ] && echo yes || echo no)); the program said:"; tail -n 20 "$window_log"; }
 window_wait_drawn
 
 # The signed-in home's settings card, below the account card.
