@@ -227,13 +227,16 @@ void VQDQuery::updatePrimitiveQueryPerformedDateDisplayGroupForPerformedDate(std
 }
 
 std::string VQDQuery::searchHistorySectionName() {
-    if (headerTitle_.empty()) {
-        const platform::Date group = queryPerformedDateDisplayGroup().value_or(platform::Date::distantPast());
-        headerTitle_ = group == platform::Date::distantFuture()
-                           ? platform::Bundle::mainBundle()->localizedString("listViewSectionHeaderTitlePendingStringKey")
-                           : prettyDate(group, false);
-    }
+    if (headerTitle_.empty())
+        headerTitle_ =
+            searchHistorySectionNameForDisplayGroup(queryPerformedDateDisplayGroup().value_or(platform::Date::distantPast()));
     return headerTitle_;
+}
+
+std::string VQDQuery::searchHistorySectionNameForDisplayGroup(const platform::Date& group) {
+    return group == platform::Date::distantFuture()
+               ? platform::Bundle::mainBundle()->localizedString("listViewSectionHeaderTitlePendingStringKey")
+               : prettyDate(group, false);
 }
 
 VQDQueryBlob VQDQuery::blobItem() {

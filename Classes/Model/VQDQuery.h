@@ -54,6 +54,8 @@ public:
 
     // The section title, kept until the object turns into a fault.
     std::string searchHistorySectionName();
+    // The title of the section of searches with that display group.
+    static std::string searchHistorySectionNameForDisplayGroup(const platform::Date& group);
     const std::string& headerTitle() const { return headerTitle_; }
 
     VQDQueryBlob blobItem();

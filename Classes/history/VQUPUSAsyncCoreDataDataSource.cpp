@@ -122,7 +122,13 @@ std::unique_ptr<platform::FetchedResultsController> VQUPUSAsyncCoreDataDataSourc
     }
     if (maxNumberOfItemsToFetch_ >= 0) request.fetchLimit = static_cast<std::size_t>(maxNumberOfItemsToFetch_);
     auto frc = std::make_unique<platform::FetchedResultsController>(request, coreDataPrivateContext(), sectionKeyPath, reader);
-    frc->setFetchBatchSize(50);
+    frc->setFetchBatchSize(kFetchBatchSize);
+    // A search's section follows from its display group alone: the sections are counted in the
+    // store and only the rows shown are read.
+    if (isDataSourceRelatedToSearchHistory())
+        frc->setSectionGrouping("queryPerformedDateDisplayGroup", [](const platform::Value& group) {
+            return VQDQuery::searchHistorySectionNameForDisplayGroup(group.dateValue().value_or(platform::Date::distantPast()));
+        });
     frc->setDelegate(std::static_pointer_cast<platform::FetchedResultsControllerDelegate>(shared_from_this()));
     return frc;
 }
@@ -246,15 +252,15 @@ void VQUPUSAsyncCoreDataDataSource::deleteItemAtIndexPath(const platform::IndexP
     });
 }
 
-std::vector<std::shared_ptr<platform::ManagedObject>> VQUPUSAsyncCoreDataDataSource::private_arrayOfPendingSearches() {
-    if (!isDataSourceRelatedToSearchHistory() || isLoading() || !frc_ || frc_->sections().empty()) return {};
-    const auto& first = frc_->sections().front();
-    if (first.objects.empty() || !isPendingDisplayGroup(*first.objects.front())) return {};
-    return first.objects;
+std::size_t VQUPUSAsyncCoreDataDataSource::private_countOfPendingSearches() {
+    if (!isDataSourceRelatedToSearchHistory() || isLoading() || !frc_ || frc_->sections().empty()) return 0;
+    auto first = frc_->objectAtIndexPath({0, 0});
+    if (!first || !isPendingDisplayGroup(*first)) return 0;
+    return frc_->sections().front().numberOfObjects();
 }
 
 void VQUPUSAsyncCoreDataDataSource::private_updatePendingSearchesArray() {
-    arrayOfPendingSearches_ = private_arrayOfPendingSearches();
+    countOfPendingSearches_ = private_countOfPendingSearches();
 }
 
 void VQUPUSAsyncCoreDataDataSource::refreshPendingSearchesIfStale() {
@@ -271,7 +277,7 @@ long VQUPUSAsyncCoreDataDataSource::numberOfPendingSearches() {
     if (isLoading()) return 0;
     refreshPendingSearchesIfStale();
     long count = 0;
-    inContext([&] { count = static_cast<long>(arrayOfPendingSearches_.size()); });
+    inContext([&] { count = static_cast<long>(countOfPendingSearches_); });
     return count;
 }
 
@@ -300,7 +306,7 @@ void VQUPUSAsyncCoreDataDataSource::coreDataStackWillReset() {
         observingSaves_ = false;
         if (frc_) frc_->setDelegate({});
         frc_.reset();
-        arrayOfPendingSearches_.clear();
+        countOfPendingSearches_ = 0;
     });
     resetObserver_.reset();
     setDelegate({});

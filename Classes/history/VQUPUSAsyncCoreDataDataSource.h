@@ -27,12 +27,15 @@ enum VQUPUSAsyncCoreDataDataSourceType : std::uint64_t {
 // The searches or bookmarks of a local store as a table's list: it loads on a queue of its own
 // into a private context, answers the table's questions synchronously (empty while loading),
 // follows the saves of other contexts on the same store, and deletes through the sync layer.
+// Searches are counted per section and read a batch at a time as rows are asked for.
 // Pending searches (query types 8 and 9) form the first section of the history. Callers use it
 // on the main thread; it is made there too, which is where it takes its store.
 class VQUPUSAsyncCoreDataDataSource : public VQUAsyncTableViewDataSourceProtocol,
                                       public platform::FetchedResultsControllerDelegate,
                                       public std::enable_shared_from_this<VQUPUSAsyncCoreDataDataSource> {
 public:
+    // Rows are read from the store this many at a time.
+    static constexpr std::size_t kFetchBatchSize = 50;
     static std::shared_ptr<VQUPUSAsyncCoreDataDataSource> initWithDataSourceType(std::uint64_t type,
                                                                                  std::int64_t maxNumberOfItemsToFetch = -1);
     ~VQUPUSAsyncCoreDataDataSource() override;
@@ -76,7 +79,8 @@ private:
     bool inContext(const std::function<void()>& block);
     std::shared_ptr<platform::ManagedObjectContext> coreDataPrivateContext();
     std::unique_ptr<platform::FetchedResultsController> makeFetchedResultsController();
-    std::vector<std::shared_ptr<platform::ManagedObject>> private_arrayOfPendingSearches();
+    // The rows of the first section when it is the pending one.
+    std::size_t private_countOfPendingSearches();
     void private_updatePendingSearchesArray();
     void refreshPendingSearchesIfStale();
     void MOCChanged(const platform::Notification& notification);
@@ -100,7 +104,7 @@ private:
     std::shared_ptr<platform::ManagedObjectContext> coreDataPrivateContext_;
     // Below: used only inside the private context.
     std::unique_ptr<platform::FetchedResultsController> frc_;
-    std::vector<std::shared_ptr<platform::ManagedObject>> arrayOfPendingSearches_;
+    std::size_t countOfPendingSearches_ = 0;
     platform::ScopedObserver saveObserver_;
     bool observingSaves_ = false;
     platform::ScopedObserver resetObserver_;

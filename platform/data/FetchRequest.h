@@ -18,7 +18,7 @@ struct SortDescriptor {
 
 // An aggregate column of a dictionary fetch: `function` is a name of the expression language
 // ("min:", "max:", "sum:", "average:", "count:") applied to the attribute `keyPath`; the
-// result is stored under `name` as `resultType`.
+// result is stored under `name` as `resultType`. "count:" without a key path counts rows.
 struct ExpressionDescription {
     std::string name;
     std::string function;
@@ -39,6 +39,9 @@ struct FetchRequest {
     ResultType resultType = ResultType::ManagedObject;
     // Dictionary results: attribute names and aggregates. Empty means every attribute.
     std::vector<std::variant<std::string, ExpressionDescription>> propertiesToFetch;
+    // Dictionary results: one row per distinct value of these attributes, the aggregates taken
+    // over each; sorted by the sort descriptors, which name only these attributes.
+    std::vector<std::string> propertiesToGroupBy;
 
     explicit FetchRequest(std::string entity = {}) : entityName(std::move(entity)) {}
 };

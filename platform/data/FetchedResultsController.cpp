@@ -1,8 +1,8 @@
 #include "platform/data/FetchedResultsController.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <limits>
+#include <tuple>
 
 namespace platform {
 
@@ -25,101 +25,257 @@ std::string FetchedResultsController::sectionName(ManagedObject& object) {
     return value.isString() ? value.string() : value.description();
 }
 
-Result<std::vector<FetchedResultsSectionInfo>> FetchedResultsController::fetchSections() {
+bool FetchedResultsController::canReadWindow() const {
+    // Unsaved changes are seen only by a fetch of objects; a dictionary count would miss them.
+    return batchSize_ > 0 && sectionNameKeyPath_ && groupNamer_ && !request_.sortDescriptors.empty() &&
+           request_.sortDescriptors.front().key == groupKey_ && request_.fetchOffset == 0 &&
+           context_->persistentStoreCoordinator() && context_->persistentStoreCoordinator()->persistentStores().size() == 1 &&
+           !context_->hasChanges();
+}
+
+Result<FetchedResultsController::Results> FetchedResultsController::fetchWindow() {
+    FetchRequest counts(request_.entityName);
+    counts.predicate = request_.predicate;
+    counts.sortDescriptors = {request_.sortDescriptors.front()};
+    counts.resultType = FetchRequest::ResultType::Dictionary;
+    counts.propertiesToFetch = {groupKey_, ExpressionDescription{"count", "count:", {}, AttributeType::Integer64}};
+    counts.propertiesToGroupBy = {groupKey_};
+    Results results;
+    results.windowed = true;
+    std::size_t left = request_.fetchLimit ? request_.fetchLimit : std::numeric_limits<std::size_t>::max();
+    std::size_t rows = 0;
+    Status status = context_->enumerateDictionaryFetchRequest(counts, [&](Array& values) {
+        const std::size_t count = std::min(left, static_cast<std::size_t>(std::max<std::int64_t>(0, values[1].integerValue())));
+        if (count == 0) return;
+        left -= count;
+        std::string name = groupNamer_(values[0]);
+        if (results.sections.empty() || results.sections.back().name != name) {
+            results.sections.push_back({std::move(name), 0});
+            results.sectionStarts.push_back(rows);
+        }
+        results.sections.back().count += count;
+        rows += count;
+    });
+    if (!status) return status.error();
+    return results;
+}
+
+Result<FetchedResultsController::Results> FetchedResultsController::fetchResults() {
+    if (canReadWindow()) return fetchWindow();
     FetchRequest request = request_;
     // Sections need every object's values; without them only the first batch is read now.
     const bool sectioned = sectionNameKeyPath_.has_value();
     request.includesPropertyValues = sectioned || batchSize_ == 0;
     auto objects = context_->executeFetchRequest(request);
     if (!objects) return objects.error();
-    std::vector<FetchedResultsSectionInfo> sections;
-    for (auto& object : *objects) {
-        std::string name = sectioned ? sectionName(*object) : std::string();
-        if (sections.empty() || sections.back().name != name) sections.push_back({name, {}});
-        sections.back().objects.push_back(object);
+    Results results;
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        std::string name = sectioned ? sectionName(*(*objects)[i]) : std::string();
+        if (results.sections.empty() || results.sections.back().name != name) {
+            results.sections.push_back({std::move(name), 0});
+            results.sectionStarts.push_back(i);
+        }
+        ++results.sections.back().count;
     }
-    return sections;
+    results.objects = std::move(*objects);
+    return results;
 }
 
 Status FetchedResultsController::performFetch() {
-    auto sections = fetchSections();
-    if (!sections) return sections.error();
-    sections_ = std::move(*sections);
-    filledBatches_.clear();
+    auto results = fetchResults();
+    if (!results) return results.error();
+    releaseBatches(results_);
+    results_ = std::move(*results);
     return Status::success();
 }
 
-std::vector<std::shared_ptr<ManagedObject>> FetchedResultsController::fetchedObjects() const {
+std::vector<std::shared_ptr<ManagedObject>> FetchedResultsController::fetchedObjects() {
+    if (!results_.windowed) return results_.objects;
     std::vector<std::shared_ptr<ManagedObject>> all;
-    for (const auto& section : sections_) all.insert(all.end(), section.objects.begin(), section.objects.end());
+    const std::size_t total = results_.total();
+    for (std::size_t batch = 0; batch * batchSize_ < total; ++batch)
+        if (const Batch* read = windowBatch(batch)) all.insert(all.end(), read->objects.begin(), read->objects.end());
     return all;
 }
 
 void FetchedResultsController::fillBatchOf(std::size_t flatIndex) {
     if (batchSize_ == 0) return;
+    auto& filled = results_.filledBatches;
     const std::size_t batch = flatIndex / batchSize_;
-    if (batch < filledBatches_.size() && filledBatches_[batch]) return;
-    if (filledBatches_.size() <= batch) filledBatches_.resize(batch + 1, false);
-    filledBatches_[batch] = true;
-    auto all = fetchedObjects();
+    if (batch < filled.size() && filled[batch]) return;
+    if (filled.size() <= batch) filled.resize(batch + 1, false);
+    filled[batch] = true;
+    const auto& all = results_.objects;
     for (std::size_t i = batch * batchSize_; i < std::min(all.size(), (batch + 1) * batchSize_); ++i) {
         if (all[i]->isFault()) (void)all[i]->primitiveValueForKey({}); // any key fills the fault
     }
 }
 
+const FetchedResultsController::Batch* FetchedResultsController::windowBatch(std::size_t index) {
+    auto& batches = results_.batches;
+    for (auto& batch : batches)
+        if (batch.index == index) {
+            batch.lastUse = ++uses_;
+            return &batch;
+        }
+    FetchRequest request = request_;
+    request.fetchOffset = index * batchSize_;
+    const std::size_t total = results_.total();
+    if (request.fetchOffset >= total) return nullptr;
+    request.fetchLimit = std::min(batchSize_, total - request.fetchOffset);
+    auto objects = context_->executeFetchRequest(request);
+    if (!objects) return nullptr;
+    if (batches.size() >= kKeptBatches) {
+        auto oldest = std::min_element(batches.begin(), batches.end(),
+                                       [](const Batch& a, const Batch& b) { return a.lastUse < b.lastUse; });
+        // The context keeps what it fetched: the values go back to the store with the batch.
+        for (const auto& object : oldest->objects)
+            if (!object->hasChanges()) context_->refreshObject(object, false);
+        batches.erase(oldest);
+    }
+    batches.push_back({index, ++uses_, std::move(*objects)});
+    return &batches.back();
+}
+
+FetchedResultsIndexPath FetchedResultsController::pathOfRow(const Results& results, std::size_t flatIndex) const {
+    const auto& starts = results.sectionStarts;
+    const auto section = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), flatIndex) - starts.begin()) - 1;
+    return {static_cast<long>(section), static_cast<long>(flatIndex - starts[section])};
+}
+
 std::shared_ptr<ManagedObject> FetchedResultsController::objectAtIndexPath(const FetchedResultsIndexPath& indexPath) {
-    if (indexPath.section < 0 || indexPath.row < 0 || static_cast<std::size_t>(indexPath.section) >= sections_.size())
+    const auto& sections = results_.sections;
+    if (indexPath.section < 0 || indexPath.row < 0 || static_cast<std::size_t>(indexPath.section) >= sections.size())
         return nullptr;
-    const auto& objects = sections_[static_cast<std::size_t>(indexPath.section)].objects;
-    if (static_cast<std::size_t>(indexPath.row) >= objects.size()) return nullptr;
-    std::size_t flat = 0;
-    for (long s = 0; s < indexPath.section; ++s) flat += sections_[static_cast<std::size_t>(s)].objects.size();
-    fillBatchOf(flat + static_cast<std::size_t>(indexPath.row));
-    return objects[static_cast<std::size_t>(indexPath.row)];
+    const auto section = static_cast<std::size_t>(indexPath.section);
+    if (static_cast<std::size_t>(indexPath.row) >= sections[section].count) return nullptr;
+    const std::size_t flat = results_.sectionStarts[section] + static_cast<std::size_t>(indexPath.row);
+    if (!results_.windowed) {
+        fillBatchOf(flat);
+        return results_.objects[flat];
+    }
+    const Batch* batch = windowBatch(flat / batchSize_);
+    const std::size_t at = flat % batchSize_;
+    // The store can have changed under a window that was not told yet.
+    return batch && at < batch->objects.size() ? batch->objects[at] : nullptr;
+}
+
+FetchedResultsController::Positions FetchedResultsController::keptPositions(const Results& results) const {
+    Positions positions;
+    if (!results.windowed) {
+        for (std::size_t i = 0; i < results.objects.size(); ++i)
+            positions[results.objects[i]->objectID().URIRepresentation()] = pathOfRow(results, i);
+        return positions;
+    }
+    for (const auto& batch : results.batches)
+        for (std::size_t i = 0; i < batch.objects.size(); ++i)
+            positions[batch.objects[i]->objectID().URIRepresentation()] = pathOfRow(results, batch.index * batchSize_ + i);
+    return positions;
 }
 
 std::optional<FetchedResultsIndexPath> FetchedResultsController::indexPathForObject(const ManagedObject& object) const {
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const auto& objects = sections_[s].objects;
-        for (std::size_t r = 0; r < objects.size(); ++r)
-            if (objects[r]->objectID() == object.objectID())
-                return FetchedResultsIndexPath{static_cast<long>(s), static_cast<long>(r)};
+    if (!results_.windowed) {
+        for (std::size_t i = 0; i < results_.objects.size(); ++i)
+            if (results_.objects[i]->objectID() == object.objectID()) return pathOfRow(results_, i);
+        return std::nullopt;
     }
+    for (const auto& batch : results_.batches)
+        for (std::size_t i = 0; i < batch.objects.size(); ++i)
+            if (batch.objects[i]->objectID() == object.objectID()) return pathOfRow(results_, batch.index * batchSize_ + i);
     return std::nullopt;
+}
+
+void FetchedResultsController::releaseBatches(Results& results) {
+    std::set<const ManagedObject*> kept; // rows the current window read again stay filled
+    if (&results != &results_)
+        for (const auto& batch : results_.batches)
+            for (const auto& object : batch.objects) kept.insert(object.get());
+    for (const auto& batch : results.batches)
+        for (const auto& object : batch.objects)
+            if (!object->hasChanges() && !kept.count(object.get())) context_->refreshObject(object, false);
+    results.batches.clear();
+}
+
+// Where the named objects stand now, read from the rows' identities alone.
+FetchedResultsController::Positions FetchedResultsController::windowPositions(const std::set<std::string>& uris) {
+    Positions positions;
+    if (uris.empty()) return positions;
+    FetchRequest request = request_;
+    request.fetchLimit = results_.total();
+    if (request.fetchLimit == 0) return positions;
+    auto ids = context_->objectIDsForFetchRequest(request);
+    if (!ids) return positions;
+    std::map<std::int64_t, const std::string*> wanted;
+    for (const auto& uri : uris)
+        if (auto id = ManagedObjectID::fromURIRepresentation(uri);
+            id && !id->isTemporaryID() && id->entityName == request_.entityName)
+            wanted[id->primaryKey] = &uri;
+    for (std::size_t i = 0; i < ids->size() && !wanted.empty(); ++i)
+        if (auto found = wanted.find((*ids)[i].primaryKey); found != wanted.end()) {
+            positions[*found->second] = pathOfRow(results_, i);
+            wanted.erase(found);
+        }
+    return positions;
 }
 
 namespace {
 
-using FetchedPositions = std::map<std::string, FetchedResultsIndexPath>;
-
-FetchedPositions fetchedResultsPositions(const std::vector<FetchedResultsSectionInfo>& sections) {
-    FetchedPositions positions;
-    for (std::size_t s = 0; s < sections.size(); ++s)
-        for (std::size_t r = 0; r < sections[s].objects.size(); ++r)
-            positions[sections[s].objects[r]->objectID().URIRepresentation()] = {static_cast<long>(s), static_cast<long>(r)};
-    return positions;
+std::set<std::string> savedURIs(const Dictionary& userInfo, const char* key) {
+    std::set<std::string> uris;
+    if (auto it = userInfo.find(key); it != userInfo.end() && it->second.isArray())
+        for (const Value& uri : it->second.array()) uris.insert(uri.string());
+    return uris;
 }
 
 } // namespace
 
 void FetchedResultsController::processChanges(const Dictionary& userInfo) {
-    auto fresh = fetchSections();
+    auto fresh = fetchResults();
     if (!fresh) return; // the old results stay until a fetch succeeds
-    std::vector<FetchedResultsSectionInfo> before = std::move(sections_);
-    sections_ = std::move(*fresh);
-    filledBatches_.clear();
+    Results before = std::move(results_);
+    results_ = std::move(*fresh);
+    reportChanges(before, userInfo);
+    releaseBatches(before);
+}
+
+void FetchedResultsController::reportChanges(const Results& before, const Dictionary& userInfo) {
     auto delegate = delegate_.lock();
     if (!delegate) return;
 
-    std::set<std::string> updated;
-    if (auto it = userInfo.find("updated"); it != userInfo.end() && it->second.isArray())
-        for (const Value& uri : it->second.array()) updated.insert(uri.string());
-
-    const FetchedPositions oldPositions = fetchedResultsPositions(before);
-    const FetchedPositions newPositions = fetchedResultsPositions(sections_);
+    const std::set<std::string> updated = savedURIs(userInfo, "updated");
+    const std::set<std::string> inserted = savedURIs(userInfo, "inserted");
+    const Positions oldPositions = keptPositions(before);
+    Positions newPositions;
+    if (results_.windowed) {
+        // The rows read before and the saved objects are placed; the rest is only counted.
+        std::set<std::string> wanted = inserted;
+        wanted.insert(updated.begin(), updated.end());
+        for (const auto& [uri, path] : oldPositions) wanted.insert(uri);
+        newPositions = windowPositions(wanted);
+    } else {
+        newPositions = keptPositions(results_);
+    }
     std::set<std::string> oldNames, newNames;
-    for (const auto& section : before) oldNames.insert(section.name);
-    for (const auto& section : sections_) newNames.insert(section.name);
+    for (const auto& section : before.sections) oldNames.insert(section.name);
+    for (const auto& section : results_.sections) newNames.insert(section.name);
+    auto objectAt = [&](const std::string& uri) -> std::shared_ptr<ManagedObject> {
+        if (!results_.windowed) {
+            const auto& to = newPositions.at(uri);
+            return results_
+                .objects[results_.sectionStarts[static_cast<std::size_t>(to.section)] + static_cast<std::size_t>(to.row)];
+        }
+        auto id = ManagedObjectID::fromURIRepresentation(uri);
+        return id ? context_->objectWithID(*id) : nullptr;
+    };
+    auto beforeObject = [&](const FetchedResultsIndexPath& from) -> std::shared_ptr<ManagedObject> {
+        const std::size_t flat =
+            before.sectionStarts[static_cast<std::size_t>(from.section)] + static_cast<std::size_t>(from.row);
+        if (!before.windowed) return before.objects[flat];
+        for (const auto& batch : before.batches)
+            if (flat / batchSize_ == batch.index && flat % batchSize_ < batch.objects.size())
+                return batch.objects[flat % batchSize_];
+        return nullptr;
+    };
 
     struct Change {
         std::shared_ptr<ManagedObject> object;
@@ -128,36 +284,48 @@ void FetchedResultsController::processChanges(const Dictionary& userInfo) {
         std::optional<FetchedResultsIndexPath> to;
     };
     std::vector<Change> changes;
-    for (std::size_t s = 0; s < before.size(); ++s)
-        for (std::size_t r = 0; r < before[s].objects.size(); ++r) {
-            const auto& object = before[s].objects[r];
-            const std::string uri = object->objectID().URIRepresentation();
-            const FetchedResultsIndexPath from{static_cast<long>(s), static_cast<long>(r)};
-            auto moved = newPositions.find(uri);
-            if (moved == newPositions.end()) {
-                changes.push_back({object, from, FetchedResultsChangeType::Delete, std::nullopt});
-            } else if (before[s].name != sections_[static_cast<std::size_t>(moved->second.section)].name) {
-                changes.push_back({object, from, FetchedResultsChangeType::Move, moved->second});
-            } else if (updated.count(uri)) {
-                changes.push_back({object, from, FetchedResultsChangeType::Update, moved->second});
-            }
-        }
-    for (const auto& [uri, to] : newPositions)
-        if (!oldPositions.count(uri))
-            changes.push_back({sections_[static_cast<std::size_t>(to.section)].objects[static_cast<std::size_t>(to.row)],
-                               std::nullopt, FetchedResultsChangeType::Insert, to});
+    for (const auto& [uri, from] : oldPositions) {
+        auto moved = newPositions.find(uri);
+        const auto& oldName = before.sections[static_cast<std::size_t>(from.section)].name;
+        if (moved == newPositions.end())
+            changes.push_back({beforeObject(from), from, FetchedResultsChangeType::Delete, std::nullopt});
+        else if (oldName != results_.sections[static_cast<std::size_t>(moved->second.section)].name)
+            changes.push_back({beforeObject(from), from, FetchedResultsChangeType::Move, moved->second});
+        else if (updated.count(uri))
+            changes.push_back({beforeObject(from), from, FetchedResultsChangeType::Update, moved->second});
+    }
+    for (const auto& [uri, to] : newPositions) {
+        if (oldPositions.count(uri)) continue;
+        // A window did not hold every row before: only a saved insert is known to be new.
+        if (!results_.windowed || !before.windowed || inserted.count(uri))
+            changes.push_back({objectAt(uri), std::nullopt, FetchedResultsChangeType::Insert, to});
+        else if (updated.count(uri))
+            changes.push_back({objectAt(uri), std::nullopt, FetchedResultsChangeType::Update, to});
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        auto key = [](const Change& c) {
+            const auto& path = c.from ? *c.from : *c.to;
+            return std::tuple(c.from ? 0 : 1, path.section, path.row);
+        };
+        return key(a) < key(b);
+    });
 
     std::vector<std::pair<std::size_t, FetchedResultsChangeType>> sectionChanges;
-    for (std::size_t s = 0; s < before.size(); ++s)
-        if (!newNames.count(before[s].name)) sectionChanges.push_back({s, FetchedResultsChangeType::Delete});
-    for (std::size_t s = 0; s < sections_.size(); ++s)
-        if (!oldNames.count(sections_[s].name)) sectionChanges.push_back({s, FetchedResultsChangeType::Insert});
-    if (changes.empty() && sectionChanges.empty()) return;
+    for (std::size_t s = 0; s < before.sections.size(); ++s)
+        if (!newNames.count(before.sections[s].name)) sectionChanges.push_back({s, FetchedResultsChangeType::Delete});
+    for (std::size_t s = 0; s < results_.sections.size(); ++s)
+        if (!oldNames.count(results_.sections[s].name)) sectionChanges.push_back({s, FetchedResultsChangeType::Insert});
+    auto countsOf = [](const Results& results) {
+        std::vector<std::size_t> counts;
+        for (const auto& section : results.sections) counts.push_back(section.count);
+        return counts;
+    };
+    if (changes.empty() && sectionChanges.empty() && countsOf(before) == countsOf(results_)) return;
 
     delegate->controllerWillChangeContent(*this);
     for (const auto& [index, type] : sectionChanges)
-        delegate->controllerDidChangeSection(*this, type == FetchedResultsChangeType::Delete ? before[index] : sections_[index],
-                                             index, type);
+        delegate->controllerDidChangeSection(
+            *this, type == FetchedResultsChangeType::Delete ? before.sections[index] : results_.sections[index], index, type);
     for (const auto& change : changes)
         delegate->controllerDidChangeObject(*this, change.object, change.from, change.type, change.to);
     delegate->controllerDidChangeContent(*this);

@@ -324,6 +324,21 @@ Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchReques
     return objects->size();
 }
 
+Result<std::vector<ManagedObjectID>> ManagedObjectContext::objectIDsForFetchRequest(const FetchRequest& request) {
+    if (!coordinator_) return noStoreError();
+    auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);
+    if (!entity) return Error(NSCocoaErrorDomain, NSCoreDataError, "No entity named " + request.entityName);
+    std::vector<ManagedObjectID> ids;
+    std::lock_guard lock(coordinator_->mutex());
+    for (const auto& store : coordinator_->persistentStores()) {
+        auto rows = store->selectRows(*entity, request, false, true);
+        if (!rows) return rows.error();
+        ids.reserve(ids.size() + rows->size());
+        for (const auto& row : *rows) ids.push_back(ManagedObjectID{entity->name(), store->identifier(), row.primaryKey, {}});
+    }
+    return ids;
+}
+
 void ManagedObjectContext::addStoreWrite(StoreWrite write) { storeWrites_.push_back(std::move(write)); }
 
 bool ManagedObjectContext::hasChanges() const {

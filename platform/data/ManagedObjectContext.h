@@ -50,6 +50,9 @@ public:
     [[nodiscard]] Status enumerateDictionaryFetchRequest(const FetchRequest& request,
                                                          const std::function<void(Array& values)>& row);
     [[nodiscard]] Result<std::size_t> countForFetchRequest(const FetchRequest& request);
+    // The identities of the results in order, built as no object: from the stores only (unsaved
+    // changes are not seen), each store's rows in its own order.
+    [[nodiscard]] Result<std::vector<ManagedObjectID>> objectIDsForFetchRequest(const FetchRequest& request);
 
     // A write made straight to the store inside the next save's transaction, after the objects'
     // changes: rows in bulk that no object needs to stand for. Fetches do not see it before the

@@ -581,9 +581,11 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
         } else {
             const auto& expression = std::get<ExpressionDescription>(property);
             const char* function = aggregateFunction(expression.function);
-            if (!function || !entity.attributeNamed(expression.keyPath))
+            const bool rows = expression.function == "count:" && expression.keyPath.empty();
+            if (!function || (!rows && !entity.attributeNamed(expression.keyPath)))
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "Unsupported expression " + expression.function);
-            add(std::string(function) + "(" + column(expression.keyPath) + ")", expression.name, expression.resultType);
+            add(std::string(function) + "(" + (rows ? std::string("*") : column(expression.keyPath)) + ")", expression.name,
+                expression.resultType);
             aggregate = true;
         }
     }
@@ -591,7 +593,22 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
     std::string sql = "SELECT " + list + " FROM " + table(entity) + *where;
-    if (!aggregate) {
+    if (!request.propertiesToGroupBy.empty()) {
+        std::string groups, order;
+        for (const auto& key : request.propertiesToGroupBy) {
+            if (!entity.attributeNamed(key))
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to group by named " + key);
+            groups += (groups.empty() ? "" : ", ") + column(key);
+        }
+        for (const auto& sort : request.sortDescriptors) {
+            if (std::find(request.propertiesToGroupBy.begin(), request.propertiesToGroupBy.end(), sort.key) ==
+                request.propertiesToGroupBy.end())
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "Groups cannot be sorted by " + sort.key);
+            order += (order.empty() ? "" : ", ") + column(sort.key) + (sort.ascending ? " ASC" : " DESC");
+        }
+        sql += " GROUP BY " + groups;
+        if (!order.empty()) sql += " ORDER BY " + order;
+    } else if (!aggregate) {
         std::string order;
         for (const auto& sort : request.sortDescriptors) {
             if (!entity.attributeNamed(sort.key))

@@ -562,3 +562,101 @@ TEST_F(ProfileViewControllerNewTest, TheHeaderSlotShowsTheHistoryZonesBanner) {
     VQUAdHooks::install({});
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(VQServerHosts::kSecureAPIBaseURLKey);
 }
+
+namespace {
+
+constexpr int kLargeStoreDays = 25;
+constexpr int kLargeStoreSearchesADay = 48;
+constexpr int kLargeStorePending = 30;
+
+// Searches written straight into the store, each day's titled "D<day>-<n>", the newest
+// first within the day; and some pending ones.
+void seedLargeHistory() {
+    auto stack = VQDSearchHistory::standardStack();
+    ASSERT_TRUE(stack->setUpModel());
+    auto context = stack->modelMOC();
+    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+    for (int day = 0; day < kLargeStoreDays; ++day)
+        for (int n = 0; n < kLargeStoreSearchesADay; ++n) {
+            auto entry = VQDQuery::insertInManagedObjectContext(*context);
+            root->addSearchhistoryQueriesObject(entry);
+            entry->setQueryTypeValue(VQDQueryTypeOMR);
+            // Later in the day for a smaller n, so n is the row within the day.
+            entry->setQueryPerformedDate(historySeedDay(day, 20 - n * 0.2));
+            auto list = PeravoItemList::initWithTypeSearchTokenSearchId(1, std::string("tok"), std::string("S-1"));
+            list->setArray({historySeedTrack("T", "D" + std::to_string(day) + "-" + std::to_string(n))});
+            ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(list), false));
+        }
+    for (int i = 0; i < kLargeStorePending; ++i) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setQueryTypeValue(VQDQueryTypePending);
+        entry->setQueryPerformedDate(historySeedDay(0, 21));
+        ASSERT_TRUE(entry->setBlobItem(platform::Data(64, 1), false));
+    }
+    ASSERT_TRUE(context->save());
+}
+
+std::string shownTitle(const platform::TableViewCellPtr& cell) {
+    auto search = std::dynamic_pointer_cast<PRVQueryTableCell>(cell);
+    if (!search || !search->query() || !search->query()->results() || search->query()->results()->count() == 0) return "?";
+    auto track = std::dynamic_pointer_cast<PeravoTrack>(search->query()->results()->objectAtIndex(0));
+    return track ? track->title().value_or("?") : "?";
+}
+
+} // namespace
+
+// A long history: every day is a section with all its searches counted, the rows shown are the
+// right ones, and rows far down are read as the list scrolls to them.
+TEST_F(ProfileViewControllerNewTest, ALongHistoryShowsEveryDayAndReadsRowsAsTheyScrollIntoView) {
+    seedLargeHistory();
+    show();
+    auto searches = page->searchHistoryTableView();
+    ASSERT_EQ(page->numberOfSectionsInTableView(*searches), kLargeStoreDays + 1);
+    EXPECT_EQ(rows(searches, 0), 1);
+    EXPECT_EQ(page->searchHistoryAsyncDataSource()->numberOfPendingSearches(), kLargeStorePending);
+    for (long day = 0; day < kLargeStoreDays; ++day) EXPECT_EQ(rows(searches, day + 1), kLargeStoreSearchesADay) << day;
+    const auto source = page->searchHistoryAsyncDataSource();
+    EXPECT_EQ(source->titleForHeaderInSection(1), VQDQuery::searchHistorySectionNameForDisplayGroup(historySeedDay(0)));
+    EXPECT_NE(source->titleForHeaderInSection(1), source->titleForHeaderInSection(2));
+    const auto total = static_cast<std::size_t>(kLargeStoreDays * kLargeStoreSearchesADay + kLargeStorePending);
+    EXPECT_NE(page->tabControlView()->searchesButton()->attributedTitleForState(0)->string().find(std::to_string(total)),
+              std::string::npos);
+
+    auto titlesShown = [&] {
+        std::vector<std::string> titles;
+        for (const auto& path : searches->indexPathsForVisibleRows())
+            if (path.section > 0) titles.push_back(shownTitle(searches->cellForRowAtIndexPath(path)));
+        return titles;
+    };
+    auto expectRowsShowTheirSearch = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const auto paths = searches->indexPathsForVisibleRows();
+        ASSERT_FALSE(paths.empty());
+        for (const auto& path : paths) {
+            if (path.section == 0) continue;
+            EXPECT_EQ(shownTitle(searches->cellForRowAtIndexPath(path)),
+                      "D" + std::to_string(path.section - 1) + "-" + std::to_string(path.row));
+        }
+    };
+    expectRowsShowTheirSearch("first screen");
+    ASSERT_FALSE(titlesShown().empty());
+
+    // Far down, in the middle of a day, and at the very end.
+    searches->scrollToRowAtIndexPath({19, 30}, platform::TableViewScrollPosition::Top);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(searches->indexPathsForVisibleRows().front().section, 19);
+    expectRowsShowTheirSearch("day 18");
+    searches->scrollToRowAtIndexPath({kLargeStoreDays, kLargeStoreSearchesADay - 1}, platform::TableViewScrollPosition::Bottom);
+    ASSERT_TRUE(env.drain());
+    expectRowsShowTheirSearch("last day");
+    EXPECT_EQ(titlesShown().back(),
+              "D" + std::to_string(kLargeStoreDays - 1) + "-" + std::to_string(kLargeStoreSearchesADay - 1));
+
+    // Deleting a row far down leaves its day one search shorter.
+    searches->scrollToRowAtIndexPath({19, 30}, platform::TableViewScrollPosition::Middle);
+    ASSERT_TRUE(searches->swipeRowAndTapAction({19, 30}, 0));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(rows(searches, 19), kLargeStoreSearchesADay - 1);
+    EXPECT_EQ(shownTitle(page->cellForRowAtIndexPath(*searches, {19, 30})), "D18-31");
+}

@@ -55,19 +55,27 @@ protected:
         item->setValueForKey(Value(group), "group");
         return item;
     }
-    std::unique_ptr<FetchedResultsController> controller(std::size_t limit = 0) {
+    // Windowed: sections counted in the store, rows read `batch` at a time.
+    std::unique_ptr<FetchedResultsController> controller(std::size_t limit = 0, std::size_t batch = 0) {
         FetchRequest request("Item");
         request.sortDescriptors = {{"group", true}, {"rank", false}};
         request.fetchLimit = limit;
         auto made = std::make_unique<FetchedResultsController>(request, context, std::string("group"));
+        if (batch) {
+            made->setFetchBatchSize(batch);
+            made->setSectionGrouping("group", [](const Value& group) { return group.string(); });
+        }
         made->setDelegate(delegate);
         return made;
     }
     static std::vector<std::string> shape(FetchedResultsController& frc) {
         std::vector<std::string> out;
-        for (const auto& section : frc.sections()) {
-            std::string line = section.name + ":";
-            for (const auto& object : section.objects) line += " " + object->valueForKey("name").string();
+        for (std::size_t s = 0; s < frc.sections().size(); ++s) {
+            std::string line = frc.sections()[s].name + ":";
+            for (std::size_t r = 0; r < frc.sections()[s].numberOfObjects(); ++r) {
+                auto object = frc.objectAtIndexPath({static_cast<long>(s), static_cast<long>(r)});
+                line += " " + (object ? object->valueForKey("name").string() : std::string("<none>"));
+            }
             out.push_back(line);
         }
         return out;
@@ -158,4 +166,77 @@ TEST_F(FetchedResultsControllerTest, OwnAndMergedSavesReachTheDelegateAsChanges)
     EXPECT_EQ(delegate->log,
               (std::vector<RecordedFetchChange>{{"will"}, {"section b 2", 1}, {"object 2", 1, 0, -1, -1}, {"did"}}));
     EXPECT_EQ(shape(*frc), (std::vector<std::string>{"a: a1", "c: c1"}));
+}
+
+// The window and the whole list agree on every shape: sections, rows, limits and the rows read
+// after the kept batches are passed over, in both directions.
+TEST_F(FetchedResultsControllerTest, AWindowShowsWhatTheWholeListShowsReadingOnlyTheRowsAskedFor) {
+    const std::vector<std::string> groups{"a", "b", "c"};
+    for (int i = 0; i < 60; ++i)
+        add(*context, "n" + std::to_string(i), i, groups[static_cast<std::size_t>(i % 7 == 0 ? 2 : i % 2)]);
+    ASSERT_TRUE(context->save());
+    context->reset();
+    for (std::size_t limit : {std::size_t(0), std::size_t(1), std::size_t(23), std::size_t(60), std::size_t(100)}) {
+        SCOPED_TRACE(limit);
+        auto whole = controller(limit);
+        ASSERT_TRUE(whole->performFetch());
+        auto window = controller(limit, 2);
+        ASSERT_TRUE(window->performFetch());
+        ASSERT_TRUE(window->isWindowed());
+        EXPECT_FALSE(whole->isWindowed());
+        EXPECT_EQ(shape(*window), shape(*whole));
+        EXPECT_EQ(shape(*window), shape(*whole)); // again, once the first batches were let go
+        EXPECT_EQ(window->fetchedObjects().size(), whole->fetchedObjects().size());
+        EXPECT_EQ(window->objectAtIndexPath({static_cast<long>(window->sections().size()), 0}), nullptr);
+    }
+
+    // A fetch reads no row; a row asked for reads its batch only, and a batch let go is a fault again.
+    context->reset();
+    auto window = controller(0, 2);
+    ASSERT_TRUE(window->performFetch());
+    EXPECT_EQ(context->registeredObjectCount(), 0u);
+    auto first = window->objectAtIndexPath({1, 0});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(context->registeredObjectCount(), 2u);
+    EXPECT_FALSE(first->isFault());
+    EXPECT_EQ(window->indexPathForObject(*first), (FetchedResultsIndexPath{1, 0}));
+    for (long row = 2; row <= 2 * static_cast<long>(FetchedResultsController::kKeptBatches); row += 2)
+        ASSERT_TRUE(window->objectAtIndexPath({1, row}));
+    EXPECT_TRUE(first->isFault());
+    EXPECT_EQ(window->indexPathForObject(*first), std::nullopt);
+}
+
+// Saves seen through a window: the rows it read and the saved objects are placed, the rest only
+// changes the counts, which are always reported.
+TEST_F(FetchedResultsControllerTest, AWindowReportsTheSavedObjectsWhereTheyStand) {
+    std::vector<std::shared_ptr<ManagedObject>> items;
+    for (int i = 0; i < 12; ++i) items.push_back(add(*context, "b" + std::to_string(i), i, "b"));
+    ASSERT_TRUE(context->save());
+    auto frc = controller(0, 4);
+    ASSERT_TRUE(frc->performFetch());
+    ASSERT_TRUE(frc->isWindowed());
+    ASSERT_TRUE(frc->objectAtIndexPath({0, 0})); // "b11" .. "b8" read
+
+    add(*context, "a1", 1, "a"); // a new first section
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(frc->isWindowed());
+    EXPECT_EQ(delegate->log,
+              (std::vector<RecordedFetchChange>{{"will"}, {"section a 1", 0}, {"object 1", -1, -1, 0, 0}, {"did"}}));
+    delegate->log.clear();
+
+    // A read row and a row never read are updated; one never read is deleted, one read leaves its section.
+    ASSERT_TRUE(frc->objectAtIndexPath({1, 0}));
+    items[11]->setValueForKey(Value(30), "rank");
+    items[2]->setValueForKey(Value(-1), "rank");
+    items[10]->setValueForKey(Value("c"), "group");
+    context->deleteObject(items[0]);
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(frc->isWindowed());
+    EXPECT_EQ(delegate->log, (std::vector<RecordedFetchChange>{{"will"},
+                                                               {"section c 1", 2},
+                                                               {"object 4", 1, 0, 1, 0},
+                                                               {"object 3", 1, 1, 2, 0},
+                                                               {"object 4", -1, -1, 1, 9},
+                                                               {"did"}}));
+    EXPECT_EQ(shape(*frc), (std::vector<std::string>{"a: a1", "b: b11 b9 b8 b7 b6 b5 b4 b3 b1 b2", "c: b10"}));
 }
