@@ -15,7 +15,6 @@
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAlertView.h"
 #include "Classes/ui/VQULocalizedString.h"
-#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -57,7 +56,7 @@ void VQUHistoryHookup::install() {
     };
     hooks.openTextSearch = [](const std::string& term) {
         auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
-            "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(urlFullEncode(term))}});
+            "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(term)}});
         if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page)) cards->setPageData(term, "textSearchTermKey");
         if (auto navigation = historyNavigationController(); page && navigation) navigation->pushViewController(page, true);
     };

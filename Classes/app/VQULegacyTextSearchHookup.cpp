@@ -59,9 +59,9 @@ void VQULegacyTextSearchHookup::install() {
         return [operation] { operation->cancel(); };
     };
     hooks.parseSuggestions = parseSuggestions;
-    hooks.resultsPage = [](const std::string& encodedTerm, const std::string& term) -> platform::ViewControllerPtr {
+    hooks.resultsPage = [](const std::string& searchTerm, const std::string& term) -> platform::ViewControllerPtr {
         auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
-            "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(encodedTerm)}});
+            "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(searchTerm)}});
         if (page) page->setAttachedValue(kTextSearchTermKey, platform::Value(term));
         // The results page titles itself with the term of its page data.
         if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page)) cards->setPageData(term, kTextSearchTermKey);

@@ -426,7 +426,7 @@ void VQULegacyTextSearchViewController::submit(const std::string& term, long) {
     tableView_->setHidden(true);
     textFieldContainer_->setHidden(true);
     cancelFetch();
-    auto page = hooks().resultsPage ? hooks().resultsPage(urlFullEncode(searchable), term) : nullptr;
+    auto page = hooks().resultsPage ? hooks().resultsPage(searchable, term) : nullptr;
     auto navigation = hooks().navigationController ? hooks().navigationController() : nullptr;
     if (!page || !navigation) {
         // Nothing to show: the screen stays usable.

@@ -33,8 +33,9 @@ struct VQULegacyTextSearchHooks {
     // The texts of a suggestions answer, up to its first item that is no search term with text;
     // none when the body is no result list.
     std::function<std::optional<std::vector<std::string>>(const platform::Data& body)> parseSuggestions;
-    // The results page for the encoded term, given the term as typed.
-    std::function<platform::ViewControllerPtr(const std::string& encodedTerm, const std::string& term)> resultsPage;
+    // The results page for the term trimmed and cut to length, given the term as typed. The term
+    // goes into the page's address as it is: the page manager encodes what it puts there.
+    std::function<platform::ViewControllerPtr(const std::string& searchTerm, const std::string& term)> resultsPage;
     // The active player's state when it is an online-video player (4 playing, 5 paused), else none.
     std::function<std::optional<long>()> onlineVideoState;
     std::function<void()> pauseOnlineVideo;

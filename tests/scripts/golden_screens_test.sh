@@ -51,10 +51,13 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page text_search_results_page video_cards_page video_list_page \
-  history_landing_page home_simple play_landing_page chart_list_page; do
+# A page with a parameter is written PAGE?NAME=VALUE.
+for entry in list_cards_page home text_cards_page "text_search_results_page?search_term=harbour" video_cards_page \
+  video_list_page history_landing_page home_simple play_landing_page chart_list_page; do
+  page=${entry%%\?*} parameters=()
+  [ "$page" != "$entry" ] && parameters=("${entry#*\?}")
   rm -f "$drawn"
-  "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
+  "$with_service" "$service" -- "$varnello" page "$page" "${parameters[@]}" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
   compare_with "page-$page"
 done

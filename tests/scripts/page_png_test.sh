@@ -69,7 +69,7 @@ png=$VARNELLO_HOME/search.png
 out=$("$with_service" "$service" -- "$varnello" page text_search_results_page search_term=harbour --png "$png" 2>&1); code=$?
 check "text search: exit code" 0 "$code"
 check "text search: PNG size" 750x1334 "$(png_size "$png")"
-contains "text search: the songs found" 'top_track_list_card "text_search_tracks": shown, 4 rows, on screen' "$out"
+contains "text search: the two songs of that title" 'top_track_list_card "text_search_tracks": shown, 3 rows, on screen' "$out"
 
 # The info screens: a station with today's playlist, a track's header.
 out=$("$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$png" --text 2>/dev/null); code=$?

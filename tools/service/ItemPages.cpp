@@ -1,8 +1,13 @@
 #include "tools/service/ItemPages.h"
 
 #include "tools/service/ServiceError.h"
+#include "tools/service/ServiceRouter.h"
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace service {
@@ -95,7 +100,81 @@ void replaceAll(std::string& text, const std::string& marker, std::string_view v
         text.replace(at, marker.size(), value);
 }
 
+// An attribute's value as text: the entities the catalogue writes turned back into characters.
+std::string unescaped(std::string_view value) {
+    static constexpr std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string text;
+    for (std::size_t at = 0; at < value.size();) {
+        const auto entity = std::find_if(std::begin(entities), std::end(entities),
+                                         [&](const auto& e) { return value.substr(at, e.first.size()) == e.first; });
+        if (value[at] == '&' && entity != std::end(entities)) {
+            text += entity->second;
+            at += entity->first.size();
+        } else {
+            text += value[at++];
+        }
+    }
+    return text;
+}
+
+std::string lowerCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The words of a text, lower case: runs of letters and digits (any byte of a UTF-8 sequence
+// counts as a letter), at most `limit` of them.
+std::vector<std::string> wordsOf(const std::string& text, std::size_t limit) {
+    std::vector<std::string> words;
+    std::string word;
+    for (unsigned char c : lowerCase(text) + ' ') {
+        if (words.size() == limit) break;
+        if (c >= 0x80 || std::isalnum(c)) {
+            word += static_cast<char>(c);
+        } else if (!word.empty()) {
+            words.push_back(std::exchange(word, {}));
+        }
+    }
+    return words;
+}
+
+// Whether every word of the term begins a word of the track's title or artist; a term without
+// words matches nothing.
+bool matchesTerm(const std::string& term, const std::string& title, const std::string& artist) {
+    // Only the term's first words count, so a long term costs no more than a short one.
+    constexpr std::size_t kMaxTermWords = 16;
+    const std::vector<std::string> wanted = wordsOf(term, kMaxTermWords);
+    const std::vector<std::string> words = wordsOf(title + " " + artist, std::numeric_limits<std::size_t>::max());
+    // Each word of the term begins a word of the song's: "harb" finds "Harbour", "low" not "Slow".
+    return !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [&](const std::string& prefix) {
+        return std::any_of(words.begin(), words.end(), [&](const std::string& word) { return word.rfind(prefix, 0) == 0; });
+    });
+}
+
 } // namespace
+
+platform::Result<std::string> ItemPages::textSearchPage(const std::string& templateFile, const std::string& noResultsFile,
+                                                        const std::string& term) const {
+    auto catalogue = fixtures_.file("catalogue/tracks.xml");
+    if (!catalogue) return catalogue.error();
+    std::string tracks;
+    std::size_t trackCount = 0;
+    for (std::string_view track : elements(*catalogue, "track")) {
+        if (trackCount == kMaxSearchResults) break;
+        if (!matchesTerm(term, unescaped(attribute(track, "track_name")), unescaped(attribute(track, "artist_display_name"))))
+            continue;
+        tracks += listRow(track);
+        ++trackCount;
+    }
+    auto page = fixtures_.file(trackCount > 0 ? templateFile : noResultsFile);
+    if (!page) return page.error();
+    std::string text = std::move(*page);
+    replaceAll(text, "{tracks}", tracks);
+    replaceAll(text, "{track_count}", std::to_string(trackCount));
+    replaceAll(text, "{term}", escapeAttribute(term));
+    return text;
+}
 
 platform::Result<std::string> ItemPages::page(Kind kind, const std::string& id, bool onStation) const {
     return pageFrom(onStation && kind == Kind::Track ? "pages/track_page_station.xml" : namesOf(kind).page, kind, id);

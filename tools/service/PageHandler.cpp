@@ -115,6 +115,17 @@ void PageHandler::handle(ServiceExchange& exchange) {
             exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(std::move(*list), request)));
             return;
         }
+        // A typed search finds the catalogue's songs by title and artist.
+        if (page == "text_search_results_page" || page == "text_search_results_list_page") {
+            auto results = itemPages_.textSearchPage("pages/" + page + ".xml", "search/text_search_no_results.xml",
+                                                     request.parameter("query").value_or(""));
+            if (!results) {
+                exchange.respond(500, kXmlContentType, asBytes(errorDocument(results.error().localizedDescription())));
+                return;
+            }
+            exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(std::move(*results), request)));
+            return;
+        }
         fileName = "pages/" + page + ".xml";
         if (page == "playlists_page" && request.parameter("music_source_id") == "spotify")
             fileName = "pages/playlists_page_streaming.xml";

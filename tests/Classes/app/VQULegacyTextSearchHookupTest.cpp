@@ -51,14 +51,17 @@ TEST_F(TextSearchHookupTest, TheOwnLinkOpensTheScreenWhoseSuggestionsComeFromThe
         env_, [&] { return !screen->isFetchingSuggestions(); }, PeravoGrabber::kFailureReportDelay));
     env_.drain();
     EXPECT_EQ(screen->textSearchResult(),
-              (std::vector<std::string>{"Harbour Lights The Lanterns", "The Lanterns", "Lanterns in the Rain"}));
+              (std::vector<std::string>{"Harbour Lights The Lanterns", "The Lanterns", "Lantern Season"}));
 
+    // The page's address carries the term encoded once.
+    window->typeText(" & co");
     window->sendKeyEvent(platform::KeyEvent::press(platform::KeyEvent::Key::Return));
     env_.drain();
     auto results = std::dynamic_pointer_cast<FakeResultsPage>(navigation->topViewController());
     ASSERT_TRUE(results);
     EXPECT_NE(results->query.find("page=text_search_results_page"), std::string::npos) << results->query;
-    EXPECT_EQ(results->attachedValue(VQULegacyTextSearchHookup::kTextSearchTermKey), platform::Value("lant"));
+    EXPECT_NE(results->query.find("query=lant%20%26%20co"), std::string::npos) << results->query;
+    EXPECT_EQ(results->attachedValue(VQULegacyTextSearchHookup::kTextSearchTermKey), platform::Value("lant & co"));
     EXPECT_FALSE(navigation->presentedViewController());
 }
 

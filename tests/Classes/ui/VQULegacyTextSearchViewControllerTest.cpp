@@ -16,7 +16,7 @@ namespace {
 using VC = VQULegacyTextSearchViewController;
 
 struct FakeResults : ViewController {
-    std::string encoded, term;
+    std::string searched, term;
 };
 
 // The main navigation in a window, with requests answered by hand and pages recorded.
@@ -60,9 +60,9 @@ struct SearchFixture {
             }
             return lines;
         };
-        hooks.resultsPage = [](const std::string& encoded, const std::string& term) {
+        hooks.resultsPage = [](const std::string& searched, const std::string& term) {
             auto page = std::make_shared<FakeResults>();
-            page->encoded = encoded;
+            page->searched = searched;
             page->term = term;
             return page;
         };
@@ -183,7 +183,7 @@ TEST(VQULegacyTextSearchViewControllerTest, ReturnOrASuggestionOpensTheResultsAn
     EXPECT_FALSE(f.navigation->presentedViewController());
     auto page = std::dynamic_pointer_cast<FakeResults>(f.navigation->topViewController());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->encoded, "abc");
+    EXPECT_EQ(page->searched, "abc");
     EXPECT_EQ(page->term, "abc");
 
     SearchFixture g;
@@ -192,7 +192,7 @@ TEST(VQULegacyTextSearchViewControllerTest, ReturnOrASuggestionOpensTheResultsAn
     g.screen->tableView()->selectRowByUser({0, 0});
     auto tapped = std::dynamic_pointer_cast<FakeResults>(g.navigation->topViewController());
     ASSERT_TRUE(tapped);
-    EXPECT_EQ(tapped->encoded, "Hello%20World");
+    EXPECT_EQ(tapped->searched, "Hello World");
     EXPECT_EQ(tapped->term, " Hello World") << "the page gets the suggestion untrimmed";
 }
 

@@ -231,3 +231,59 @@ TEST(PageHandlerTest, APlaylistPageNamesTheStreamingPlaylistItWasAskedFor) {
     EXPECT_EQ(history->body.find("music_source_id=spotify"), std::string::npos);
     server.stop();
 }
+
+// A typed search lists the catalogue's songs where each word of the term begins a word of the title or artist,
+// with their artwork; one that finds nothing says so with the term, which never reaches the
+// document as markup.
+TEST(PageHandlerTest, ATypedSearchFindsTheCataloguesSongsByTitleAndArtist) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    struct Case {
+        std::string target;
+        std::vector<std::string> found;
+        std::vector<std::string> notFound;
+    };
+    const std::string page = "/v2/?method=getPage&page=text_search_results_page&query=";
+    const std::string none = "No results for &#8220;";
+    const Case cases[] = {
+        // A word of the title; an album named for it is no match.
+        {page + "harbour", {"track_id=\"200001\"", "track_id=\"T900\"", "total_count=\"2\""}, {"T901", "R004", "500004", none}},
+        {page + "HARBOUR%20%20Lights", {"track_id=\"200001\"", "track_id=\"T900\""}, {"200020"}},
+        // Words of the title and of the artist together, as a suggestion gives them.
+        {page + "Harbour%20Lights%20The%20Lanterns", {"track_id=\"200001\"", "track_id=\"T900\""}, {"T901", "200020"}},
+        {page + "mira%20vale", {"track_id=\"T900\"", "track_id=\"R001\"", "total_count=\"2\""}, {"200001"}},
+        {page + "paper%20moon",
+         {"track_id=\"200011\"", "track_id=\"200012\"", "track_id=\"200013\"", "track_id=\"T904\"", "track_id=\"R002\""},
+         {"200001"}},
+        {page + "okra", {"track_id=\"R003\"", "album_primary_image=\"http://127.0.0.1:"}, {"{service}"}},
+        // Every word must begin a word of the song's, and an entity of the catalogue is no word.
+        {page + "lanterns%20tide", {"track_id=\"T903\""}, {"R001", "200001"}},
+        {page + "harb", {"track_id=\"200001\""}, {}},
+        {page + "low%20lanterns", {none + "low lanterns&#8221;", "type=\"text_card\""}, {"<track ", "top_track_list_card"}},
+        {page + "amp", {none}, {"<track "}},
+        {page + "%20%2C%20", {none}, {"<track "}},
+        {page, {none}, {"<track "}},
+        {page + "%3Czq%3E%22", {none + "&lt;zq&gt;&quot;&#8221;"}, {"<zq>"}},
+        // The full list of the same songs.
+        {"/v2/?method=getPage&page=text_search_results_list_page&query=golden",
+         {"page_title=\"Songs\"", "track_id=\"200020\"", "total_count=\"1\""},
+         {"200001", "{tracks}"}},
+    };
+    for (const Case& c : cases) {
+        auto answer = client.Get(c.target);
+        ASSERT_TRUE(answer) << c.target;
+        EXPECT_EQ(answer->status, 200) << c.target;
+        for (const auto& text : c.found) EXPECT_NE(answer->body.find(text), std::string::npos) << c.target << ": " << text;
+        for (const auto& text : c.notFound) EXPECT_EQ(answer->body.find(text), std::string::npos) << c.target << ": " << text;
+    }
+    // Every suggestion the service offers finds a song.
+    std::istringstream suggestions(ResultFixtures().file("text-search-suggestions.txt").valueOr(""));
+    for (std::string line; std::getline(suggestions, line);) {
+        auto answer = client.Get(page + httplib::detail::encode_query_param(line));
+        ASSERT_TRUE(answer) << line;
+        EXPECT_NE(answer->body.find("<track "), std::string::npos) << line;
+    }
+    server.stop();
+}
