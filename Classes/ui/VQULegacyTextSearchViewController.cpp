@@ -65,9 +65,10 @@ public:
     }
 };
 
-platform::TableViewCellPtr makeSuggestionCell() {
+// A row of the list, taken back for reuse under its identifier; none keeps it out of the pool.
+platform::TableViewCellPtr makeRowCell(const std::string& reuseIdentifier) {
     using VC = VQULegacyTextSearchViewController;
-    auto cell = std::make_shared<SuggestionCell>(platform::TableViewCellStyle::Default, VC::kCellIdentifier);
+    auto cell = std::make_shared<SuggestionCell>(platform::TableViewCellStyle::Default, reuseIdentifier);
     const platform::ViewPtr& content = cell->contentView();
     auto background = std::make_shared<platform::ImageView>();
     background->setTag(VC::kBackgroundImageViewTag);
@@ -84,6 +85,8 @@ platform::TableViewCellPtr makeSuggestionCell() {
     content->addSubview(separator);
     return cell;
 }
+
+platform::TableViewCellPtr makeSuggestionCell() { return makeRowCell(VQULegacyTextSearchViewController::kCellIdentifier); }
 
 } // namespace
 
@@ -179,7 +182,9 @@ void VQULegacyTextSearchViewController::loadView() {
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     root->addSubview(tableView_);
     root->addSubview(textFieldContainer_);
-    sayOKQuilloCell_ = makeSuggestionCell();
+    // The voice row is one cell of its own: a suggestion row taking it from the pool would carry
+    // it off to another row and leave the top of the list blank.
+    sayOKQuilloCell_ = makeRowCell("");
     if (auto label = std::dynamic_pointer_cast<platform::Label>(sayOKQuilloCell_->viewWithTag(kLabelTag)))
         label->setText(VQULocalizedString::localizedStringForKey("textSearchVoiceRowStringKey"));
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -237,6 +238,40 @@ TEST(VQULegacyTextSearchViewControllerTest, TheVoiceRowShowsOnAnEmptyFieldWhenTh
     f.screen->clearTextField();
     EXPECT_EQ(f.screen->textView()->text(), "");
     EXPECT_EQ(f.rows(), 1);
+}
+
+// The voice row and the suggestions take turns at the top of the list: each row shows its own
+// text, in its place, whichever was shown before.
+TEST(VQULegacyTextSearchViewControllerTest, SuggestionsAfterTheVoiceRowEachShowTheirTextAndTheVoiceRowComesBackWhole) {
+    SearchFixture f;
+    UserDefaults::standardUserDefaults().setBool(true, VC::kVoiceEnabledKey);
+    f.open();
+    const auto& table = f.screen->tableView();
+    auto labelOf = [&](long row) {
+        auto cell = table->cellForRowAtIndexPath({0, row});
+        auto label = cell ? std::dynamic_pointer_cast<Label>(cell->viewWithTag(VC::kLabelTag)) : nullptr;
+        return label ? label->text() : std::string("(no row)");
+    };
+    const std::string voice = labelOf(0);
+    EXPECT_NE(voice, "(no row)");
+    for (int round = 0; round < 2; ++round) {
+        f.window->typeText("harb");
+        f.env.advance(VC::kDebounce);
+        f.answer(f.requests.size() - 1, 200, "harb one\nharb two\nharb three");
+        f.window->layoutIfNeeded();
+        ASSERT_EQ(table->visibleCells().size(), 3u) << "round " << round;
+        for (long row = 0; row < 3; ++row) {
+            auto cell = table->cellForRowAtIndexPath({0, row});
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(labelOf(row), f.screen->textSearchResult()[std::size_t(row)]) << "round " << round;
+            EXPECT_EQ(cell->superview() ? cell->frame().origin.y : -1, 60.0 * double(row)) << "round " << round << " row " << row;
+        }
+        f.screen->clearTextField();
+        f.env.advance(VC::kDebounce);
+        f.window->layoutIfNeeded();
+        ASSERT_EQ(table->visibleCells().size(), 1u) << "round " << round;
+        EXPECT_EQ(labelOf(0), voice) << "round " << round;
+    }
 }
 
 TEST(VQULegacyTextSearchViewControllerTest, ThePresentationFadesSlidesThenDropsTheVoiceRowAndTheDismissalRunsItBackwards) {
