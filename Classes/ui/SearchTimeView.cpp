@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 SearchTimeView::SearchTimeView(platform::Rect frame, bool /*isSmallSize*/) : platform::TextField(frame) {
     setUserInteractionEnabled(false);
@@ -13,3 +14,7 @@ SearchTimeView::SearchTimeView(platform::Rect frame, bool /*isSmallSize*/) : pla
 }
 
 void SearchTimeView::setText(const std::string& text) { platform::TextField::setText("@ " + text); }
+
+platform::Size SearchTimeView::sizeThatFits(platform::Size) const {
+    return platform::TextLayout::measure(text(), font(), 0, 1).size;
+}

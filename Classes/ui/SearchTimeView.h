@@ -16,5 +16,7 @@ public:
 
     // Shows "@ " and the text (a missing text shows as empty).
     void setText(const std::string& text) override;
+    // As wide and tall as its one line of text, so a cell's sizeToFit shows the whole time.
+    platform::Size sizeThatFits(platform::Size size) const override;
     unsigned long accessibilityTraits() const { return kAccessibilityTraitStaticText; }
 };

@@ -437,10 +437,9 @@ bool TableView::revealSwipeActions(const IndexPath& indexPath) {
 
 void TableView::hideSwipeActions() {
     if (!swipedRow_) return;
-    const IndexPath row = *std::exchange(swipedRow_, std::nullopt);
+    swipedRow_.reset();
     editing_ = false;
     for (auto& button : std::exchange(swipeButtons_, {})) button->removeFromSuperview();
-    if (auto it = visible_.find(row); it != visible_.end()) it->second->setFrame(rectForRowAtIndexPath(row));
 }
 
 void TableView::placeSwipeActions() {
@@ -452,7 +451,6 @@ void TableView::placeSwipeActions() {
         x -= width;
         (*it)->setFrame({x, row.minY(), width, row.height()});
     }
-    if (auto it = visible_.find(*swipedRow_); it != visible_.end()) it->second->setFrame(row.offsetBy(x - row.maxX(), 0));
 }
 
 void TableView::layoutSubviews() {

@@ -208,8 +208,9 @@ public:
     // A drag this far to the left on a row shows its actions.
     static constexpr double kSwipeDistance = 30;
     static constexpr double kSwipeActionMinimumWidth = 83;
-    // The row slides left to show its actions as buttons at its right end (a tap on one runs it);
-    // false when the delegate does not let the row be edited. Any other row's are put away first.
+    // The row shows its actions as buttons over its right end (a tap on one runs it), staying in
+    // place so its artwork and title still say which row they act on; false when the delegate
+    // does not let the row be edited. Any other row's are put away first.
     bool revealSwipeActions(const IndexPath& indexPath);
     // The row back in place and its buttons gone; a reload, an update or a scroll does it too.
     void hideSwipeActions();
