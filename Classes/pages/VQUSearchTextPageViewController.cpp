@@ -47,6 +47,7 @@ void VQUSearchTextPageViewController::viewDidLoad() {
     textSearchButton_ = Button::buttonWithType(ButtonType::System);
     textSearchButton_->setFrame({0, 0, std::numeric_limits<double>::max(), 44});
     if (auto term = searchTerm()) textSearchButton_->setTitle(*term, ControlStateNormal);
+    textSearchButton_->setContentHorizontalAlignment(ControlContentHorizontalAlignment::Left);
     textSearchButton_->titleLabel()->setTextAlignment(TextAlignment::Left);
     textSearchButton_->titleLabel()->setFont(VQUIAppearanceFactory::cardSystemFontPageSubtitle());
     textSearchButton_->addTarget(

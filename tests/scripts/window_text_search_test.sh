@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The typed search in a window, by clicks and keys: the home page's Search card opens the search
 # screen, where typed text brings suggestions from the top of the list under the field; Return
-# opens the results, the sample song's row with its artwork; the row opens the song's page, and
-# the title bar's back arrow leads back to the results and then home. A term that finds nothing
+# opens the results, the sample song's row with its artwork; the row opens the song's page, the
+# title bar's back arrow leads back to the results, the term beside it to the search again, and
+# the arrow then home. A term that finds nothing
 # says so on its page, and a search with the service gone offers to try again. Each screen
 # reached is drawn (not blank). Skipped without Xvfb.
 # window_text_search_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -69,6 +70,13 @@ window_road "results: the song's page" 'screen pushed: VQUTrackPageViewControlle
 window_until "$within" song_page_in || fail "results: not the sample song's page"
 window_click "$back_x" "$back_y"
 window_until "$within" first_result_drawn || fail "back: not the results again"
+# The term in the title bar opens the search again with it: its suggestions come at once; the
+# screen's close button leads back to the results.
+window_step 100 "$back_y"
+window_road "results: search again" 'screen presented: VQULegacyTextSearchViewController'
+window_until "$within" suggested || fail "search again: not with the term"
+window_click 23 "$back_y"
+window_until "$within" first_result_drawn || fail "search again: closed: not the results again"
 window_click "$back_x" "$back_y"
 window_until "$within" home_in || fail "back: not home again"
 
