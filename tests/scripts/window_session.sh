@@ -173,6 +173,8 @@ window_close() {
   else
     window_exit=124
   fi
+  # An ending that is not a clean one says what the program said last, for the failure to be found.
+  [ "$window_exit" = 0 ] || { echo "the window ended with exit code $window_exit; the program said last:"; tail -n 20 "$window_log"; }
   window_pid=
 }
 
