@@ -35,18 +35,17 @@ def formant_shift(x, alpha, n=512, hop=128, lifter=30):
 
 
 def speaker(x, rng):
-    """A new speaker from the utterance: (samples, length ratio new/old)."""
+    """A new speaker from the utterance: (samples, length ratio new/old). Pitch and tract length
+    are drawn apart, as people differ in both: a child's tract with a low voice, a long tract
+    with a high one."""
     choice = rng.random()
-    if choice < 0.35:
+    if choice < 0.3:
         # Vocal-tract length by resampling: pitch, formants and tempo together.
-        y = resample_by(x, rng.uniform(0.88, 1.14))
-    elif choice < 0.6:
-        # Pitch alone (and tempo): resampled, then the formants moved back.
-        p = rng.uniform(0.8, 1.25)
-        y = formant_shift(resample_by(x, p), 1 / p)
-    elif choice < 0.8:
-        # Formants alone: a longer or shorter tract at the same pitch.
-        y = formant_shift(x, rng.uniform(0.85, 1.18))
+        y = resample_by(x, rng.uniform(0.84, 1.2))
+    elif choice < 0.9:
+        # Pitch by resampling, then the formants moved to a tract length of their own.
+        p = rng.uniform(0.75, 1.35)
+        y = formant_shift(resample_by(x, p), rng.uniform(0.82, 1.22) / p)
     else:
         y = x
     return y, len(y) / max(len(x), 1)

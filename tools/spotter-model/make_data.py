@@ -4,7 +4,7 @@ music or silence, with a class per 10 ms frame (0 other speech and sounds, 1 "OK
 3 "lo" of the wake phrase) from the synthesiser's phone timings (espeak-ng's phoneme events,
 flite's and festival's Segment relation), all through phrase_parts.
 
-Usage: make_data.py OUT_DIR [--streams N] [--flite-streams N] [--festival-streams N]
+Usage: make_data.py OUT_DIR [--streams N] [--world-streams N] [--flite-streams N] [--festival-streams N]
                     [--heldout-streams N] [--other-streams N] [--other-synth-share F]
                     [--tune-share F] [--seconds S] [--jobs J] [--first I]
 Writes OUT_DIR/{train,tune,heldout,loso}/NAME.raw (16 kHz mono int16) and NAME.json (frame
@@ -44,13 +44,26 @@ TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "f1", "f2", "f3", "klatt", "
                   "AnxiousAndy", "Denis", "Diogo", "Gene", "Gene2", "Henrique", "Hugo", "Jacky", "Lee", "Marco",
                   "Mario", "Michael", "Mike", "Nguyen", "RicishayMax", "Storm", "Tweaky", "anika", "announcer",
                   "antonio", "boris", "caleb", "edward2", "fast", "gustave", "iven3", "kaukovalta",
-                  "klatt5", "klatt6", "marcelo", "miguel", "pablo", "pedro", "sandro", "whisperf"]
+                  "klatt5", "klatt6", "marcelo", "miguel", "pablo", "pedro", "sandro", "whisperf", "Demonic",
+                  "Mr serious", "RicishayMax2", "RicishayMax3", "UniRobot", "anikaRobot", "robosoft", "robosoft2",
+                  "robosoft3", "robosoft4", "robosoft5", "robosoft6", "robosoft7", "robosoft8"]
 HELDOUT_VARIANTS = ["m5", "f4", "klatt2", "m8", "Annie", "shelby", "steph3", "iven2"]
 # espeak-ng has no English accent left over (its others need mbrola), so the tuning voices are
 # the training accents in ordinary variants kept out of training: the biases chosen on robotic
 # and echoing variants did not carry over to the ordinary held-out ones.
 TUNE_VOICES = TRAIN_VOICES
 TUNE_VARIANTS = ["m7", "f5", "steph2", "iven4"]
+# espeak-ng's other languages saying the phrase in the training variants: speakers with accents of
+# their own (those without Latin letters read it as English in their own voice).
+WORLD_VOICES = ["af", "am", "an", "ar", "as", "az", "ba", "be", "bg", "bn", "bpy", "bs", "ca", "cmn",
+                "cmn-latn-pinyin", "cs", "cv", "cy", "da", "de", "el", "eo", "es", "es-419", "et", "eu",
+                "fa", "fa-latn", "fi", "fr-be", "fr-ch", "fr", "ga", "gd", "gn", "grc", "gu", "hak", "haw",
+                "he", "hi", "hr", "ht", "hu", "hy", "hyw", "ia", "id", "io", "is", "it", "ja", "jbo", "ka", "kk",
+                "kl", "kn", "ko", "kok", "ku", "ky", "la", "lb", "lfn", "lt", "ltg", "lv", "mi", "mk", "ml", "mr",
+                "ms", "mt", "my", "nb", "nci", "ne", "nl", "nog", "om", "or", "pa", "pap", "piqd", "pl", "pt",
+                "pt-br", "py", "qdb", "qu", "quc", "qya", "ro", "ru", "ru-lv", "sd", "shn", "si", "sjn", "sk", "sl",
+                "smj", "sq", "sr", "sv", "sw", "ta", "te", "th", "tk", "tn", "tr", "tt", "ug", "uk", "ur", "uz",
+                "vi", "vi-vn-x-central", "vi-vn-x-south", "yue"]
 
 PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
 QUESTIONS = ["what's the weather in Paris", "play something by the Beatles", "who sings this song",
@@ -94,24 +107,25 @@ SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train wa
 
 # The accents and variants of espeak-ng's "train", "heldout" and "tune" streams.
 VOICE_SETS = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
-              "tune": (TUNE_VOICES, TUNE_VARIANTS)}
+              "tune": (TUNE_VOICES, TUNE_VARIANTS), "world": (WORLD_VOICES, TRAIN_VARIANTS)}
 # flite's and festival's voices. Their Kal voices and festival's voices of other languages (an
 # accent is a voice too) are trained on; the others are only ever heard by the held-out set. The
 # tuning streams of these two use their training voices: they have no ordinary voice to spare.
-# festival's Hindi voice reads no Latin letters and its Russian one spells "Quillo" out.
+# festival's Hindi, Marathi and Telugu voices read no Latin letters and its Russian one spells
+# "Quillo" out.
 OTHER_VOICES = {
     ("flite", "train"): ["kal", "kal16"],
     ("flite", "heldout"): ["awb", "rms", "slt"],
     ("festival", "train"): ["kal_diphone", "lp_diphone", "pc_diphone", "upc_ca_ona_hts", "czech_dita",
-                            "czech_machac", "suo_fi_lj_diphone", "hy_fi_mv_diphone"],
+                            "czech_machac", "czech_krb", "czech_ph", "suo_fi_lj_diphone", "hy_fi_mv_diphone"],
     ("festival", "heldout"): ["ked_diphone", "cmu_us_slt_arctic_hts"],
 }
 SYNTHS = ["espeak", "flite", "festival"]
 
 
 def split_kind(kind):
-    """(synthesiser, voice set) of a stream kind: "train", "heldout", "tune" are espeak-ng's,
-    "train:flite", "loso:espeak" and the like name the synthesiser."""
+    """(synthesiser, voice set) of a stream kind: "train", "world", "heldout", "tune" are
+    espeak-ng's, "train:flite", "loso:espeak" and the like name the synthesiser."""
     role, _, synth = kind.partition(":")
     return synth or "espeak", role
 
@@ -182,7 +196,12 @@ def phrase_parts(segments, ok_word, quillo_word):
     if not ok or not quillo:
         return None
     vowel = next((i for i, s in enumerate(quillo) if s[0][0] in VOWELS), None)
-    if vowel is None or vowel + 1 >= len(quillo):
+    if vowel is None:
+        return None
+    # An accent that reads "Qu" as a vowel of its own ("ku-illo") has the "i" after it.
+    while vowel + 1 < len(quillo) and quillo[vowel + 1][0][0] in VOWELS:
+        vowel += 1
+    if vowel + 1 >= len(quillo):
         return None
     # "Quil" ends halfway into the "l" after the vowel (all of a doubled one), or into whatever
     # consonant an accent puts there.
@@ -267,7 +286,7 @@ def make_stream(job):
     name, seconds, voice_kind, mix, beds, seed, out_dir = job
     engine, role = split_kind(voice_kind)
     # Training streams are changed into speakers, rooms and microphones of their own.
-    augmenting = role == "train"
+    augmenting = role in ("train", "world")
     rng = random.Random(seed)
     voices = voice_list(voice_kind)
     music = load_music()
@@ -363,6 +382,8 @@ def main():
     # Training streams by flite's and festival's training voices.
     parser.add_argument("--flite-streams", type=int, default=50)
     parser.add_argument("--festival-streams", type=int, default=75)
+    # Training streams by espeak-ng's other languages.
+    parser.add_argument("--world-streams", type=int, default=0)
     parser.add_argument("--heldout-streams", type=int, default=20)
     # Other speech and music, a minute a stream: enough hours to tell a false wake an hour from none.
     parser.add_argument("--other-streams", type=int, default=480)
@@ -382,6 +403,8 @@ def main():
     train = os.path.join(args.out, "train")
     for i in range(args.first, args.first + args.streams):
         jobs.append((f"train{i:04d}", args.seconds, "train", train_mix, "train", 1000 + i, train))
+    for i in range(args.first, args.first + args.world_streams):
+        jobs.append((f"train-world{i:04d}", args.seconds, "world", train_mix, "train", 800000 + i, train))
     for s, (synth, count) in enumerate((("flite", args.flite_streams), ("festival", args.festival_streams)), 1):
         for i in range(args.first, args.first + count):
             jobs.append((f"train-{synth}{i:04d}", args.seconds, "train:" + synth, train_mix, "train",

@@ -256,6 +256,20 @@ def measure(tool, model, data_dir, jobs, leave_out=None):
     return results
 
 
+def checkpoint_score(tool, source, data_dir, work, jobs, shifts, keep):
+    """How good a network is for stopping on: at the shift of those tried that spots the most
+    tuning phrases with at most FALSE_PER_HOUR false wakes an hour, the phrases spotted less the
+    wakes on near misses (None when every shift wakes more often)."""
+    path = os.path.join(work, "checkpoint.bin")
+    best = None
+    for shift in shifts:
+        shift_phrase_biases(source, shift, path)
+        spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs, keep)
+        if per_hour <= FALSE_PER_HOUR and (best is None or spotted > best[1]):
+            best = (shift, spotted, f["other"]["near"])
+    return best
+
+
 def tuning_figures(tool, model, data_dir, jobs, keep=lambda synth: True):
     """Tuning phrases spotted and false wakes per hour of the tuning set, and its figures."""
     f = evaluate(tool, model, data_dir, jobs, "tune", keep)
@@ -340,6 +354,11 @@ def main():
     parser.add_argument("--measure")
     # The output bias shifts tried, comma-separated.
     parser.add_argument("--shifts", type=lambda text: [float(v) for v in text.split(",")], default=SHIFTS)
+    # Every this many epochs the network is judged on the tuning set at --tune-shifts, and the best
+    # so far is the one the run ends with (0: the last epoch's).
+    parser.add_argument("--tune-every", type=int, default=0)
+    parser.add_argument("--tune-shifts", type=lambda text: [float(v) for v in text.split(",")],
+                        default=[0.5, 0.75, 1.0])
     args = parser.parse_args()
     work = args.run_dir or args.data
     os.makedirs(work, exist_ok=True)
@@ -388,6 +407,8 @@ def main():
     optimiser = torch.optim.Adam(net.parameters(), lr=args.lr)
     loss_fn = torch.nn.CrossEntropyLoss(reduction="none")
     history = []
+    # (epoch, score) of the best network on the tuning set so far.
+    stop = None
     train_started = time.time()
     for epoch in range(args.epochs):
         order = torch.randperm(len(centres))[:args.epoch_frames]
@@ -411,21 +432,40 @@ def main():
         history.append((epoch + 1, total / len(order), accuracy))
         print(f"epoch {epoch + 1}: loss {total / len(order):.4f}, check frames {accuracy:.4f}, "
               f"{time.time() - started:.0f} s", flush=True)
+        if args.tune_every and ((epoch + 1) % args.tune_every == 0 or progress >= 1.0):
+            judged = os.path.join(work, "judged.bin")
+            write_model(net, minima, norms, judged)
+            score = checkpoint_score(tool, judged, args.data, work, args.jobs, args.tune_shifts, keep)
+            value = score[1] - score[2] if score else None
+            print(f"epoch {epoch + 1} on the tuning set: " +
+                  (f"shift {score[0]:+.2f}, {score[1]} phrases, {score[2]} near-miss wakes, score {value}"
+                   if score else "every shift wakes too often"), flush=True)
+            if value is not None and (stop is None or value > stop[1]):
+                stop = (epoch + 1, value)
+                os.replace(judged, os.path.join(work, "best.bin"))
         if progress >= 1.0:
             break
 
     trained = os.path.join(work, "trained.bin")
-    write_model(net, minima, norms, trained)
+    if stop:
+        # The network of the epoch the tuning set liked best, not the last one.
+        os.replace(os.path.join(work, "best.bin"), trained)
+        read_model(net, trained)
+        confusion = frame_accuracy(net, vblocks, vcentres, vclasses)
+        print(f"kept epoch {stop[0]} (score {stop[1]})", flush=True)
+    else:
+        write_model(net, minima, norms, trained)
     shift, tuning, how = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference, keep)
     shift_phrase_biases(trained, shift, model_path)
     figures = evaluate(tool, model_path, args.data, args.jobs)
     print(json.dumps(figures), flush=True)
     per_synth = measure(tool, model_path, args.data, args.jobs, args.leave_out)
     report(args, train_raws, counts, history, confusion, (shift, tuning, how), figures, per_synth,
-           time.time() - started, report_path)
+           time.time() - started, report_path, stop)
 
 
-def report(args, train_raws, counts, history, confusion, calibration, figures, per_synth, seconds, path):
+def report(args, train_raws, counts, history, confusion, calibration, figures, per_synth, seconds, path,
+           stop=None):
     def rate(g):
         f = figures[g]
         return f"{f['spotted']} of {f['phrases']} ({100 * f['spotted'] / max(f['phrases'], 1):.1f} %)"
@@ -461,7 +501,9 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, p
         f"; near-miss frames weighted {args.near_weight:g} times in the loss" +
         f"; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
         f"from the whole set, on {args.threads} threads; "
-        f"{seconds / 60:.0f} min in all.",
+        f"{seconds / 60:.0f} min in all" +
+        (f"; the network kept is epoch {stop[0]}'s, the best on the tuning set judged every "
+         f"{args.tune_every} epochs" if stop else "") + ".",
         "",
         "| epoch | training loss | frame accuracy (training voices, unseen streams) |",
         "|---|---|---|",
