@@ -10,6 +10,7 @@
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRefresh.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -82,12 +83,16 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     KeyboardView::setHardwareKeyboardAttached(true);
     // Alerts and sheets are drawn over the screen, not only listed.
     AlertWindow::setDrawnOnScreen(true);
+    // Layer animations are drawn frame by frame as they run on the uptime clock, as a user sees
+    // them; the application's completions keep their timing.
+    View::setAnimationsShownOnClock(true);
     return host;
 }
 
 DisplayHost::~DisplayHost() {
     KeyboardView::setHardwareKeyboardAttached(false);
     AlertWindow::setDrawnOnScreen(false);
+    View::setAnimationsShownOnClock(false);
     if (window_ || renderer_) RunLoop::main().setWakeUpHandler({});
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -147,12 +152,14 @@ void DisplayHost::present() {
     frame_->draw(key.get());
     // Drawing lays the tree out, and the layout's own changes are in this frame.
     (void)ScreenRefresh::take();
+    // An animation drawn under way owes the next frame; none: the host sleeps until asked.
+    const bool animating = ScreenRefresh::takeAnimationFrame();
     // The bars beside a resized window's screen are black.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     frame_->upload();
     SDL_RenderPresent(renderer_);
-    dirty_ = false;
+    dirty_ = animating;
     lastFrameTime_ = uptime();
     ++frames_;
     if (framePresented_) framePresented_(frames_);

@@ -22,12 +22,13 @@ class ScreenFrame;
 // density where it has one); a window resized shows the screen whole, scaled evenly between black
 // bars, its layout kept in points. It runs the main thread: the thread waits on the window's events
 // and the main run loop's next deadline together, runs what falls due, and draws a frame only when
-// a view asked for one (ScreenRefresh), an input came or the window was exposed, at most once per
-// refresh; otherwise it sleeps. The left button pressed, dragged and released is one touch; the
-// wheel scrolls the scroll view under the pointer; keys and text go to an alert drawn over the
-// screen, else to the key window's first responder; Escape picks an alert's cancel button, else
-// goes back as the back button does. One host at a time; made, run and destroyed on the main
-// thread.
+// a view asked for one (ScreenRefresh), an input came, the window was exposed or the last frame
+// drew an animation under way, at most once per refresh; otherwise it sleeps. While the window is
+// open, layer animations are drawn as they run on the clock (View::animationsShownOnClock). The
+// left button pressed, dragged and released is one touch; the wheel scrolls the scroll view under
+// the pointer; keys and text go to an alert drawn over the screen, else to the key window's first
+// responder; Escape picks an alert's cancel button, else goes back as the back button does. One
+// host at a time; made, run and destroyed on the main thread.
 class DisplayHost {
 public:
     struct Options {

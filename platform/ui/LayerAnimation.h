@@ -20,7 +20,8 @@ public:
 
 // An animation attached to a view's layer under a key: what it animates, through which values,
 // how long one pass takes and how often it repeats (infinity: forever). Headless, it is kept as
-// state that tests and the dump read; nothing is drawn in between. While View::animationsRunOnClock
+// state that tests and the dump read; nothing is drawn in between (while
+// View::animationsShownOnClock the renderer draws it part way). While View::animationsRunOnClock
 // an animation of finite length ends on the main run loop after duration x max(1, repeatCount)
 // seconds (removed when removedOnCompletion) and tells its delegate; off the clock it stays as it
 // was added until it is removed.

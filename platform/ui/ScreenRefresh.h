@@ -13,6 +13,11 @@ public:
     // Whether a frame was asked for since the last take; clears the request.
     static bool take();
     static bool isRequested();
+    // An animation drawn under way asks for the next refresh's frame, so that it moves on; the
+    // display host takes the request once its frame is drawn. No animation drawn: no request,
+    // and the host sleeps again.
+    static void requestAnimationFrame();
+    static bool takeAnimationFrame();
 };
 
 } // namespace platform

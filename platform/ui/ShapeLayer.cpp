@@ -136,7 +136,7 @@ std::vector<std::string> ShapeLayer::animationKeys() const {
 std::optional<double> ShapeLayer::progress(const BasicAnimation& animation) const {
     if (speed_ == 0) return 0.0;
     const bool kept = animation.fillForwards && !animation.removedOnCompletion;
-    if (!View::animationsRunOnClock()) return kept ? std::optional<double>(1.0) : std::nullopt;
+    if (!View::animationsShownOnClock()) return kept ? std::optional<double>(1.0) : std::nullopt;
     const double elapsed = Clock::current()->uptime() - animation.beginTime;
     const double length = animation.duration * std::max(1.0, animation.repeatCount);
     if (elapsed >= length || animation.duration <= 0) return kept ? std::optional<double>(1.0) : std::nullopt;
@@ -178,6 +178,32 @@ double ShapeLayer::presentationOpacity() const {
     return lerpShapeValue(animation->fromValue.value_or(opacity_), animation->toValue.value_or(opacity_), *t);
 }
 
+Point ShapeLayer::presentationPosition() const {
+    const BasicAnimation* animation = animationForKeyPath("position");
+    if (!animation) return position_;
+    auto t = progress(*animation);
+    if (!t) return position_;
+    const Rect from = animation->fromRect.value_or(frame());
+    const Rect to = animation->toRect.value_or(frame());
+    return {lerpShapeValue(from.midX(), to.midX(), *t), lerpShapeValue(from.midY(), to.midY(), *t)};
+}
+
+Rect ShapeLayer::presentationFrame() const {
+    const Point position = presentationPosition();
+    const Rect shown = presentationBounds();
+    return {position.x - shown.width() / 2, position.y - shown.height() / 2, shown.width(), shown.height()};
+}
+
+bool ShapeLayer::isAnimating() const {
+    if (!View::animationsShownOnClock() || speed_ == 0) return false;
+    const double now = Clock::current()->uptime();
+    for (const auto& [key, animation] : animations_) {
+        const double length = animation.duration * std::max(1.0, animation.repeatCount);
+        if (animation.duration > 0 && now - animation.beginTime < length) return true;
+    }
+    return false;
+}
+
 void ShapeLayer::removeFromSuperlayer() {
     if (host_) host_->removeSublayer(this);
 }
@@ -187,8 +213,9 @@ void ShapeLayer::draw(cairo_t* cr) const {
     auto path = presentationPath();
     if (!path || opacity <= 0) return;
     const Rect shown = presentationBounds();
+    const Point position = presentationPosition();
     cairo_save(cr);
-    cairo_translate(cr, position_.x - shown.width() / 2 - shown.x(), position_.y - shown.height() / 2 - shown.y());
+    cairo_translate(cr, position.x - shown.width() / 2 - shown.x(), position.y - shown.height() / 2 - shown.y());
     cairo_push_group(cr);
     double r, g, b, a;
     path->addToCairo(cr);

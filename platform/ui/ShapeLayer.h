@@ -23,8 +23,9 @@ class View;
 
 // A layer that fills and strokes a path: a view's mask, or a sublayer drawn under the view's
 // subviews. Its geometry is its bounds about its position (the anchor in the middle). Off the
-// clock animations show their end at once; while View::animationsRunOnClock the presentation
-// values follow each animation's timing on the test clock, and an animation with a didStop
+// clock animations show their end at once; while View::animationsShownOnClock the presentation
+// values follow each animation's timing on the clock, and while View::animationsRunOnClock an
+// animation with a didStop
 // ends on the main run loop after its duration (off the clock: at the next turn). While the
 // layer's speed is 0 (an interactive transition holds it) it shows each animation's start and
 // the completions of its transactions wait until the speed is set again. Main thread only.
@@ -102,9 +103,14 @@ public:
     std::vector<std::string> animationKeys() const;
 
     // What the screen shows now: the animations' values at this moment, else the layer's own.
+    // A "position" animation moves the layer between the middles of its two rectangles.
     std::optional<BezierPath> presentationPath() const;
     Rect presentationBounds() const;
     double presentationOpacity() const;
+    Point presentationPosition() const;
+    Rect presentationFrame() const;
+    // Whether an animation of the layer is under way now, so that the next frame shows it further on.
+    bool isAnimating() const;
 
     // As a sublayer of a view (View::addSublayer): the view, or null.
     View* superlayerView() const { return host_; }

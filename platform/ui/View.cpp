@@ -110,12 +110,46 @@ double View::presentationValue(const std::string& keyPath) const {
     const double repeats = std::max(1.0, animation->repeatCount);
     const bool kept = (animation->fillMode == "forwards" || animation->fillMode == "both") && !animation->removedOnCompletion;
     const double elapsed = Clock::current()->uptime() - animation->beginTime;
-    if (!animationsRunOnClock() || animation->duration <= 0 || elapsed >= animation->totalDuration())
+    if (!animationsShownOnClock() || animation->duration <= 0 || elapsed >= animation->totalDuration())
         return kept && std::isfinite(repeats) ? values.back() + (repeats - 1) * step : model;
     const double pass = std::floor(std::max(0.0, elapsed) / animation->duration);
     const double fraction = (std::max(0.0, elapsed) - pass * animation->duration) / animation->duration;
     return keyframeLayerValue(values, animation->keyTimes, timingCurveProgress(animation->timingFunction, fraction)) +
            pass * step;
+}
+
+double View::presentationAlpha() const { return layerAnimations_.empty() ? alpha_ : presentationValue("opacity"); }
+
+AffineTransform View::presentationPlacementTransform() const {
+    if (layerAnimations_.empty()) return placementTransform();
+    bool scaled = false, scaledX = false, scaledY = false, rotated = false;
+    for (const auto& [key, animation] : layerAnimations_) {
+        scaled = scaled || animation.keyPath == "transform.scale";
+        scaledX = scaledX || animation.keyPath == "transform.scale.x";
+        scaledY = scaledY || animation.keyPath == "transform.scale.y";
+        rotated = rotated || animation.keyPath == "transform.rotation.z" || animation.keyPath == "transform.rotation";
+    }
+    if (!scaled && !scaledX && !scaledY && !rotated) return placementTransform();
+    const double sx = presentationValue(scaled ? "transform.scale" : "transform.scale.x");
+    const double sy = presentationValue(scaled ? "transform.scale" : "transform.scale.y");
+    double angle = presentationValue("transform.rotation.z");
+    for (const auto& [key, animation] : layerAnimations_)
+        if (animation.keyPath == "transform.rotation") angle = presentationValue("transform.rotation");
+    const AffineTransform shown = AffineTransform::scale(sx, sy)
+                                      .concat(AffineTransform::rotation(angle))
+                                      .concat(AffineTransform::translation(transform_.tx, transform_.ty));
+    const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
+    return AffineTransform::translation(-anchor.x, -anchor.y)
+        .concat(shown)
+        .concat(AffineTransform::translation(center_.x, center_.y));
+}
+
+bool View::hasRunningAnimation() const {
+    if (!animationsShownOnClock()) return false;
+    const double now = Clock::current()->uptime();
+    for (const auto& [key, animation] : layerAnimations_)
+        if (animation.duration > 0 && now - animation.beginTime < animation.totalDuration()) return true;
+    return false;
 }
 
 void View::addSublayer(const std::shared_ptr<ShapeLayer>& layer) { insertSublayerAbove(layer, nullptr); }
@@ -481,10 +515,14 @@ void View::touchesCancelled(const std::vector<Touch>& touches) {
 namespace {
 
 std::atomic<bool> animationsOnClock{false};
+std::atomic<bool> animationsDrawnOnClock{false};
 // The duration of the animation block being run, for the animations it starts (main thread only).
 std::vector<double> animationBlockDurations;
 
-void animationsOffForTesting() { animationsOnClock = false; }
+void animationsOffForTesting() {
+    animationsOnClock = false;
+    animationsDrawnOnClock = false;
+}
 [[maybe_unused]] const bool animationResetRegistered = ResetRegistry::add(&animationsOffForTesting);
 
 } // namespace
@@ -496,6 +534,8 @@ std::optional<double> View::currentAnimationDuration() {
 
 void View::setAnimationsRunOnClock(bool value) { animationsOnClock = value; }
 bool View::animationsRunOnClock() { return animationsOnClock; }
+void View::setAnimationsShownOnClock(bool value) { animationsDrawnOnClock = value; }
+bool View::animationsShownOnClock() { return animationsOnClock || animationsDrawnOnClock; }
 
 void View::animateWithDuration(double duration, const std::function<void()>& animations,
                                const std::function<void(bool)>& completion) {

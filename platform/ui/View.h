@@ -244,6 +244,10 @@ public:
     // clock. The test environment switches it back off.
     static void setAnimationsRunOnClock(bool value);
     static bool animationsRunOnClock();
+    // Layer animations drawn as they run on the clock while their ends and completions keep the
+    // headless timing: the window shows them moving. True as well while they run on the clock.
+    static void setAnimationsShownOnClock(bool value);
+    static bool animationsShownOnClock();
     // Inside the animations block of animateWithDuration: its duration (nothing outside one).
     static std::optional<double> currentAnimationDuration();
 
@@ -262,9 +266,16 @@ public:
     }
     std::size_t animationCount() const { return layerAnimations_.size(); }
     // What a number-valued key path ("transform.scale", "transform.rotation.z", "opacity") of
-    // the layer shows now: the model value unless an animation on it runs (on the clock) or
+    // the layer shows now: the model value unless an animation on it runs (shown on the clock) or
     // was kept filled forwards at its end.
     double presentationValue(const std::string& keyPath) const;
+    // The alpha and the placement in the superview that the screen draws now: the model's, or
+    // the running opacity, scale and rotation animations' values.
+    double presentationAlpha() const;
+    AffineTransform presentationPlacementTransform() const;
+    // Whether a layer animation of the view is under way now (shown on the clock), so that the next
+    // frame shows it further on.
+    bool hasRunningAnimation() const;
 
     // Shape layers drawn over the view's own content and under its subviews, back to front.
     const std::vector<std::shared_ptr<ShapeLayer>>& sublayers() const { return sublayers_; }

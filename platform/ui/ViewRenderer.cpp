@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRefresh.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -121,12 +122,13 @@ bool drawsOnlyPlainBackground(const View& view) {
 // subviews can draw; none when that cannot be known (content that may leave its bounds).
 // Empty when nothing shows.
 std::optional<Rect> drawnExtent(const View& view) {
-    if (view.isHidden() || view.alpha() <= 0.001) return Rect{};
+    if (view.isHidden() || view.presentationAlpha() <= 0.001) return Rect{};
     const Rect& b = view.bounds();
     if (const auto& mask = view.maskLayer()) {
         std::optional<BezierPath> path = mask->presentationPath();
         if (!path) return Rect{};
-        return path->bounds().offsetBy(b.x() + mask->frame().x(), b.y() + mask->frame().y());
+        const Rect placed = mask->presentationFrame();
+        return path->bounds().offsetBy(b.x() + placed.x(), b.y() + placed.y());
     }
     if (view.clipsToBounds()) return b;
     if (!view.sublayers().empty() || !drawsWithinBounds(view)) return std::nullopt;
@@ -137,7 +139,7 @@ std::optional<Rect> drawnExtent(const View& view) {
         auto inner = drawnExtent(*subview);
         if (!inner) return std::nullopt;
         if (inner->isEmpty()) continue;
-        const Rect placed = subview->placementTransform().applyToRect(*inner);
+        const Rect placed = subview->presentationPlacementTransform().applyToRect(*inner);
         extent = extent ? extent->unionWith(placed) : placed;
     }
     return extent.value_or(Rect{});
@@ -148,7 +150,7 @@ std::optional<Rect> drawnExtent(const View& view) {
 // and its subviews draw is known to lie out of it too, as the rows of a long page scrolled out
 // of sight.
 bool canShowInClip(const View& subview, const Rect& clip) {
-    const AffineTransform placement = subview.placementTransform();
+    const AffineTransform placement = subview.presentationPlacementTransform();
     if (placement.applyToRect(subview.bounds()).intersects(clip)) return true;
     const std::optional<Rect> extent = drawnExtent(subview);
     return !extent || extent->isEmpty() || placement.applyToRect(*extent).intersects(clip);
@@ -266,11 +268,17 @@ void rasterizeMask(cairo_t* cr, DeviceMask& mask, const BezierPath& path, Point 
 } // namespace
 
 void ViewRenderer::draw(View& view, cairo_t* cr) {
-    if (view.isHidden() || view.alpha() <= 0.001) return;
+    if (view.isHidden()) return;
+    const double alpha = view.presentationAlpha();
+    // An animation under way here (faded out for now, too) is drawn again at the next refresh.
+    if (view.hasRunningAnimation() || (view.maskLayer() && view.maskLayer()->isAnimating()) ||
+        std::any_of(view.sublayers().begin(), view.sublayers().end(), [](const auto& layer) { return layer->isAnimating(); }))
+        ScreenRefresh::requestAnimationFrame();
+    if (alpha <= 0.001) return;
     cairo_save(cr);
     // From the superview's coordinates into the view's bounds coordinates.
     const Rect& b = view.bounds();
-    AffineTransform placement = view.placementTransform();
+    AffineTransform placement = view.presentationPlacementTransform();
     cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
     cairo_transform(cr, &m);
     // A mask lets through only what its path fills; a mask without a path hides the view. A
@@ -285,7 +293,8 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
             cairo_restore(cr);
             return;
         }
-        const Point origin{b.x() + mask->frame().x(), b.y() + mask->frame().y()};
+        const Rect placed = mask->presentationFrame();
+        const Point origin{b.x() + placed.x(), b.y() + placed.y()};
         maskWithinBounds = within(path->bounds().offsetBy(origin.x, origin.y), b);
         if (drawsOnlyPlainBackground(view)) {
             // A square-cornered colour under a mask inside it is the mask's shape filled.
@@ -308,14 +317,14 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     }
     const bool masked = view.maskView() != nullptr;
     const bool foldsOpacity = !masked && drawsOnlyPlainBackground(view);
-    const bool group = (view.alpha() < 1 && !foldsOpacity) || masked;
+    const bool group = (alpha < 1 && !foldsOpacity) || masked;
     if (group) {
         // A group is as large as the clip: kept to what the view covers, it stays small.
         if (auto extent = drawnExtent(view); extent && !extent->isEmpty()) clipToDevicePixels(cr, *extent);
         cairo_push_group(cr);
     }
 
-    if (view.backgroundColor() && setSource(cr, *view.backgroundColor(), foldsOpacity ? view.alpha() : 1)) {
+    if (view.backgroundColor() && setSource(cr, *view.backgroundColor(), foldsOpacity ? alpha : 1)) {
         if (background) {
             addPath(cr, background->path, background->origin);
             setFillRule(cr, background->rule);
@@ -367,7 +376,7 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
             content = cairo_pop_group(cr);
         }
         cairo_set_source(cr, content);
-        cairo_paint_with_alpha(cr, view.alpha());
+        cairo_paint_with_alpha(cr, alpha);
         cairo_pattern_destroy(content);
     }
     if (deviceMask.surface) {

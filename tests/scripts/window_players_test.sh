@@ -3,8 +3,9 @@
 # opened again from the History tab, draws its artwork again; its video opens the full-screen
 # video player, which shows the video's card and plays it (its picture moves, the bar under it
 # too); closed, the page is back as it was, with nothing left at its bottom right, and the program
-# idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player; a
-# tap on it opens the full-screen player within 2 s, and its queue lists the track.
+# idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player, the
+# waves in its circle moving; a tap on it opens the full-screen player within 2 s, and its queue
+# lists the track.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -139,6 +140,17 @@ mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
 window_until "$within" mini_player_coach_mark || { echo "FAIL: play: no mini player"; failures=$((failures + 1)); }
 window_click 77 181
 window_until "$within" track_page_uncovered || { echo "FAIL: play: the coach mark stays"; failures=$((failures + 1)); }
+# The mini player's circle: its waves move over the dark disc (two samples differ), in more than
+# the disc's one colour.
+waves_move() {
+  local first second
+  first=$(region 190 522 40 32) second=$(region 190 522 40 32)
+  [ "$first" != "$second" ] && [ "$(region_colours 190 522 40 32)" -gt 3 ]
+}
+window_until "$within" waves_move || {
+  echo "FAIL: play: the mini player's waves stand still"; failures=$((failures + 1))
+  [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/mini.png"
+}
 # A tap on the mini player, at the bottom right above the tab bar.
 window_mark
 window_click 300 545

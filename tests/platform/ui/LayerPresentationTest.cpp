@@ -1,5 +1,6 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenRefresh.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 
 using namespace platform;
@@ -158,4 +160,103 @@ TEST(LayerPresentationTest, WindowsListInTheOrderMade) {
     listed.clear();
     first.reset();
     for (const auto& window : Window::windows()) EXPECT_NE(window.get(), gone);
+}
+
+// Shown on the clock (as in the window), the renderer draws running animations where they are
+// now (a mask sliding on its "position", a view fading) and asks for the next frame only while
+// one is under way.
+TEST(LayerPresentationTest, RendererDrawsAnimationsPartWayAndAsksForFramesOnlyWhileTheyRun) {
+    TestEnvironment env;
+    View::setAnimationsShownOnClock(true);
+    // The application's completions keep their headless timing.
+    bool completed = false;
+    View::animateWithDuration(
+        1, [] {}, [&](bool) { completed = true; });
+    EXPECT_TRUE(completed);
+    auto root = std::make_shared<View>(Rect{0, 0, 40, 40});
+    auto band = std::make_shared<View>(Rect{0, 0, 40, 20});
+    band->setBackgroundColor(Color::colorWithRed(1, 0, 0, 1));
+    auto mask = std::make_shared<ShapeLayer>();
+    mask->setPath(BezierPath::pathWithRect({0, 0, 20, 20}));
+    band->setMaskLayer(mask);
+    BasicAnimation slide;
+    slide.keyPath = "position";
+    slide.duration = 1;
+    slide.timing = TimingFunction::Linear;
+    slide.fromRect = Rect{0, 0, 0, 0};
+    slide.toRect = Rect{20, 0, 0, 0};
+    mask->addAnimation(slide, "slide");
+    auto fading = std::make_shared<View>(Rect{0, 20, 40, 20});
+    fading->setBackgroundColor(Color::colorWithRed(0, 0, 1, 1));
+    LayerAnimation fade;
+    fade.keyPath = "opacity";
+    fade.values = {0, 1};
+    fade.duration = 2;
+    fade.timingFunction = "linear";
+    fading->addAnimation(fade, "fade");
+    root->addSubview(band);
+    root->addSubview(fading);
+
+    auto pixel = [&](int x, int y) {
+        auto png = ViewRenderer::renderToPNGData(*root, 1);
+        EXPECT_TRUE(png);
+        auto image = Image::imageWithData(*png);
+        EXPECT_TRUE(image);
+        const auto& rgba = (*image)->rgba();
+        const std::size_t at = (std::size_t(y) * 40 + std::size_t(x)) * 4;
+        return std::array<int, 4>{rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+    };
+    (void)ScreenRefresh::takeAnimationFrame();
+    env.advance(0.5);
+    // Half way the mask has moved 10 points: red from x 10 to 30.
+    EXPECT_EQ(pixel(5, 10)[0], 0);
+    EXPECT_GT(pixel(25, 10)[0], 200);
+    EXPECT_EQ(pixel(35, 10)[0], 0);
+    // A quarter into the fade the blue shows at a quarter.
+    EXPECT_NEAR(pixel(20, 30)[3], 64, 3);
+    EXPECT_TRUE(ScreenRefresh::takeAnimationFrame());
+
+    // The slide is over (the mask back where its model is), the fade goes on.
+    env.advance(1);
+    EXPECT_GT(pixel(5, 10)[0], 200);
+    EXPECT_EQ(pixel(25, 10)[0], 0);
+    EXPECT_TRUE(ScreenRefresh::takeAnimationFrame());
+
+    // Nothing runs: the view shows its model (opaque) and no frame is asked for.
+    env.advance(1);
+    EXPECT_EQ(pixel(20, 30)[3], 255);
+    EXPECT_FALSE(ScreenRefresh::takeAnimationFrame());
+    // An animation on a hidden view asks for none either.
+    fading->addAnimation(fade, "fade");
+    fading->setHidden(true);
+    (void)pixel(0, 0);
+    EXPECT_FALSE(ScreenRefresh::takeAnimationFrame());
+}
+
+// A turning view is drawn turned about its anchor point while the turn runs.
+TEST(LayerPresentationTest, RendererTurnsAViewWithItsRotationAnimation) {
+    TestEnvironment env;
+    View::setAnimationsShownOnClock(true);
+    auto root = std::make_shared<View>(Rect{0, 0, 40, 40});
+    // A bar across the middle, 40 x 4 points.
+    auto bar = std::make_shared<View>(Rect{0, 18, 40, 4});
+    bar->setBackgroundColor(Color::colorWithRed(0, 1, 0, 1));
+    root->addSubview(bar);
+    LayerAnimation turn;
+    turn.keyPath = "transform.rotation.z";
+    turn.values = {0, 2 * std::numbers::pi};
+    turn.duration = 1;
+    turn.timingFunction = "linear";
+    bar->addAnimation(turn, "turn");
+    env.advance(0.25);
+    auto png = ViewRenderer::renderToPNGData(*root, 1);
+    ASSERT_TRUE(png);
+    auto image = Image::imageWithData(*png);
+    ASSERT_TRUE(image);
+    const auto& rgba = (*image)->rgba();
+    auto green = [&](int x, int y) { return rgba[(std::size_t(y) * 40 + std::size_t(x)) * 4 + 1]; };
+    // A quarter turn: the bar stands upright.
+    EXPECT_GT(green(20, 4), 200);
+    EXPECT_EQ(green(4, 20), 0);
+    EXPECT_TRUE(ScreenRefresh::takeAnimationFrame());
 }
