@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Times the application's window as a user meets it, under a virtual X display.
+"""Times the application's launch as a user meets it, under a virtual X display.
 
     bench/window_launch.py [BUILD_DIR] [--runs N] [--idle SECONDS]
 
-Starts Xvfb and, N times, `varnello` (the window) against the local service, then reports:
+Starts Xvfb and, N times in turns, a bare window (bench/bare_window: SDL2, cairo and one line of
+Pango text, the same libraries the display draws with), `varnello` (the window) against the local
+service and `varnello --headless`, each with a home of its own, then reports:
   - launch to first frame: from starting the program to its first frame on screen, as the
     program notes it in its user log (its own clock, from the launch's start) and as seen from
-    here (the log line's arrival, which adds loading the program and its libraries);
+    here (the log line's arrival, which adds loading the program and its libraries), beside the
+    bare window's start to its first frame, seen from here the same way;
+  - the headless launch: from starting `varnello --headless` to its exit;
   - an idle window's share of one core: the program's CPU time over SECONDS once it has drawn
     and settled, with nothing happening (the goal: below 1%).
-The goals: first frame under 300 ms, idle below 1%. Meant for a quiet machine; it measures, it
-does not judge.
+The goals: first frame within 2x of the bare window, the headless launch under 100 ms, idle
+below 1%. Meant for a quiet machine; it measures, it does not judge.
 """
 import argparse
 import glob
@@ -109,6 +113,34 @@ def one_run(build, display, service, idle_seconds):
     return own, seen, idle, closed, code
 
 
+def bare_run(build, display):
+    """Start to first frame of the bare window, in milliseconds, seen from here."""
+    program = os.path.join(build, "bench", "bare-window")
+    env = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+    started = time.monotonic()
+    bare = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    line = bare.stdout.readline()
+    seen = (time.monotonic() - started) * 1000
+    bare.terminate()  # SDL turns the signal into the window's close
+    try:
+        bare.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        bare.kill()
+    return seen if line.startswith("first frame") else None
+
+
+def headless_run(build, service):
+    """Start to exit of a headless launch, in milliseconds."""
+    home = tempfile.mkdtemp(prefix="varnello-headless-bench-")
+    env = dict(os.environ, VARNELLO_HOME=home)
+    started = time.monotonic()
+    done = subprocess.run([os.path.join(build, "varnello"), "--service", service, "--headless"], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    took = (time.monotonic() - started) * 1000
+    shutil.rmtree(home, ignore_errors=True)
+    return took if done.returncode == 0 else None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.path.join(SOURCE, "build"))
@@ -120,7 +152,11 @@ def main():
     xvfb, display = start_display(folder)
     service, address = start_service(args.build, folder)
     try:
-        results = [one_run(args.build, display, address, args.idle if i == 0 else 0) for i in range(args.runs)]
+        results, bare, headless = [], [], []
+        for i in range(args.runs):
+            bare.append(bare_run(args.build, display))
+            results.append(one_run(args.build, display, address, args.idle if i == 0 else 0))
+            headless.append(headless_run(args.build, address))
     finally:
         service.terminate()
         xvfb.terminate()
@@ -129,8 +165,18 @@ def main():
     seen = [r[1] for r in results if r[0] is not None]
     if not own:
         raise SystemExit("no run drew a frame")
-    print(f"launch to first frame, program's clock: median {statistics.median(own):.0f} ms, worst {max(own):.0f} ms (goal 300 ms)")
+    bare = [b for b in bare if b is not None]
+    headless = [h for h in headless if h is not None]
+    if not bare:
+        raise SystemExit("the bare window drew no frame")
+    print(f"launch to first frame, program's clock: median {statistics.median(own):.0f} ms, worst {max(own):.0f} ms")
     print(f"launch to first frame, from here:       median {statistics.median(seen):.0f} ms, worst {max(seen):.0f} ms")
+    print(f"bare window's first frame, from here:   median {statistics.median(bare):.0f} ms, worst {max(bare):.0f} ms")
+    print(f"launch to first frame: {statistics.median(seen) / statistics.median(bare):.2f}x the bare window (goal 2x)")
+    if headless:
+        print(f"headless launch, start to exit:         median {statistics.median(headless):.0f} ms, "
+              f"worst {max(headless):.0f} ms (goal 100 ms)")
+    print(f"headless launches that failed: {args.runs - len(headless)}")
     if results[0][2] is not None:
         print(f"idle window: {results[0][2]:.2f}% of one core over {args.idle:.0f} s (goal below 1%)")
     print("exit codes after closing: " + ", ".join(str(r[4]) for r in results))
