@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The ways back in a window, by clicks and keys: the Home tab shows the launch's own home page
-# (its title bar drawn alike, its settings card where the launch's is); the settings' Search and
-# Advanced pages, the text search's results, the lyrics and the track page each carry a back
-# control in their title bar that takes them back; a search opened from the History tab is popped
-# by the back key and by its back control. Each screen reached is drawn (not blank). Skipped
-# without Xvfb.
+# (its title bar drawn alike, its settings card where the launch's is), whose magnifying glass
+# opens the text search; the settings' Search and Advanced pages, the text search's results, the
+# lyrics and the track page each carry a back control in their title bar that takes them back; a
+# search opened from the History tab is popped by the back key and by its back control. Each
+# screen reached is drawn (not blank). Skipped without Xvfb.
 # window_back_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -66,8 +66,8 @@ window_road "settings: advanced" 'screen pushed: PreferencesAdvancedViewControll
 back_by_arrow "settings: advanced" settings_end_in
 back_by_arrow "settings" home_in
 
-# The text search's results for a typed term.
-window_step 187 95
+# The home page's magnifying glass: the text search, and its results for a typed term.
+window_step "$arrow_x" "$arrow_y"
 window_road "search" 'screen presented: VQULegacyTextSearchViewController'
 search_in() { [ "$(window_colour_at 100 213)" = 0E0E0F ]; }
 window_until "$within" search_in || fail "search: the screen is not drawn"

@@ -28,31 +28,32 @@ release() { xdotool mouseup 1; }
 
 # Points of the 375 x 667 screen: the listen button in the tab bar; a point that the home page
 # draws in its account card and the track page in its header picture, and their colours there
-# and in their bars (fixed: a sample taken as a page comes in may be a frame of its slide).
-bar_y=639 x=60 y=150
+# and in their bars, right of the home bar's magnifying glass (fixed: a sample taken as a page
+# comes in may be a frame of its slide).
+bar_y=639 x=60 y=150 bar_x=70
 home=4C9E50 home_bar=2E2E2E track=214170 track_bar=0F1E3D
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
 window_pass_permissions "$within"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
-home_shown() { [ "$(window_colour_at "$x" "$y")" = "$home" ] && [ "$(window_colour_at 20 42)" = "$home_bar" ]; }
+home_shown() { [ "$(window_colour_at "$x" "$y")" = "$home" ] && [ "$(window_colour_at "$bar_x" 42)" = "$home_bar" ]; }
 window_until "$within" home_shown || { echo "FAIL: home: not drawn"; exit 1; }
 window_click 187 "$bar_y"
 window_wait_for 'screen pushed: VQUTrackPageViewController' "$within" || { echo "FAIL: listen: no track page"; exit 1; }
 track_shown() { [ "$(window_colour_at "$x" "$y")" = "$track" ]; }
 window_until "$within" track_shown || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
 window_wait_for 'screen updated: VQUTrackPageViewController' "$within"
-track_bar_shown() { [ "$(window_colour_at 20 42)" = "$track_bar" ]; }
+track_bar_shown() { [ "$(window_colour_at "$bar_x" 42)" = "$track_bar" ]; }
 window_until "$within" track_bar_shown || { echo "FAIL: the track page does not draw its own bar"; failures=$((failures + 1)); }
 
 # A third of the way, held: the home page at the left, its bar across the top.
 press 2 330; move 40 330; move 80 330; move 120 330
-below_shown() { [ "$(window_colour_at "$x" "$y")" != "$track" ] && [ "$(window_colour_at 20 42)" = "$home_bar" ]; }
+below_shown() { [ "$(window_colour_at "$x" "$y")" != "$track" ] && [ "$(window_colour_at "$bar_x" 42)" = "$home_bar" ]; }
 window_until "$within" below_shown || { echo "FAIL: dragging: the home page does not come in at the left"; failures=$((failures + 1)); }
 drawn "dragging"
 # Let go there: the track page comes back, with its own bar.
 release
-track_back() { [ "$(window_colour_at "$x" "$y")" = "$track" ] && [ "$(window_colour_at 20 42)" = "$track_bar" ]; }
+track_back() { [ "$(window_colour_at "$x" "$y")" = "$track" ] && [ "$(window_colour_at "$bar_x" 42)" = "$track_bar" ]; }
 window_until "$within" track_back || { echo "FAIL: let go short: the track page did not come back"; failures=$((failures + 1)); }
 drawn "let go short"
 

@@ -3,10 +3,12 @@
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
+#include "Classes/cardkinds/pages/VQUHomePageViewController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -89,6 +91,35 @@ TEST_F(TabBarHookupTest, HoldingHomeSubmitsTheAutolistenLink) {
     env_.drain();
     EXPECT_EQ(selectedTab(), VQUTabIdentifier::home);
     EXPECT_TRUE(defaults().boolForKey(VQUNavigationTabBar::kVQLDefaultKeyOMRButtonTappedOnce));
+}
+
+// The shipped page map and page kinds: the Home tab's page is the home page the launch shows.
+using HomeTabTest = AppShellTest;
+
+TEST_F(HomeTabTest, TheHomeTabShowsTheLaunchsHomePageWhoseMagnifyingGlassOpensTheTextSearch) {
+    platform::ApplicationHost& host = launch();
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    auto launched = std::dynamic_pointer_cast<VQUHomePageViewController>(navigation->topViewController());
+    ASSERT_TRUE(launched);
+    EXPECT_TRUE(host.openURL("varnello://www.varnello.net/?page=history_landing_page"));
+    env_.drain();
+    ASSERT_NE(navigation->topViewController(), launched);
+    EXPECT_TRUE(host.openURL("varnello://www.varnello.net/?page=home_page"));
+    env_.drain();
+    auto tab = std::dynamic_pointer_cast<VQUHomePageViewController>(navigation->topViewController());
+    ASSERT_TRUE(tab) << navigation->topViewController()->className();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    for (const auto& home : {launched, tab}) {
+        home->view();
+        ASSERT_TRUE(home->searchButton());
+        EXPECT_EQ(home->navigationItem().leftBarButtonItem->customView(), home->searchButton());
+    }
+
+    tab->searchButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    env_.drain();
+    auto presented = std::dynamic_pointer_cast<platform::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->topViewController()->className(), "VQULegacyTextSearchViewController");
 }
 
 } // namespace
