@@ -7,7 +7,7 @@
 #include <vector>
 
 // Map nodes of freed attribute maps, kept with their keys' and values' storage for the maps later
-// parses make. A page's tree holds a map per element and an entry per attribute; made anew each
+// parses make (of the root, and of attributes too large to be packed in the parse's blocks). A page's tree holds a map per element and an entry per attribute; made anew each
 // time, their nodes and texts were most of the heap allocations of a parse that reads its maps.
 //
 // Elements give their maps back as they are freed, on any thread: each thread collects nodes and

@@ -2,12 +2,15 @@
 
 #include "Classes/net/VQDAttributeNodePool.h"
 #include "Classes/net/VQDDataDocument.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include <unicode/utf8.h>
+
+#include <mutex>
 
 namespace {
 
@@ -84,7 +87,18 @@ std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string 
     return dataElementWithName(std::move(name), std::nullopt, std::nullopt, std::nullopt);
 }
 
+void VQDDataElement::unpackAttributes() const {
+    // Readers may ask at once; unpacking is rare enough for one lock for all elements.
+    static std::mutex unpacking;
+    std::lock_guard lock(unpacking);
+    const std::byte* packed = packedAttributes_.load(std::memory_order_relaxed);
+    if (!packed) return;
+    attributes_ = VQDPackedAttributes::dictionary(packed);
+    packedAttributes_.store(nullptr, std::memory_order_release);
+}
+
 void VQDDataElement::setAttribute(std::optional<platform::Value> value, const std::string& key) {
+    if (packedAttributes_.load(std::memory_order_relaxed)) unpackAttributes();
     if (!attributes_ && !value) return;
     if (!attributes_) attributes_.emplace();
     if (value)

@@ -3,6 +3,7 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"
 
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -50,8 +51,14 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    const std::optional<platform::Dictionary>& attributes() const { return attributes_; }
-    void setAttributes(std::optional<platform::Dictionary> attributes) { attributes_ = std::move(attributes); }
+    const std::optional<platform::Dictionary>& attributes() const {
+        if (packedAttributes_.load(std::memory_order_acquire)) unpackAttributes();
+        return attributes_;
+    }
+    void setAttributes(std::optional<platform::Dictionary> attributes) {
+        packedAttributes_.store(nullptr, std::memory_order_relaxed);
+        attributes_ = std::move(attributes);
+    }
     // An absent value removes the key; a map is made on the first value stored.
     void setAttribute(std::optional<platform::Value> value, const std::string& key);
 
@@ -122,13 +129,18 @@ private:
     friend class VQDXMLDocumentParserPX;
 
     bool hasContent() const;
+    // Makes the map of the packed attributes, once whichever thread reads first.
+    void unpackAttributes() const;
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
     static const Elements noElements_;
 
     // What a walk over the tree reads of each element sits together, on one cache line mostly.
-    std::optional<platform::Dictionary> attributes_; // its nodes go to VQDAttributeNodePool with the element
+    mutable std::optional<platform::Dictionary> attributes_; // its nodes go to VQDAttributeNodePool with the element
+    // A parse leaves the attributes packed in its blocks, and the map is made on the first read:
+    // most elements of a page are read for a few attributes, or not at all.
+    mutable std::atomic<const std::byte*> packedAttributes_{nullptr};
     std::optional<Elements> innerElements_;
     std::string name_;
     std::optional<std::string> body_;

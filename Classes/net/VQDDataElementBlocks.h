@@ -15,9 +15,9 @@
 // Every element made here holds a reference to the blocks, given up when its control block is
 // freed, so an element a caller keeps stays valid after the document, the parser and every other
 // element are gone; the blocks go with the last element (and its last weak reference). The price
-// is that one element kept alive keeps the storage of all its parse's elements. Names, texts,
-// child lists and attribute maps are ordinary heap memory, freed with each element (map nodes
-// are kept for later parses, see VQDAttributeNodePool). The parse takes references for its
+// is that one element kept alive keeps the storage of all its parse's elements, and their packed
+// attributes (see makeBytes). Names, texts, child lists and attribute maps are ordinary heap
+// memory, freed with each element (map nodes are kept for later maps, see VQDAttributeNodePool). The parse takes references for its
 // elements in batches, so making one costs no atomic operation of its own.
 //
 // Blocks of finished parses are kept for the next ones, up to SpareBytesKept. They come from the
@@ -70,6 +70,10 @@ public:
 
     // An element with every field absent, as the plain constructor makes it.
     std::shared_ptr<VQDDataElement> makeElement();
+    // Room for bytes that an element made here keeps for its life (its packed attributes), freed
+    // with the blocks; none when larger than LargestBytes.
+    std::byte* makeBytes(std::size_t size) { return size <= LargestBytes ? static_cast<std::byte*>(carve(size, 1)) : nullptr; }
+    static constexpr std::size_t LargestBytes = 4 * 1024;
 
     // Bytes kept for later parses.
     static std::size_t spareBytes();

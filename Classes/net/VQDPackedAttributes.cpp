@@ -10,11 +10,6 @@
 
 namespace {
 
-void writeLength(std::byte* at, std::size_t length) {
-    const auto value = static_cast<std::uint32_t>(length);
-    std::memcpy(at, &value, sizeof value);
-}
-
 std::uint32_t readLength(const std::byte*& at) {
     std::uint32_t value;
     std::memcpy(&value, at, sizeof value);
@@ -37,18 +32,6 @@ bool keyBefore(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-VQDPackedAttributes::Writer::Writer(std::byte* room) : room_(room), at_(room + HeaderSize) { writeLength(room_, 0); }
-
-void VQDPackedAttributes::Writer::beginValue() {
-    writeLength(entry_, static_cast<std::size_t>(at_ - (entry_ + EntryOverhead)));
-    value_ = at_;
-}
-
-void VQDPackedAttributes::Writer::endEntry() {
-    writeLength(entry_ + EntryOverhead / 2, static_cast<std::size_t>(at_ - value_));
-    writeLength(room_, ++count_);
-}
 
 platform::Dictionary VQDPackedAttributes::dictionary(const std::byte* packed) {
     platform::Dictionary map;

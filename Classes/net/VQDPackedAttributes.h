@@ -25,24 +25,36 @@ public:
     // and value are written in pieces; a later equal key replaces an earlier one's value.
     class Writer {
     public:
-        explicit Writer(std::byte* room);
+        explicit Writer(std::byte* room) : room_(room), at_(room + HeaderSize) { writeLength(room_, 0); }
 
         void beginKey() {
             entry_ = at_;
             at_ += EntryOverhead;
         }
-        void beginValue();
+        void beginValue() {
+            writeLength(entry_, static_cast<std::size_t>(at_ - (entry_ + EntryOverhead)));
+            value_ = at_;
+        }
         void append(std::string_view text) {
             std::memcpy(at_, text.data(), text.size());
             at_ += text.size();
         }
         void append(char c) { *at_++ = static_cast<std::byte>(c); }
-        void endEntry();
+        // Inline, as the rest: a parse writes an entry per attribute.
+        void endEntry() {
+            writeLength(entry_ + EntryOverhead / 2, static_cast<std::size_t>(at_ - value_));
+            writeLength(room_, ++count_);
+        }
 
         // Bytes written so far.
         std::size_t size() const { return static_cast<std::size_t>(at_ - room_); }
 
     private:
+        static void writeLength(std::byte* at, std::size_t length) {
+            const auto value = static_cast<std::uint32_t>(length);
+            std::memcpy(at, &value, sizeof value);
+        }
+
         std::byte* room_;
         std::byte* at_;
         std::byte* entry_ = nullptr; // where the entry being written starts, with its lengths

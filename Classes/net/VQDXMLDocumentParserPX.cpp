@@ -1,6 +1,7 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
 #include "Classes/net/VQDAttributeNodePool.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/XMLAttributeValue.h"
@@ -75,6 +76,58 @@ void fillAttributeMap(platform::Dictionary& map, VQDAttributeNodePool::Supply& n
         const xmlChar** attribute = attributes + 5 * i;
         add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
     }
+}
+
+// The same attributes packed into the parse's blocks, in document order (a later equal name wins
+// when they are unpacked); none when they take more room than the blocks give.
+const std::byte* packAttributes(VQDDataElementBlocks& blocks, int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                                const xmlChar** attributes) {
+    const auto declaration = [namespaces](int i) {
+        const xmlChar* declared = namespaces[2 * i];
+        return std::pair(declared ? view(declared) : std::string_view(), view(namespaces[2 * i + 1]));
+    };
+    std::size_t size = VQDPackedAttributes::HeaderSize;
+    for (int i = 0; i < namespaceCount; ++i) {
+        const auto [declared, uri] = declaration(i);
+        size += VQDPackedAttributes::EntryOverhead + sizeof "xmlns:" + declared.size() + uri.size();
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        size += VQDPackedAttributes::EntryOverhead + view(attribute[1]).size() + 1 + view(attribute[0]).size() +
+                static_cast<std::size_t>(attribute[4] - attribute[3]);
+    }
+    std::byte* room = blocks.makeBytes(size);
+    if (!room) return nullptr;
+    VQDPackedAttributes::Writer out(room);
+    auto add = [&out](std::string_view prefix, std::string_view localName, std::string_view raw) {
+        out.beginKey();
+        if (!prefix.empty()) {
+            out.append(prefix);
+            out.append(':');
+        }
+        out.append(localName);
+        out.beginValue();
+        // As assignXMLAttributeValue turns it back: "&#38;" is the one escaped sequence.
+        constexpr std::string_view kEscaped = "&#38;";
+        for (std::size_t at; (at = raw.find(kEscaped)) != std::string_view::npos; raw.remove_prefix(at + kEscaped.size())) {
+            out.append(raw.substr(0, at));
+            out.append('&');
+        }
+        out.append(raw);
+        out.endEntry();
+    };
+    for (int i = 0; i < namespaceCount; ++i) {
+        const auto [declared, uri] = declaration(i);
+        if (declared.empty())
+            add("", "xmlns", uri);
+        else
+            add("xmlns", declared, uri);
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
+    }
+    return room;
 }
 
 // The texts libxml2 hands over for the predefined entity references.
@@ -345,8 +398,14 @@ void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlCha
     // The root stays with the parser after the parse, so does not hold the blocks.
     std::shared_ptr<VQDDataElement> element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
     assignName(element->name_, view(prefix), view(localName));
-    if (namespaceCount > 0 || attributeCount > 0)
-        fillAttributeMap(element->attributes_.emplace(), *nodes_, namespaceCount, namespaces, attributeCount, attributes);
+    if (namespaceCount > 0 || attributeCount > 0) {
+        const std::byte* packed =
+            elementStack_.empty() ? nullptr : packAttributes(*blocks_, namespaceCount, namespaces, attributeCount, attributes);
+        if (packed)
+            element->packedAttributes_.store(packed, std::memory_order_relaxed);
+        else
+            fillAttributeMap(element->attributes_.emplace(), *nodes_, namespaceCount, namespaces, attributeCount, attributes);
+    }
     if (elementStack_.empty()) {
         rootElement_ = element;
         if (auto delegate = delegate_.lock())

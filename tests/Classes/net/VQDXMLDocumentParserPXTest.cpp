@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -317,6 +318,35 @@ TEST(VQDXMLDocumentParserPXTest, ParsedAttributesServeEveryUseOfTheMap) {
     const auto restored = platform::KeyedUnarchiver::unarchiveObject(archive, {"VQDDataElement"});
     ASSERT_TRUE(restored.ok()) << restored.error().description;
     EXPECT_EQ(std::dynamic_pointer_cast<VQDDataElement>(*restored)->attributes(), (platform::Dictionary{{"a", "1"}}));
+}
+
+// Attributes are made into maps on their first read, which may come from several threads at once,
+// or after everything else of the parse is gone.
+TEST(VQDXMLDocumentParserPXTest, AttributesReadFirstFromSeveralThreadsOrAfterTheParseAreWhole) {
+    std::string xml = "<r>";
+    for (int i = 0; i < 200; ++i)
+        xml += "<e id='" + std::to_string(i) + "' url='https://example.test/" + std::to_string(i) + "?a=1&amp;b=2' a='x'/>";
+    auto r = parse(bytes(xml + "</r>"));
+    ASSERT_EQ(r->topLevel.size(), 200u);
+    auto expected = [](std::size_t i) {
+        return platform::Dictionary{
+            {"a", "x"}, {"id", std::to_string(i)}, {"url", "https://example.test/" + std::to_string(i) + "?a=1&b=2"}};
+    };
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            for (std::size_t i = 0; i < r->topLevel.size(); ++i)
+                if (r->topLevel[i]->attributes() != expected(i)) ++wrong;
+        });
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    auto r2 = parse(bytes(xml + "</r>"));
+    const std::shared_ptr<VQDDataElement> kept = r2->topLevel[7];
+    r.reset();
+    r2.reset();
+    EXPECT_EQ(kept->attributes(), expected(7));
 }
 
 TEST(VQDXMLDocumentParserPXTest, APackedSetsLaterEqualKeyWinsInTheMapAndInPlace) {
