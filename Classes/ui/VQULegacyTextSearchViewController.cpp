@@ -6,6 +6,7 @@
 #include "Classes/ui/VQULegacyTextSearchViewControllerAnimator.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "library/VQFoundation/VQFApplicationFacts.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
@@ -100,7 +101,8 @@ VQULegacyTextSearchViewController::presentLegacyTextSearch(std::optional<std::st
     if (!navigation) return nullptr;
     auto screen = std::make_shared<VQULegacyTextSearchViewController>(std::move(term));
     auto logo = std::make_shared<platform::ImageView>();
-    logo->setImage(platform::Image::imageNamed("ic_VQ_Logotype"));
+    logo->setImage(platform::Image::imageNamed(isFreeEditionBuild() ? "ic_VQ_Logotype" : "ic_VQ_Logotype_Ultrion"));
+    logo->sizeToFit();
     screen->navigationItem().titleView = logo;
     auto wrapper = hooks().wrap ? hooks().wrap(screen) : platform::NavigationController::withRootViewController(screen);
     // Its own fade and slide: the custom style is what lets the wrapper's delegate animate.

@@ -3,6 +3,7 @@
 #include "Classes/ui/VQUAutoResizingTextView.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -94,6 +95,10 @@ struct SearchFixture {
 TEST(VQULegacyTextSearchViewControllerTest, QuickKeysSendOneRequestAfterTheLastAndTheAnswerFillsTheList) {
     SearchFixture f;
     f.open();
+    // The title bar names the application.
+    auto logo = std::dynamic_pointer_cast<ImageView>(f.screen->navigationItem().titleView);
+    ASSERT_TRUE(logo && logo->image());
+    EXPECT_GT(logo->frame().width(), 40);
     EXPECT_TRUE(f.requests.empty()) << "no term, no request";
     EXPECT_TRUE(f.screen->textView()->isFirstResponder());
     EXPECT_EQ(f.rows(), 0);
