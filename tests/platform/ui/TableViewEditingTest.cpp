@@ -95,8 +95,8 @@ TEST(TableViewEditingTest, ADragLeftOnARowShowsItsActionsAndATapOnOneRunsIt) {
     ASSERT_EQ(t.table->swipeActionButtons().size(), 1u);
     const Rect button = t.table->swipeActionButtons()[0]->frame();
     EXPECT_EQ(button, (Rect{320 - TableView::kSwipeActionMinimumWidth, 44, TableView::kSwipeActionMinimumWidth, 44}));
-    EXPECT_EQ(t.rowX(1), 0); // in place under the button (which takes the tap below): its artwork still shows
-    EXPECT_TRUE(t.rows->log.empty());                           // neither selected nor deleted yet
+    EXPECT_EQ(t.rowX(1), 0);          // in place under the button (which takes the tap below): its artwork still shows
+    EXPECT_TRUE(t.rows->log.empty()); // neither selected nor deleted yet
 
     t.window->tap({button.midX(), button.midY()});
     EXPECT_EQ(t.rows->log, (std::vector<std::string>{"action 1"}));
