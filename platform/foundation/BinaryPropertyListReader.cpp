@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr long kReadCorruptError = 3840; // the platform's property-list read error
-constexpr std::size_t kHeader = 8, kTrailer = 32;
+constexpr std::size_t kTrailer = 32;
 
 Error corrupt(const std::string& why) { return Error(NSCocoaErrorDomain, kReadCorruptError, why); }
 
@@ -114,7 +114,7 @@ std::uint64_t BinaryPropertyListReader::readBig(const std::uint8_t* at, std::siz
 Result<BinaryPropertyListReader> BinaryPropertyListReader::open(std::span<const std::uint8_t> bytes) {
     // "bplist00", the objects, the offset table, and a 32-byte trailer that locates them: six
     // unused bytes, the offset and reference widths, the object count, the top object, the table.
-    if (bytes.size() < kHeader + kTrailer || std::memcmp(bytes.data(), "bplist00", kHeader) != 0)
+    if (bytes.size() < kHeaderSize + kTrailer || std::memcmp(bytes.data(), "bplist00", kHeaderSize) != 0)
         return corrupt("The data is not a binary property list.");
     BinaryPropertyListReader list;
     list.bytes_ = bytes;
@@ -127,21 +127,26 @@ Result<BinaryPropertyListReader> BinaryPropertyListReader::open(std::span<const 
     list.tableAt_ = list.readBig(trailer + 24, 8);
     if (list.offsetSize_ < 1 || list.offsetSize_ > 8 || list.refSize_ < 1 || list.refSize_ > 8)
         return corrupt("The property list's trailer gives impossible widths.");
-    if (list.count_ == 0 || list.top_ >= list.count_ || list.tableAt_ < kHeader || list.tableAt_ > trailerAt ||
+    if (list.count_ == 0 || list.top_ >= list.count_ || list.tableAt_ < kHeaderSize || list.tableAt_ > trailerAt ||
         list.count_ > (trailerAt - list.tableAt_) / list.offsetSize_)
         return corrupt("The property list's offset table lies outside the data.");
     // The offset table holds one entry per object, so the data bound the count.
     list.objects_.resize(static_cast<std::size_t>(list.count_));
-    for (Index i = 0; i < list.count_; ++i) {
-        Object& object = list.objects_[static_cast<std::size_t>(i)];
-        if (!list.parse(i, object)) return corrupt("The property list holds a malformed object.");
+    (void)list.object(list.top_);
+    if (list.damaged_) return corrupt("The property list holds a malformed object.");
+    return list;
+}
+
+Status BinaryPropertyListReader::checkAll() const {
+    for (Index i = 0; i < count_; ++i) {
+        Object object;
+        if (!parse(i, object)) return corrupt("The property list holds a malformed object.");
         if (object.kind != Kind::Array && object.kind != Kind::Dictionary) continue;
         const std::uint64_t refs = object.kind == Kind::Dictionary ? 2 * object.length : object.length;
-        if (list.largestReference(object.body, refs) >= list.count_)
+        if (largestReference(object.body, refs) >= count_)
             return corrupt("The property list refers to an object it does not hold.");
-        list.references_ += refs;
     }
-    return list;
+    return {};
 }
 
 BinaryPropertyListReader::Index BinaryPropertyListReader::largestReference(const std::uint8_t* refs, std::uint64_t count) const {
@@ -168,7 +173,7 @@ bool BinaryPropertyListReader::parse(Index index, Object& object) const {
     const std::uint64_t at = offsetSize_ == 1   ? entry[0]
                              : offsetSize_ == 2 ? (std::uint64_t(entry[0]) << 8 | entry[1])
                                                 : readBig(entry, offsetSize_);
-    if (at < kHeader || at >= tableAt_) return false;
+    if (at < kHeaderSize || at >= tableAt_) return false;
     const std::uint8_t* p = bytes_.data() + at;
     const std::uint8_t* end = bytes_.data() + tableAt_;
     const std::uint8_t marker = *p++;
@@ -217,8 +222,13 @@ bool BinaryPropertyListReader::parse(Index index, Object& object) const {
     }
 }
 
-BinaryPropertyListReader::Object BinaryPropertyListReader::object(Index index) const {
-    return index < objects_.size() ? objects_[static_cast<std::size_t>(index)] : Object{};
+BinaryPropertyListReader::Object BinaryPropertyListReader::firstRead(Index index) const {
+    Object& slot = objects_[static_cast<std::size_t>(index)];
+    if (!parse(index, slot)) {
+        slot = Object{Kind::Null, false, 0, bytes_.data()};
+        damaged_ = true;
+    }
+    return slot;
 }
 
 bool BinaryPropertyListReader::boolean(Index index) const {
@@ -295,11 +305,14 @@ bool BinaryPropertyListReader::textEquals(Index index, std::string_view text) co
 
 BinaryPropertyListReader::Index BinaryPropertyListReader::reference(const std::uint8_t* refs, std::uint64_t position) const {
     const std::uint8_t* at = refs + position * refSize_;
+    Index index;
     switch (refSize_) { // the widths nearly every list uses
-    case 1: return at[0];
-    case 2: return std::uint64_t(at[0]) << 8 | at[1];
-    default: return readBig(at, refSize_);
+    case 1: index = at[0]; break;
+    case 2: index = std::uint64_t(at[0]) << 8 | at[1]; break;
+    default: index = readBig(at, refSize_); break;
     }
+    if (index >= count_) damaged_ = true; // it reads as null
+    return index;
 }
 
 BinaryPropertyListReader::Index BinaryPropertyListReader::member(Index container, std::uint64_t position) const {
@@ -321,7 +334,7 @@ std::optional<BinaryPropertyListReader::Index> BinaryPropertyListReader::find(In
     // place, the rare UTF-16 ones through text().
     for (std::uint64_t i = 0; i < o.length; ++i) {
         const Index k = reference(o.body, i);
-        const Object& candidate = objects_[static_cast<std::size_t>(k)]; // open() checked every reference
+        const Object candidate = object(k);
         if (candidate.kind != Kind::Text) continue;
         const bool equal = candidate.wide ? textEquals(k, key)
                                           : candidate.length == key.size() &&
@@ -357,9 +370,10 @@ Result<Value> BinaryPropertyListReader::value(Index index) const {
     // A tree without shared containers holds one value per reference and the root: anything
     // far beyond that is sharing multiplying itself.
     constexpr std::uint64_t kSlack = std::uint64_t(1) << 16;
-    Expander expander(*this, references_ + 1 + kSlack);
+    Expander expander(*this, maxReferences() + 1 + kSlack);
     Result<Value> out = Value();
     if (Status status = expander.expand(index, 0, *out); !status) return status.error();
+    if (damaged_) return corrupt("The property list holds a malformed object.");
     return out;
 }
 

@@ -13,12 +13,14 @@
 
 namespace platform {
 
-// Reads a binary property list ("bplist00") where it lies: nothing is copied or allocated per
-// object; open() keeps one small record of where each object lies, so reads after it do not decode
-// markers again (a keyed archive looks up every key of an object by scanning its keys).
-// The input is untrusted: open() checks the trailer, the offset table and every object's extent
-// and references once, so the reads after it stay inside the bytes whatever they hold.
-// The bytes must outlive the reader.
+// Reads a binary property list ("bplist00") where it lies: nothing is copied or allocated, and
+// only the objects read are decoded, once each (a listing reads a few fields of thousands of archives).
+// The input is untrusted: open() checks the trailer, the offset table and the top object; any
+// other object is checked as it is read (its marker, its extent, each reference read from it), so
+// reads stay inside the bytes whatever they hold. A read that meets damage gives null, zero or
+// empty and marks the list damaged(): a reader that relies on what it read checks that at its end.
+// checkAll() checks every object at once. One thread at a time (a read may mark the list damaged);
+// the bytes must outlive the reader.
 class BinaryPropertyListReader {
 public:
     using Index = std::uint64_t;
@@ -37,10 +39,19 @@ public:
 
     Index top() const { return top_; }
     std::uint64_t count() const { return count_; }
-    std::uint64_t references() const { return references_; } // in all containers
+    // At most this many references in all containers: each takes its width before the offset table.
+    std::uint64_t maxReferences() const { return (tableAt_ - kHeaderSize) / refSize_; }
+    // Whether a read so far met a malformed object or a reference to none.
+    bool damaged() const { return damaged_; }
+    // Every object and reference, as a reader of the whole list needs them sound.
+    [[nodiscard]] Status checkAll() const;
 
     // Reads of an index out of range, or of the wrong kind, give null, zero or empty.
-    Object object(Index index) const;
+    Object object(Index index) const {
+        if (index >= count_) return Object{}; // a reference to none marked the list when it was read
+        const Object& known = objects_[static_cast<std::size_t>(index)];
+        return known.body ? known : firstRead(index);
+    }
     Kind kind(Index index) const { return object(index).kind; }
     bool boolean(Index index) const;
     std::int64_t integer(Index index) const; // the format's integers are signed 64-bit
@@ -70,17 +81,22 @@ public:
     static constexpr int kMaxDepth = 512;
 
 private:
+    static constexpr std::uint64_t kHeaderSize = 8;
     BinaryPropertyListReader() = default;
     bool parse(Index index, Object& object) const; // false when the object is malformed
+    Object firstRead(Index index) const;
     Index largestReference(const std::uint8_t* refs, std::uint64_t count) const;
     std::uint64_t readBig(const std::uint8_t* at, std::size_t width) const;
     Index reference(const std::uint8_t* refs, std::uint64_t position) const;
 
     std::span<const std::uint8_t> bytes_;
-    std::size_t offsetSize_ = 0, refSize_ = 0;
-    std::uint64_t count_ = 0, top_ = 0, tableAt_ = 0;
-    std::uint64_t references_ = 0; // in all containers: the size of the list read as a tree, sharing aside
-    std::vector<Object> objects_;  // by index, as parse() found them in open()
+    std::size_t offsetSize_ = 1, refSize_ = 1;
+    std::uint64_t count_ = 0, top_ = 0, tableAt_ = kHeaderSize;
+    mutable bool damaged_ = false;
+    // By index, each as parse() found it at its first read (a damaged one as a null), and without
+    // a body before it: a keyed archive looks up every key of an object by scanning its keys, so
+    // an object is read many times.
+    mutable std::vector<Object> objects_;
 };
 
 } // namespace platform

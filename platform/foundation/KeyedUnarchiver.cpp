@@ -55,7 +55,7 @@ void KeyedUnarchiver::open(std::span<const std::uint8_t> bytes) {
     objects_ = *objects;
     count_ = list_->size(objects_);
     slots_.resize(count_);
-    workLimit_ = kMaxWork + list_->references();
+    workLimit_ = kMaxWork + list_->maxReferences();
     current_ = top;
 }
 
@@ -63,7 +63,7 @@ Result<ArchiveNode> KeyedUnarchiver::unarchivedRoot(const Data& data, const Clas
     KeyedUnarchiver unarchiver(std::span<const std::uint8_t>(data), allowedClasses);
     if (!unarchiver.failed_ && !unarchiver.containsValueForKey("root")) unarchiver.fail("The archive has no root object.");
     ArchiveNode root = unarchiver.decodeObject("root");
-    if (unarchiver.failed_) return unarchiver.error_;
+    if (unarchiver.hasFailed()) return unarchiver.error();
     return root;
 }
 
@@ -84,8 +84,16 @@ Result<Value> KeyedUnarchiver::unarchiveValue(const Data& data) {
 void KeyedUnarchiver::failWithError(Error error) {
     if (failed_) return;
     failed_ = true;
-    error_ = std::move(error);
+    error_ = listDamaged() ? damageError() : std::move(error); // the damage came first
 }
+
+bool KeyedUnarchiver::listDamaged() const { return list_ && list_->damaged(); }
+
+Error KeyedUnarchiver::damageError() {
+    return Error(NSCocoaErrorDomain, kCoderReadCorruptError, "The archive holds a malformed object.");
+}
+
+Error KeyedUnarchiver::error() const { return failed_ || !listDamaged() ? error_ : damageError(); }
 
 void KeyedUnarchiver::fail(const std::string& description) {
     failWithError(Error(NSCocoaErrorDomain, kCoderReadCorruptError, description));
@@ -179,8 +187,12 @@ std::optional<std::string> KeyedUnarchiver::classNameOf(Index entry) {
     const std::uint64_t uid = classRef && list_->kind(*classRef) == Kind::UID ? list_->uid(*classRef) : 0;
     std::optional<std::string> name;
     if (uid > 0 && uid < count_) {
+        // An archive names a few classes for many objects.
+        for (const auto& [known, knownName] : classNames_)
+            if (known == uid) return knownName;
         const Index classEntry = list_->member(objects_, uid);
         if (auto nameRef = list_->find(classEntry, "$classname")) name = list_->text(*nameRef);
+        if (name) classNames_.emplace_back(uid, *name);
     }
     if (!name) fail("The archive holds an object without a valid class.");
     return name;

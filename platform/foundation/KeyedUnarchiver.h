@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -119,10 +120,11 @@ public:
     // decode, no array).
     std::optional<std::uint64_t> countOfArray(std::string_view key);
 
-    // Fails the whole decode; the first error is the one reported.
+    // Fails the whole decode; the first error is the one reported. A malformed object met by any
+    // read fails it too: the archive is checked as it is read.
     void failWithError(Error error);
-    bool hasFailed() const { return failed_; }
-    const Error& error() const { return error_; }
+    bool hasFailed() const { return failed_ || listDamaged(); }
+    Error error() const;
 
     static constexpr int kMaxDepth = 256; // nested objects and containers
     // Decoded values, shared ones counted per use, beyond the references the archive holds: an
@@ -141,6 +143,8 @@ private:
     using Index = BinaryPropertyListReader::Index;
     void open(std::span<const std::uint8_t> bytes);
     void fail(const std::string& description);
+    bool listDamaged() const;
+    static Error damageError();
     void wrongType(std::string_view key);
     template <typename T>
     std::shared_ptr<T> linked(const ArchiveNode& node, std::string_view key) {
@@ -175,6 +179,7 @@ private:
     std::vector<std::optional<Index>> entered_; // where keyed reads came from before each enterObject
     std::vector<Slot> slots_;                   // by UID
     std::vector<ArchiveNode::Object> decoded_;  // the objects decoded so far
+    std::vector<std::pair<std::uint64_t, std::string>> classNames_; // by the UID of their "$classname" entry
     int depth_ = 0;
     std::size_t work_ = 0, workLimit_ = kMaxWork;
     bool failed_ = false;

@@ -173,7 +173,7 @@ Data PropertyList::binaryData(const Value& root) {
 
 bool PropertyList::isSoundBinary(const Data& bytes) {
     auto list = BinaryPropertyListReader::open(bytes);
-    if (!list) return false;
+    if (!list || !list->checkAll()) return false;
     // Sound for the library too: it reads ASCII text up to a NUL, and aborts on a U+0000 in
     // UTF-16 text, so either inside a text means damage.
     for (BinaryPropertyListReader::Index i = 0; i < list->count(); ++i) {

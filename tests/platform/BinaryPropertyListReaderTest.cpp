@@ -123,7 +123,8 @@ TEST(BinaryPropertyListReader, DamagedListsAnswerAnError) {
     struct Case {
         const char* name;
         Data bytes;
-        bool opens; // sound in its layout, damaged only as a tree of values
+        bool opens; // trailer, offset table and top object sound: the damage is met as it is read
+        bool sound; // every object sound: damaged only as a tree of values
     };
     auto with = [](std::size_t index, Data object) {
         std::vector<Data> objects = sound();
@@ -150,42 +151,42 @@ TEST(BinaryPropertyListReader, DamagedListsAnswerAnError) {
     wrongHeader[7] = '1';
 
     const Case cases[] = {
-        {"too short for a trailer", Data(39, 0), false},
-        {"another header", wrongHeader, false},
-        {"offsets zero bytes wide", layout([](Layout& l) { l.offsetSize = 0; }), false},
-        {"offsets nine bytes wide", layout([](Layout& l) { l.offsetSize = 9; }), false},
-        {"references zero bytes wide", layout([](Layout& l) { l.refSize = 0; }), false},
-        {"references nine bytes wide", layout([](Layout& l) { l.refSize = 9; }), false},
-        {"no objects", layout([](Layout& l) { l.count = 0; }), false},
-        {"top object beyond the count", layout([](Layout& l) { l.top = 3; }), false},
-        {"table inside the header", layout([](Layout& l) { l.tableAt = 2; }), false},
-        {"table beyond the trailer", layout([](Layout& l) { l.tableAt = 1000; }), false},
+        {"too short for a trailer", Data(39, 0), false, false},
+        {"another header", wrongHeader, false, false},
+        {"offsets zero bytes wide", layout([](Layout& l) { l.offsetSize = 0; }), false, false},
+        {"offsets nine bytes wide", layout([](Layout& l) { l.offsetSize = 9; }), false, false},
+        {"references zero bytes wide", layout([](Layout& l) { l.refSize = 0; }), false, false},
+        {"references nine bytes wide", layout([](Layout& l) { l.refSize = 9; }), false, false},
+        {"no objects", layout([](Layout& l) { l.count = 0; }), false, false},
+        {"top object beyond the count", layout([](Layout& l) { l.top = 3; }), false, false},
+        {"table inside the header", layout([](Layout& l) { l.tableAt = 2; }), false, false},
+        {"table beyond the trailer", layout([](Layout& l) { l.tableAt = 1000; }), false, false},
         {"count overflows the table size", layout([](Layout& l) {
              l.count = 1ULL << 62;
              l.offsetSize = 8;
          }),
-         false},
-        {"offset into the header", layout([](Layout& l) { l.offsets[1] = 3; }), false},
-        {"offset into the table", layout([](Layout& l) { l.offsets[1] = 15; }), false},
-        {"offset beyond the objects", layout([](Layout& l) { l.offsets[1] = ~0ULL >> 8; }), false},
-        {"reference beyond the count", with(0, {0xA2, 1, 7}), false},
-        {"text longer than the file", with(2, huge), false},
-        {"dictionary pairs beyond any size", with(0, pairs), false},
-        {"length not an integer", with(2, {0x5F, 0x51, 'x'}), false},
-        {"length sixteen bytes wide", with(2, {0x5F, 0x14, 0, 1}), false},
-        {"integer cut short", with(1, {0x13, 0, 5}), false},
-        {"data cut short", with(2, {0x43, 1}), false},
-        {"unknown marker", with(1, {0x70}), false},
-        {"fill byte as an object", with(1, {0x0F}), false},
-        {"real sixteen bytes wide", with(1, {0x24, 0}), false},
-        {"UID of sixteen bytes", with(1, {0x8F, 0}), false},
-        {"array inside itself", with(0, {0xA2, 0, 1}), true},
-        {"nested beyond the limit", bplist(deep, wide), true},
-        {"shared arrays doubling sixty times", bplist(bomb, wide), true},
-        {"half a surrogate pair", with(2, {0x61, 0xD8, 0x3C}), true},
-        {"one-byte text that is not UTF-8", with(2, {0x51, 0xFF}), true},
-        {"null among plain values", with(1, {0x00}), true},
-        {"dictionary key that is no text", bplist({{0xD1, 1, 1}, {0x10, 1}}), true},
+         false, false},
+        {"offset into the header", layout([](Layout& l) { l.offsets[1] = 3; }), true, false},
+        {"offset into the table", layout([](Layout& l) { l.offsets[1] = 15; }), true, false},
+        {"offset beyond the objects", layout([](Layout& l) { l.offsets[1] = ~0ULL >> 8; }), true, false},
+        {"reference beyond the count", with(0, {0xA2, 1, 7}), true, false},
+        {"text longer than the file", with(2, huge), true, false},
+        {"dictionary pairs beyond any size", with(0, pairs), false, false},
+        {"length not an integer", with(2, {0x5F, 0x51, 'x'}), true, false},
+        {"length sixteen bytes wide", with(2, {0x5F, 0x14, 0, 1}), true, false},
+        {"integer cut short", with(1, {0x13, 0, 5}), true, false},
+        {"data cut short", with(2, {0x43, 1}), true, false},
+        {"unknown marker", with(1, {0x70}), true, false},
+        {"fill byte as an object", with(1, {0x0F}), true, false},
+        {"real sixteen bytes wide", with(1, {0x24, 0}), true, false},
+        {"UID of sixteen bytes", with(1, {0x8F, 0}), true, false},
+        {"array inside itself", with(0, {0xA2, 0, 1}), true, true},
+        {"nested beyond the limit", bplist(deep, wide), true, true},
+        {"shared arrays doubling sixty times", bplist(bomb, wide), true, true},
+        {"half a surrogate pair", with(2, {0x61, 0xD8, 0x3C}), true, true},
+        {"one-byte text that is not UTF-8", with(2, {0x51, 0xFF}), true, true},
+        {"null among plain values", with(1, {0x00}), true, true},
+        {"dictionary key that is no text", bplist({{0xD1, 1, 1}, {0x10, 1}}), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,11 +194,13 @@ TEST(BinaryPropertyListReader, DamagedListsAnswerAnError) {
         EXPECT_EQ(list.ok(), c.opens);
         if (list.ok()) {
             EXPECT_FALSE(list->value(list->top()).ok());
+            EXPECT_EQ(list->checkAll().ok(), c.sound);
+            EXPECT_EQ(list->damaged(), !c.sound) << "a malformed object read marks the list";
         }
         auto value = PropertyList::valueFromData(c.bytes);
         ASSERT_FALSE(value.ok());
         EXPECT_EQ(value.error().code, 3840);
-        EXPECT_FALSE(PropertyList::isSoundBinary(c.bytes) && !c.opens);
+        EXPECT_FALSE(PropertyList::isSoundBinary(c.bytes) && !c.sound);
         auto archive = KeyedUnarchiver::unarchiveValue(c.bytes);
         ASSERT_FALSE(archive.ok());
         EXPECT_EQ(archive.error().code, 4864);

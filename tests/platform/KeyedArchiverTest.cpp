@@ -1,4 +1,5 @@
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/BinaryPropertyListReader.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
@@ -540,4 +541,46 @@ TEST(KeyedArchive, ObjectsAreReadInPlaceWithoutBeingMade) {
     ASSERT_TRUE(value.enterObject("root"));
     EXPECT_FALSE(value.enterObject("number"));
     EXPECT_TRUE(value.hasFailed());
+}
+
+// The archive is checked as it is read: damage in a part not read yet leaves the reads before it
+// good, and the first read that meets it fails the decode, as does the whole decode.
+TEST(KeyedArchive, DamageFailsTheReadThatMeetsIt) {
+    auto root = sampleGraph();
+    const Data sound = KeyedArchiver::archivedData(root);
+    // The marker of the one-byte text `text` turned into one no list holds.
+    auto damaged = [&](std::string_view text) {
+        Data bytes = sound;
+        auto list = BinaryPropertyListReader::open(sound);
+        EXPECT_TRUE(list.ok());
+        for (BinaryPropertyListReader::Index i = 0; list.ok() && i < list->count(); ++i)
+            if (list->textEquals(i, text)) bytes[static_cast<std::size_t>(list->object(i).body - 1 - sound.data())] = 0x70;
+        EXPECT_NE(bytes, sound) << text;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        Data bytes;
+        bool rootNameReads; // the damage lies beyond the root's own name
+    };
+    const Case cases[] = {
+        {"a value read late", damaged("b"), true},
+        {"a key every object holds", damaged("name"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyedUnarchiver coder(std::span<const std::uint8_t>(c.bytes), kAllowed);
+        ASSERT_EQ(coder.enterObject("root"), "ArchiveSampleNode");
+        const auto rootName = coder.decodeString("name");
+        EXPECT_EQ(rootName == "root", c.rootNameReads);
+        EXPECT_EQ(coder.hasFailed(), !c.rootNameReads);
+        ASSERT_EQ(coder.enterObject("children", 1), "ArchiveSampleNode");
+        EXPECT_FALSE(coder.decodeString("name")) << "the damaged text never reads as another";
+        EXPECT_TRUE(coder.hasFailed());
+        EXPECT_EQ(coder.error().code, 4864);
+
+        auto whole = KeyedUnarchiver::unarchiveObject(c.bytes, kAllowed);
+        ASSERT_FALSE(whole.ok());
+        EXPECT_EQ(whole.error().code, 4864);
+    }
 }
