@@ -176,9 +176,9 @@ private:
     std::optional<Index> current_; // the dictionary keyed reads come from
     ClassSet ownedClasses_;        // unless the caller keeps the set
     const ClassSet* allowedClasses_ = &ownedClasses_;
-    std::vector<std::optional<Index>> entered_; // where keyed reads came from before each enterObject
-    std::vector<Slot> slots_;                   // by UID
-    std::vector<ArchiveNode::Object> decoded_;  // the objects decoded so far
+    std::vector<std::optional<Index>> entered_;                     // where keyed reads came from before each enterObject
+    std::vector<Slot> slots_;                                       // by UID
+    std::vector<ArchiveNode::Object> decoded_;                      // the objects decoded so far
     std::vector<std::pair<std::uint64_t, std::string>> classNames_; // by the UID of their "$classname" entry
     int depth_ = 0;
     std::size_t work_ = 0, workLimit_ = kMaxWork;
