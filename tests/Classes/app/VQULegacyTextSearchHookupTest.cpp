@@ -2,6 +2,7 @@
 
 #include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
@@ -63,6 +64,18 @@ TEST_F(TextSearchHookupTest, TheOwnLinkOpensTheScreenWhoseSuggestionsComeFromThe
     EXPECT_NE(results->query.find("query=lant%20%26%20co"), std::string::npos) << results->query;
     EXPECT_EQ(results->attachedValue(VQULegacyTextSearchHookup::kTextSearchTermKey), platform::Value("lant & co"));
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+// A typed search kept in the History opens its results the same way: the term encoded once.
+TEST_F(TextSearchHookupTest, AStoredTypedSearchOpensItsResultsWithTheTermEncodedOnce) {
+    launch();
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    ASSERT_TRUE(VQUHistoryHooks::current().openTextSearch);
+    VQUHistoryHooks::current().openTextSearch("harbour lights");
+    env_.drain();
+    auto results = std::dynamic_pointer_cast<FakeResultsPage>(navigation->topViewController());
+    ASSERT_TRUE(results);
+    EXPECT_NE(results->query.find("query=harbour%20lights"), std::string::npos) << results->query;
 }
 
 } // namespace
