@@ -7,6 +7,8 @@
 #include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUserConnectedServiceRecord.h"
+#include "Classes/app/VQDExternalLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -166,6 +168,23 @@ void installSocialPageHooks() {
     VQUCardPageHooks::install(std::move(pages));
 }
 
+// The share page of a link ("page=share_page", as the full-screen player's Share sends): the
+// share sheet of the track its parameters name; a link without a track id opens nothing.
+void installSharePageRoute() {
+    VQDExternalLinkRoutes::setRoute("share_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
+        const auto& url = request.url();
+        const auto trackId = url ? url->parameter("t") : std::nullopt;
+        if (!trackId || trackId->empty()) return std::nullopt;
+        const auto image = url->parameter("image_url");
+        const auto artist = url->parameter("artist_name");
+        auto track = PeravoTrack::initWithTrackId(trackId, url->parameter("track_name"), artist, url->parameter("album_name"),
+                                                  std::nullopt, image && !image->empty() ? image : std::nullopt, std::nullopt);
+        track->setArtistDisplayName(artist);
+        VQSocialShareManager::instance()->shareItem(track, std::nullopt, true, {"share_page", std::nullopt, 0, 0, "", "link"});
+        return std::string("opened the share page");
+    });
+}
+
 } // namespace
 
 void SocialInstaller::install() {
@@ -213,6 +232,7 @@ void SocialInstaller::install() {
     };
     VQUItemCardHooks::install(std::move(cards));
     installSocialPageHooks();
+    installSharePageRoute();
 
     VQSearchResultHandler::setRecognisedTrackHook(
         [](const std::shared_ptr<PeravoItem>& track) { VQSocialShareManager::instance()->autoshareItem(track, nullptr); });

@@ -4,8 +4,9 @@
 # video player, which shows the video's card and plays it (its picture moves, the bar under it
 # too); closed, the page is back as it was, with nothing left at its bottom right, and the program
 # idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player, the
-# waves in its circle moving; a tap on it opens the full-screen player within 2 s, and its queue
-# lists the track.
+# waves in its circle moving; a tap on it opens the full-screen player within 2 s; its "…" menu
+# closes by the back key, leaving the player; its queue lists the track; the menu's Share opens the
+# track's share sheet.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -163,11 +164,23 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   else
     echo "FAIL: no offer to play songs as videos"; failures=$((failures + 1))
   fi
+  # The "…" menu (Favorite, Share) opens at the top right; the back key closes it, not the player.
+  more_menu() { [ "$(window_colour_at 300 55)" = "2D2D2D" ]; }
+  window_click 354 41
+  window_until "$within" more_menu || { echo "FAIL: the \"…\" menu does not open"; failures=$((failures + 1)); }
+  window_key Escape
+  window_until "$within" eval '! more_menu' || { echo "FAIL: Escape does not close the \"…\" menu"; failures=$((failures + 1)); }
   # The queue: its first row drawn (the track's artwork, title and artist) over a bare list.
   window_click 265 41
   queue_row() { [ "$(region_colours 0 320 375 300)" -lt 32 ] && [ "$(region_colours 0 235 300 50)" -gt 100 ]; }
   window_until "$within" queue_row ||
     { echo "FAIL: the queue lists no track"; failures=$((failures + 1)); [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/queue.png"; }
+  # Back to the player; the menu's Share closes it and opens the track's share sheet.
+  window_click 265 41
+  window_until "$within" eval '! queue_row'
+  window_click 354 41
+  window_until "$within" more_menu && window_step 330 105
+  window_road "the player's Share" 'screen presented: CustomShareSheetViewController'
 else
   echo "FAIL: a tap on the mini player: no full-screen player within 2 s"; failures=$((failures + 1))
 fi

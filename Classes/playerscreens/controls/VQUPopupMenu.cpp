@@ -3,6 +3,7 @@
 #include "Classes/playerscreens/controls/VQUPopupMenuItemTableViewCell.h"
 #include "Classes/ui/VQFDrawing.h"
 #include "platform/system/ApplicationDelegate.h"
+#include "platform/ui/BackKeyDismissal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,11 @@ void VQUPopupMenu::showPopupMenu() {
     rootView->addSubview(menuView);
     menuView->setAlpha(0);
     platform::View::animateWithDuration(kCloseDuration, [this] { applyShownAppearance(); });
+    // The back key closes the menu as a tap on the cover does, not the screen under it.
+    std::weak_ptr<VQUPopupMenu> weak = std::static_pointer_cast<VQUPopupMenu>(shared_from_this());
+    platform::BackKeyDismissal::setOverlayHandler(shared_from_this(), [weak] {
+        if (auto self = weak.lock()) self->coverButtonTapped();
+    });
 }
 
 void VQUPopupMenu::applyShownAppearance() {
@@ -126,6 +132,7 @@ void VQUPopupMenu::applyHiddenAppearance() {
 void VQUPopupMenu::removeMenu() {
     // The parent may hold the last reference.
     auto keep = shared_from_this();
+    platform::BackKeyDismissal::setOverlayHandler(keep, nullptr);
     coverButton_->removeFromSuperview();
     if (auto loaded = viewIfLoaded()) loaded->removeFromSuperview();
     removeFromParentViewController();

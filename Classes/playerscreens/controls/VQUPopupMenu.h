@@ -15,8 +15,8 @@
 
 // A small list that opens next to a source view over a dimming cover filling the root
 // controller's view, growing out of the corner nearest the source. Choosing an enabled row
-// closes it and tells the delegate at once; a tap on the cover or going to the background closes
-// it without a word. Each opening makes a new menu; a closed menu is not shown again. Main
+// closes it and tells the delegate at once; a tap on the cover, the back key or going to the
+// background closes it without a word. Each opening makes a new menu; a closed menu is not shown again. Main
 // thread only.
 class VQUPopupMenu : public platform::ViewController, public platform::TableViewDataSource, public platform::TableViewDelegate {
 public:

@@ -1,5 +1,10 @@
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/app/VQDExternalLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenLayout.h"
 #include "Classes/social/SocialInstaller.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialShareManager.h"
@@ -59,3 +64,28 @@ TEST_F(ShareCommandTest, APagesChartShareAsksForTheChartsTextsWithItsGenre) {
 }
 
 } // namespace
+
+// The full-screen player's Share sends the share page's link: it opens the share of the track the
+// link names; a link without a track opens nothing.
+TEST_F(ShareCommandTest, TheSharePageLinkSharesTheTrackItNames) {
+    auto track = PeravoTrack::initWithTrackId("5551", "Harbour Lights & Co", "The Lanterns", "Night Ferry", std::nullopt,
+                                              "http://127.0.0.1/art.png", std::nullopt);
+    track->setArtistDisplayName("The Lanterns");
+    const auto route = VQDExternalLinkRoutes::route("share_page");
+    ASSERT_TRUE(route);
+    auto request = VQDExternalLinkRequestManager::requestForURLStr(VQUPlayerFullScreenLayout::shareLink(*track));
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(route(*request));
+    const auto& share = VQSocialShareManager::instance()->currentShare();
+    ASSERT_TRUE(share);
+    auto shared = std::dynamic_pointer_cast<PeravoTrack>(share->item);
+    ASSERT_TRUE(shared);
+    using Texts = std::vector<std::optional<std::string>>;
+    EXPECT_EQ((Texts{shared->trackId(), shared->title(), shared->artistDisplayName(), shared->artistName(), shared->albumName(),
+                     shared->albumImageUrl()}),
+              (Texts{"5551", "Harbour Lights & Co", "The Lanterns", "The Lanterns", "Night Ferry", "http://127.0.0.1/art.png"}));
+
+    auto anonymous = VQDExternalLinkRequestManager::requestForURLStr("varnello://www.varnello.net/?page=share_page&track_name=x");
+    ASSERT_TRUE(anonymous);
+    EXPECT_FALSE(route(*anonymous));
+}

@@ -4,6 +4,7 @@
 #include "Classes/ui/VQFDrawing.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/ApplicationDelegate.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,26 @@ TEST_F(PopupMenuTest, GoingToTheBackgroundRemovesItAtOnceWithoutAWord) {
     env.drain();
     EXPECT_FALSE(onScreen(*menu));
     EXPECT_TRUE(delegate->chosen.empty());
+}
+
+// Over a presented screen (the full-screen player's "…"), the back key closes the menu first and
+// the screen only at the next press.
+TEST_F(PopupMenuTest, TheBackKeyClosesTheMenuBeforeTheScreenUnderIt) {
+    auto window = std::make_shared<platform::Window>(platform::Rect(0, 0, 320, 480));
+    auto home = std::make_shared<platform::ViewController>();
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(home->presentViewController(root, false));
+    auto menu = show({popupEntry("Favorite"), popupEntry("Share")}, sourceAt({270, 20, 44, 44}));
+    ASSERT_TRUE(onScreen(*menu));
+
+    EXPECT_TRUE(platform::Window::escapeOnScreen());
+    env.drain();
+    EXPECT_FALSE(onScreen(*menu));
+    EXPECT_EQ(home->presentedViewController(), root);
+    EXPECT_TRUE(delegate->chosen.empty());
+
+    EXPECT_TRUE(platform::Window::escapeOnScreen());
+    env.drain();
+    EXPECT_EQ(home->presentedViewController(), nullptr);
 }
