@@ -38,11 +38,13 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StatusBar.h"
 
+#include <algorithm>
 #include <cairo.h>
 
 namespace {
@@ -97,15 +99,27 @@ public:
         title_->setTextColor(VQUIAppearanceFactory::cardSystemColorPageTitle());
         title_->setTextAlignment(platform::TextAlignment::Center);
         addSubview(title_);
-        secondary_ = std::make_shared<platform::Label>(platform::Rect{0, 70, frame.width(), 18});
+        secondary_ = std::make_shared<platform::Label>(platform::Rect{kMargin, 70, frame.width() - 2 * kMargin, 18});
         secondary_->setText(secondary);
+        secondary_->setFont(platform::Font::systemFontOfSize(12));
         secondary_->setTextColor(platform::Color::colorWithWhite(0.6, 1));
         secondary_->setTextAlignment(platform::TextAlignment::Center);
+        secondary_->setNumberOfLines(0);
         addSubview(secondary_);
     }
     std::string className() const override { return loading_ ? "VQUPlaceholderView(loading)" : "VQUPlaceholderView"; }
 
+    // The line under the title wraps within the margins, as many lines as it needs.
+    void layoutSubviews() override {
+        platform::View::layoutSubviews();
+        const double width = bounds().width();
+        title_->setFrame({0, 40, width, 24});
+        const double textWidth = std::max(0.0, width - 2 * kMargin);
+        secondary_->setFrame({kMargin, 70, textWidth, secondary_->sizeThatFits({textWidth, 0}).height});
+    }
+
 private:
+    static constexpr double kMargin = 20;
     bool loading_;
     std::shared_ptr<platform::Label> title_, secondary_;
 };

@@ -23,6 +23,7 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/TimeZone.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
@@ -213,6 +214,23 @@ TEST_F(ProfileViewControllerNewTest, TheLastSearchDeletedLeavesTheEmptyPlacehold
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderEmpty);
     EXPECT_TRUE(page->placeholderView());
+}
+
+TEST_F(ProfileViewControllerNewTest, TheEmptyFavouritesTextsShowWholeInsideThePage) {
+    show(true);
+    ASSERT_EQ(page->bookmarksPlaceholderState(), ProfileViewControllerNew::PlaceholderEmpty);
+    ASSERT_TRUE(page->placeholderView());
+    // Its texts show whole inside the page, the longer line under the title wrapped, not cut.
+    auto placeholder = page->placeholderView();
+    placeholder->layoutIfNeeded();
+    const double width = page->view()->bounds().width();
+    for (const auto& view : placeholder->subviews()) {
+        auto label = std::dynamic_pointer_cast<platform::Label>(view);
+        ASSERT_TRUE(label);
+        EXPECT_FALSE(label->textMetrics().truncated) << label->text();
+        EXPECT_GE(placeholder->convertRectToView(label->frame(), page->view().get()).minX(), 0) << label->text();
+        EXPECT_LE(placeholder->convertRectToView(label->frame(), page->view().get()).maxX(), width) << label->text();
+    }
 }
 
 TEST_F(ProfileViewControllerNewTest, RowsOpenWhatTheirSearchFound) {
