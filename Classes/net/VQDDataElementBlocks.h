@@ -17,8 +17,9 @@
 // element are gone; the blocks go with the last element (and its last weak reference). The price
 // is that one element kept alive keeps the storage of all its parse's elements, and their packed
 // attributes (see makeBytes). Names, texts, child lists and attribute maps are ordinary heap
-// memory, freed with each element (map nodes are kept for later maps, see VQDAttributeNodePool). The parse takes references for its
-// elements in batches, so making one costs no atomic operation of its own.
+// memory, freed with each element (map nodes are kept for later maps, see VQDAttributeNodePool).
+// The parse takes references for its elements in batches, so making one costs no atomic
+// operation of its own.
 //
 // Blocks of finished parses are kept for the next ones, up to SpareBytesKept. They come from the
 // heap and stay in it: memory handed back to the system (as the heap does with a large free top
