@@ -74,6 +74,10 @@ FontRegistry::FontRegistry() {
     }
     for (const char* file : fallbackFontFiles()) addFile(file);
 
+    // Pango's font map initialises fontconfig's current configuration on a thread of its own and
+    // waits for it before the first use: made ours, there is nothing to load, where the system's
+    // (every configuration file and font cache) kept the launch waiting 40-150 ms.
+    FcConfigSetCurrent(config_);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
     context_ = pango_font_map_create_context(fontMap_);
