@@ -606,10 +606,16 @@ std::optional<double> ProfileViewControllerNew::heightForRowAtIndexPath(platform
     if (!source) return 0.0;
     if (&table == bookmarksTableView_.get())
         return bookmarkCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
-    // The table asks every row's height at each reload: the searches of the pending section, and
-    // only those, are pending, so no row is read (nor its result list decoded) to answer.
+    return heightForRowsInSection(table, indexPath.section);
+}
+
+std::optional<double> ProfileViewControllerNew::heightForRowsInSection(platform::TableView& table, long section) {
+    auto source = sourceFor(table);
+    if (!source || &table == bookmarksTableView_.get()) return std::nullopt;
+    // The searches of the pending section, and only those, are pending: a section's rows are
+    // alike, so no row is read (nor its result list decoded) to lay the table out.
     return VQUPUSCoreDataSearchHistoryCellProvider::cellHeightForSearch(
-        source->isSectionWithIndexAPendingSearchesSection(indexPath.section));
+        source->isSectionWithIndexAPendingSearchesSection(section));
 }
 
 platform::ViewPtr ProfileViewControllerNew::viewForHeaderInSection(platform::TableView& table, long section) {

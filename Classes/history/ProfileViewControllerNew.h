@@ -136,6 +136,7 @@ public:
     long numberOfRowsInSection(platform::TableView& table, long section) override;
     platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
+    std::optional<double> heightForRowsInSection(platform::TableView& table, long section) override;
     platform::ViewPtr viewForHeaderInSection(platform::TableView& table, long section) override;
     std::optional<double> heightForHeaderInSection(platform::TableView& table, long section) override;
     std::optional<double> heightForFooterInSection(platform::TableView&, long) override { return kFooterHeight; }

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -112,13 +113,19 @@ void TableView::loadGeometry(const std::vector<long>& rows) {
         std::optional<double> header = del ? del->heightForHeaderInSection(*this, s) : std::nullopt;
         section.headerHeight = std::max(0.0, header.value_or(sectionHeaderHeight_));
         y += section.headerHeight;
-        section.rowTops.reserve(std::size_t(rows[std::size_t(s)]) + 1);
-        for (long r = 0; r < rows[std::size_t(s)]; ++r) {
+        section.rows = rows[std::size_t(s)];
+        if (std::optional<double> alike = del ? del->heightForRowsInSection(*this, s) : std::nullopt) {
+            section.rowHeight = std::max(0.0, *alike);
+            y += *section.rowHeight * double(section.rows);
+        } else {
+            section.rowTops.reserve(std::size_t(section.rows) + 1);
+            for (long r = 0; r < section.rows; ++r) {
+                section.rowTops.push_back(y);
+                std::optional<double> h = del ? del->heightForRowAtIndexPath(*this, {s, r}) : std::nullopt;
+                y += std::max(0.0, h.value_or(rowHeight_));
+            }
             section.rowTops.push_back(y);
-            std::optional<double> h = del ? del->heightForRowAtIndexPath(*this, {s, r}) : std::nullopt;
-            y += std::max(0.0, h.value_or(rowHeight_));
         }
-        section.rowTops.push_back(y);
         std::optional<double> footer = del ? del->heightForFooterInSection(*this, s) : std::nullopt;
         section.footerHeight = std::max(0.0, footer.value_or(sectionFooterHeight_));
         y += section.footerHeight;
@@ -172,14 +179,24 @@ long TableView::numberOfSections() {
 long TableView::numberOfRowsInSection(long section) {
     ensureLoaded();
     if (section < 0 || section >= long(sections_.size())) return 0;
-    return long(sections_[std::size_t(section)].rowTops.size()) - 1;
+    return sections_[std::size_t(section)].rows;
+}
+
+long TableView::SectionGeometry::firstRowEndingBelow(double y) const {
+    if (rowHeight) {
+        if (*rowHeight <= 0) return y < top + headerHeight ? 0 : rows;
+        const double inside = (y - top - headerHeight) / *rowHeight;
+        return inside < 0 ? 0 : std::min(rows, long(std::floor(inside)));
+    }
+    auto after = std::upper_bound(rowTops.begin() + 1, rowTops.end(), y);
+    return long(after - rowTops.begin()) - 1;
 }
 
 Rect TableView::rectForRowAtIndexPath(const IndexPath& ip) {
     if (ip.row < 0 || ip.row >= numberOfRowsInSection(ip.section)) return {};
-    const auto& tops = sections_[std::size_t(ip.section)].rowTops;
-    double top = tops[std::size_t(ip.row)];
-    return {0, top, bounds().width(), tops[std::size_t(ip.row) + 1] - top};
+    const SectionGeometry& g = sections_[std::size_t(ip.section)];
+    const double top = g.rowTop(ip.row);
+    return {0, top, bounds().width(), g.rowTop(ip.row + 1) - top};
 }
 
 Rect TableView::rectForHeaderInSection(long section) {
@@ -191,15 +208,16 @@ Rect TableView::rectForHeaderInSection(long section) {
 Rect TableView::rectForFooterInSection(long section) {
     if (section < 0 || section >= numberOfSections()) return {};
     const SectionGeometry& g = sections_[std::size_t(section)];
-    return {0, g.rowTops.back(), bounds().width(), g.footerHeight};
+    return {0, g.rowsEnd(), bounds().width(), g.footerHeight};
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
     ensureLoaded();
     for (long s = 0; s < long(sections_.size()); ++s) {
-        const auto& tops = sections_[std::size_t(s)].rowTops;
-        for (std::size_t r = 0; r + 1 < tops.size(); ++r)
-            if (point.y >= tops[r] && point.y < tops[r + 1]) return IndexPath{s, long(r)};
+        const SectionGeometry& g = sections_[std::size_t(s)];
+        if (point.y < g.rowTop(0) || point.y >= g.rowsEnd()) continue;
+        const long r = g.firstRowEndingBelow(point.y);
+        if (r < g.rows && point.y >= g.rowTop(r) && point.y < g.rowTop(r + 1)) return IndexPath{s, r};
     }
     return std::nullopt;
 }
@@ -256,11 +274,12 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect) {
     std::vector<IndexPath> result;
     for (auto it = first; it != sections_.end() && it->top < rect.maxY(); ++it) {
         const long s = long(it - sections_.begin());
-        const auto& tops = it->rowTops;
-        for (std::size_t r = 0; r + 1 < tops.size(); ++r) {
-            if (tops[r] >= rect.maxY()) break;
-            if (tops[r + 1] <= tops[r]) continue; // a row of no height shows nothing
-            if (tops[r + 1] > rect.minY()) result.push_back({s, long(r)});
+        // Rows ending above the rectangle are passed over without a look.
+        for (long r = it->firstRowEndingBelow(rect.minY()); r < it->rows; ++r) {
+            const double top = it->rowTop(r), bottom = it->rowTop(r + 1);
+            if (top >= rect.maxY()) break;
+            if (bottom <= top) continue; // a row of no height shows nothing
+            if (bottom > rect.minY()) result.push_back({s, r});
         }
     }
     return result;
@@ -579,7 +598,7 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
         return Status::success();
     }
     std::vector<long> oldRows;
-    for (const auto& g : sections_) oldRows.push_back(long(g.rowTops.size()) - 1);
+    for (const auto& g : sections_) oldRows.push_back(g.rows);
     std::vector<long> deletedSections, insertedSections;
     std::map<long, std::set<long>> deletedRows, insertedRows, reloadedRows; // old, new, old numbering
     bool animated = false;

@@ -33,6 +33,9 @@ class TableViewDelegate : public ScrollViewDelegate {
 public:
     // Nothing: the table's rowHeight.
     virtual std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
+    // Every row of the section this tall: no row's height is asked, so a long section lays out at
+    // once. Nothing: each row's is asked.
+    virtual std::optional<double> heightForRowsInSection(TableView&, long) { return std::nullopt; }
     // Nothing: the table's sectionHeaderHeight / sectionFooterHeight.
     virtual std::optional<double> heightForHeaderInSection(TableView&, long) { return std::nullopt; }
     virtual std::optional<double> heightForFooterInSection(TableView&, long) { return std::nullopt; }
@@ -228,9 +231,17 @@ private:
     struct SectionGeometry {
         double top = 0; // where the header starts
         double headerHeight = 0;
-        std::vector<double> rowTops; // the top of every row, then the end of the rows
+        long rows = 0;
+        std::optional<double> rowHeight; // every row's, when they are alike
+        std::vector<double> rowTops;     // otherwise the top of every row, then the end of the rows
         double footerHeight = 0;
-        double end() const { return rowTops.back() + footerHeight; }
+        double rowTop(long row) const {
+            return rowHeight ? top + headerHeight + *rowHeight * double(row) : rowTops[std::size_t(row)];
+        }
+        double rowsEnd() const { return rowTop(rows); }
+        double end() const { return rowsEnd() + footerHeight; }
+        // The first row whose bottom is below y (rows when none).
+        long firstRowEndingBelow(double y) const;
     };
 
     std::vector<long> askCounts();

@@ -105,6 +105,61 @@ TEST(TableViewTest, DelegateHeightsSectionsAndRowsAtPoints) {
     EXPECT_EQ(textAt(*f.table, {2, 2}), "<none>") << "beyond the bounds";
 }
 
+// Sections whose rows are alike: the same geometry as the rows' own answers, with no row asked.
+struct AlikeRows : Rows {
+    std::map<long, double> sectionHeights; // every row of that section
+    int rowsAsked = 0;
+    std::optional<double> heightForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        ++rowsAsked;
+        if (auto it = sectionHeights.find(ip.section); it != sectionHeights.end()) return it->second;
+        return Rows::heightForRowAtIndexPath(table, ip);
+    }
+    bool answersSections = true;
+    std::optional<double> heightForRowsInSection(TableView&, long section) override {
+        auto it = sectionHeights.find(section);
+        return answersSections && it != sectionHeights.end() ? std::optional<double>(it->second) : std::nullopt;
+    }
+};
+
+TEST(TableViewTest, SectionsOfAlikeRowsLayOutAsTheirRowsWouldWithoutAskingThem) {
+    auto alike = std::make_shared<AlikeRows>();
+    alike->sections = {numbered(3), numbered(100000), {}, numbered(4), numbered(5)};
+    alike->sectionHeights = {{0, 30}, {1, 17.5}, {2, 9}, {4, 0}};
+    alike->heights = {{2, 50}}; // section 3's third row
+    auto table = std::make_shared<TableView>(Rect(0, 0, 200, 100));
+    table->setDataSource(alike);
+    table->setDelegate(alike);
+    table->setSectionHeaderHeight(10);
+    auto shape = [&] {
+        std::vector<std::string> out{"size " + std::to_string(table->contentSize().height)};
+        for (const IndexPath ip : {IndexPath{0, 2}, IndexPath{1, 0}, IndexPath{1, 99999}, IndexPath{3, 2}, IndexPath{4, 4}}) {
+            const Rect r = table->rectForRowAtIndexPath(ip);
+            out.push_back(std::to_string(r.minY()) + "+" + std::to_string(r.height()));
+        }
+        for (double y : {0.0, 45.0, 112.0, 1750045.0, 1750100.0, 1750125.0, 1750199.0, 1750300.0}) {
+            auto ip = table->indexPathForRowAtPoint({5, y});
+            out.push_back(ip ? std::to_string(ip->section) + "." + std::to_string(ip->row) : std::string("-"));
+        }
+        for (double y : {0.0, 700003.0, 1750060.0, 1750222.0}) {
+            table->setContentOffset({0, y});
+            std::string line;
+            for (const auto& ip : table->indexPathsForVisibleRows())
+                line += std::to_string(ip.section) + "." + std::to_string(ip.row) + " ";
+            out.push_back(line);
+        }
+        return out;
+    };
+    alike->rowsAsked = 0;
+    table->reloadData();
+    const auto fast = shape();
+    EXPECT_EQ(alike->rowsAsked, 4) << "only the rows of the section that answers no height";
+    alike->answersSections = false;
+    table->setContentOffset({0, 0});
+    table->reloadData();
+    EXPECT_EQ(shape(), fast);
+    EXPECT_EQ(fast[0], "size " + std::to_string(5 * 10 + 3 * 30 + 100000 * 17.5 + 3 * 44 + 50.0));
+}
+
 TEST(TableViewTest, BatchUpdatesMoveSurvivingCellsAndReportCountMismatches) {
     struct Case {
         std::string name;
