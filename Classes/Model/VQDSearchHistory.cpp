@@ -53,6 +53,10 @@ std::shared_ptr<platform::ManagedObjectModel> VQDSearchHistory::makeModel() {
         std::vector<platform::RelationshipDescription>{
             {"querySearchHistory", "SearchHistoryEntity", "searchhistoryQueries", false}},
         [] { return std::make_shared<VQDQuery>(); });
+    // The History page's order: its rows are read a screen at a time from the top of it.
+    query->addCompoundIndex({"queryPerformedDateDisplayGroup", "queryPerformedDate"});
+    // Its days and the number of searches are counted without reading the searches.
+    query->setCountedAttribute("queryPerformedDateDisplayGroup");
     return std::make_shared<platform::ManagedObjectModel>(
         std::vector<std::shared_ptr<const platform::EntityDescription>>{history, query});
 }

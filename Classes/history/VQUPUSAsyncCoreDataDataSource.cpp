@@ -28,11 +28,6 @@ std::optional<platform::IndexPath> asyncSourceIndexPath(const std::optional<plat
     return platform::IndexPath{path->section, path->row};
 }
 
-bool isPendingDisplayGroup(platform::ManagedObject& object) {
-    auto* query = dynamic_cast<VQDQuery*>(&object);
-    return query && query->queryPerformedDateDisplayGroup() == platform::Date::distantFuture();
-}
-
 } // namespace
 
 std::shared_ptr<VQUPUSAsyncCoreDataDataSource> VQUPUSAsyncCoreDataDataSource::initWithDataSourceType(std::uint64_t type,
@@ -254,9 +249,10 @@ void VQUPUSAsyncCoreDataDataSource::deleteItemAtIndexPath(const platform::IndexP
 
 std::size_t VQUPUSAsyncCoreDataDataSource::private_countOfPendingSearches() {
     if (!isDataSourceRelatedToSearchHistory() || isLoading() || !frc_ || frc_->sections().empty()) return 0;
-    auto first = frc_->objectAtIndexPath({0, 0});
-    if (!first || !isPendingDisplayGroup(*first)) return 0;
-    return frc_->sections().front().numberOfObjects();
+    // Only the searches of the distant-future group have its title: no row is read to tell.
+    const auto& first = frc_->sections().front();
+    if (first.name != VQDQuery::searchHistorySectionNameForDisplayGroup(platform::Date::distantFuture())) return 0;
+    return first.numberOfObjects();
 }
 
 void VQUPUSAsyncCoreDataDataSource::private_updatePendingSearchesArray() {

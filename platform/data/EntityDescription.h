@@ -45,6 +45,15 @@ public:
 
     std::shared_ptr<ManagedObject> makeObject() const;
 
+    // An index over several attributes in this order, for a sort on all of them; like every
+    // index, no part of the shape.
+    void addCompoundIndex(std::vector<std::string> attributeNames) { compoundIndexes_.push_back(std::move(attributeNames)); }
+    const std::vector<std::vector<std::string>>& compoundIndexes() const { return compoundIndexes_; }
+    // The store keeps the number of rows of each value of this attribute as rows change, so a
+    // count of every row, or of the rows of each value, reads no row. No part of the shape.
+    void setCountedAttribute(std::string name) { countedAttribute_ = std::move(name); }
+    const std::optional<std::string>& countedAttribute() const { return countedAttribute_; }
+
     // Converts a value to the attribute's storage type; null stays null.
     static Value coerced(const Value& value, AttributeType type);
     // A fixed text of the entity's shape, part of the model's version hash.
@@ -54,6 +63,8 @@ private:
     std::string name_;
     std::vector<AttributeDescription> attributes_;
     std::vector<RelationshipDescription> relationships_;
+    std::vector<std::vector<std::string>> compoundIndexes_;
+    std::optional<std::string> countedAttribute_;
     Factory factory_;
 };
 

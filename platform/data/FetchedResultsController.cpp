@@ -297,7 +297,7 @@ void FetchedResultsController::reportChanges(const Results& before, const Dictio
     for (const auto& [uri, to] : newPositions) {
         if (oldPositions.count(uri)) continue;
         // A window did not hold every row before: only a saved insert is known to be new.
-        if (!results_.windowed || !before.windowed || inserted.count(uri))
+        if (!before.windowed || inserted.count(uri))
             changes.push_back({objectAt(uri), std::nullopt, FetchedResultsChangeType::Insert, to});
         else if (updated.count(uri))
             changes.push_back({objectAt(uri), std::nullopt, FetchedResultsChangeType::Update, to});

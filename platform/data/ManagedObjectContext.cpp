@@ -267,12 +267,15 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::execut
     }
     if (inMemoryOrder) {
         if (!request.sortDescriptors.empty()) {
+            // Ties in row order, the way the last key runs, as the store sorts them.
+            const bool tiesDescending = !request.sortDescriptors.back().ascending;
             std::stable_sort(results.begin(), results.end(), [&](const auto& a, const auto& b) {
                 for (const auto& sort : request.sortDescriptors) {
                     const int c = compareForSort(a->valueForKey(sort.key), b->valueForKey(sort.key));
                     if (c != 0) return sort.ascending ? c < 0 : c > 0;
                 }
-                return false;
+                const auto x = a->objectID().primaryKey, y = b->objectID().primaryKey;
+                return tiesDescending ? x > y : x < y;
             });
         }
         results.erase(results.begin(), results.begin() + static_cast<long>(std::min(request.fetchOffset, results.size())));

@@ -37,6 +37,14 @@ std::vector<std::pair<std::string, std::string>> indexDefinitions(const EntityDe
         if (!relationship.toMany) add(relationship.name);
     for (const auto& attribute : entity.attributes())
         if (attribute.indexed) add(attribute.name);
+    for (const auto& names : entity.compoundIndexes()) {
+        std::string name = "Z_" + entity.name(), columns;
+        for (const auto& attribute : names) {
+            name += "_" + attribute;
+            columns += (columns.empty() ? "" : ", ") + column(attribute);
+        }
+        indexes.emplace_back(name, quoted("", name) + " ON " + table(entity) + " (" + columns + ")");
+    }
     return indexes;
 }
 
@@ -91,6 +99,12 @@ struct Reset {
         }
     }
 };
+
+// Rows alike in every sort key come in row order, the way the last key runs: an index on the
+// keys then gives the order as it is, with no sorting of its rows.
+std::string tieBreak(const FetchRequest& request) {
+    return !request.sortDescriptors.empty() && !request.sortDescriptors.back().ascending ? "Z_PK DESC" : "Z_PK";
+}
 
 const char* aggregateFunction(const std::string& name) {
     if (name == "min:") return "MIN";
@@ -237,6 +251,7 @@ Status PersistentStore::prepareSchema() {
                          Dictionary{{"NSFilePath", Value(path_.string())}});
         }
         addMissingIndexes();
+        addMissingCounts();
         return Status::success();
     }
     // No metadata table: a file that is not a database, or a new store.
@@ -266,7 +281,76 @@ Status PersistentStore::prepareSchema() {
             return status;
         }
     }
-    return commitTransaction();
+    if (Status status = commitTransaction(); !status) return status;
+    addMissingCounts();
+    return Status::success();
+}
+
+std::optional<std::string> PersistentStore::countsTable(const EntityDescription& entity) const {
+    if (!entity.countedAttribute() || !countedEntities_.count(entity.name())) return std::nullopt;
+    return quoted("Z_" + entity.name() + "_", *entity.countedAttribute() + "_COUNTS");
+}
+
+void PersistentStore::addMissingCounts() {
+    for (const auto& entity : model_->entities()) {
+        if (!entity->countedAttribute() || !entity->attributeNamed(*entity->countedAttribute())) continue;
+        const std::string base = "Z_" + entity->name() + "_" + *entity->countedAttribute();
+        const std::string counts = quoted("", base + "_COUNTS"), value = column(*entity->countedAttribute());
+        Result<sqlite3_stmt*> found = statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        if (!found) continue;
+        bool present = false;
+        {
+            Reset reset{*found};
+            bind(*found, 1, Value(base + "_COUNTS"));
+            present = sqlite3_step(*found) == SQLITE_ROW;
+        }
+        if (!present) {
+            const std::string add = "INSERT INTO " + counts + " (Z_VALUE, Z_COUNT) SELECT NEW." + value +
+                                    ", 0 WHERE NOT EXISTS (SELECT 1 FROM " + counts + " WHERE Z_VALUE IS NEW." + value +
+                                    "); UPDATE " + counts + " SET Z_COUNT = Z_COUNT + 1 WHERE Z_VALUE IS NEW." + value + ";";
+            const std::string remove = "UPDATE " + counts + " SET Z_COUNT = Z_COUNT - 1 WHERE Z_VALUE IS OLD." + value +
+                                       "; DELETE FROM " + counts + " WHERE Z_VALUE IS OLD." + value + " AND Z_COUNT <= 0;";
+            const std::vector<std::string> ddl{
+                "CREATE TABLE " + counts + " (Z_VALUE, Z_COUNT INTEGER NOT NULL)",
+                "CREATE INDEX " + quoted("", base + "_COUNTS_VALUE") + " ON " + counts + " (Z_VALUE)",
+                "INSERT INTO " + counts + " (Z_VALUE, Z_COUNT) SELECT " + value + ", COUNT(*) FROM " + table(*entity) +
+                    " GROUP BY " + value,
+                "CREATE TRIGGER " + quoted("", base + "_INSERTED") + " AFTER INSERT ON " + table(*entity) + " BEGIN " + add +
+                    " END",
+                "CREATE TRIGGER " + quoted("", base + "_DELETED") + " AFTER DELETE ON " + table(*entity) + " BEGIN " + remove +
+                    " END",
+                "CREATE TRIGGER " + quoted("", base + "_CHANGED") + " AFTER UPDATE OF " + value + " ON " + table(*entity) +
+                    " WHEN OLD." + value + " IS NOT NEW." + value + " BEGIN " + remove + " " + add + " END"};
+            // A store that cannot be written (a read-only folder, a full disk) counts its rows each time.
+            if (!beginTransaction()) continue;
+            bool made = true;
+            for (const auto& sql : ddl)
+                if (made && !run(sql)) made = false;
+            if (!made || !commitTransaction()) {
+                if (made) continue; // a failed commit has rolled back
+                rollbackTransaction();
+                continue;
+            }
+        }
+        countedEntities_.insert(entity->name());
+    }
+}
+
+bool PersistentStore::readsCounts(const EntityDescription& entity, const FetchRequest& request) const {
+    if (!countsTable(entity) || request.predicate || request.fetchLimit || request.fetchOffset ||
+        request.propertiesToGroupBy != std::vector<std::string>{*entity.countedAttribute()})
+        return false;
+    for (const auto& sort : request.sortDescriptors)
+        if (sort.key != *entity.countedAttribute()) return false;
+    for (const auto& property : request.propertiesToFetch) {
+        if (const auto* name = std::get_if<std::string>(&property)) {
+            if (*name != *entity.countedAttribute()) return false;
+        } else if (const auto& expression = std::get<ExpressionDescription>(property);
+                   expression.function != "count:" || !expression.keyPath.empty()) {
+            return false;
+        }
+    }
+    return !request.propertiesToFetch.empty();
 }
 
 void PersistentStore::addMissingIndexes() {
@@ -506,7 +590,7 @@ PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest&
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to sort by named " + sort.key);
             order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
         }
-        sql += " ORDER BY " + order + "Z_PK";
+        sql += " ORDER BY " + order + tieBreak(request);
         sql += limitClause(request);
     }
     Result<sqlite3_stmt*> found = statement(sql);
@@ -529,7 +613,9 @@ Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity,
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
-    Result<sqlite3_stmt*> found = statement("SELECT COUNT(*) FROM " + table(entity) + *where);
+    const auto counts = countsTable(entity);
+    Result<sqlite3_stmt*> found = statement(counts && !request.predicate ? "SELECT COALESCE(SUM(Z_COUNT), 0) FROM " + *counts
+                                                                         : "SELECT COUNT(*) FROM " + table(entity) + *where);
     if (!found) return found.error();
     sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
@@ -565,6 +651,8 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
     std::vector<std::optional<AttributeType>> types;
     std::string list;
     bool aggregate = false;
+    // The rows of each value of the counted attribute are read from its counts.
+    const bool fromCounts = readsCounts(entity, request);
     auto add = [&](const std::string& expression, std::string name, std::optional<AttributeType> type) {
         list += (list.empty() ? "" : ", ") + expression;
         names.push_back(std::move(name));
@@ -577,23 +665,28 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
         if (const auto* name = std::get_if<std::string>(&property)) {
             const AttributeDescription* attribute = entity.attributeNamed(*name);
             if (!attribute) return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute named " + *name);
-            add(column(*name), *name, attribute->type);
+            add(fromCounts ? std::string("Z_VALUE") : column(*name), *name, attribute->type);
         } else {
             const auto& expression = std::get<ExpressionDescription>(property);
             const char* function = aggregateFunction(expression.function);
             const bool rows = expression.function == "count:" && expression.keyPath.empty();
             if (!function || (!rows && !entity.attributeNamed(expression.keyPath)))
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "Unsupported expression " + expression.function);
-            add(std::string(function) + "(" + (rows ? std::string("*") : column(expression.keyPath)) + ")", expression.name,
-                expression.resultType);
+            add(fromCounts ? std::string("Z_COUNT")
+                           : std::string(function) + "(" + (rows ? std::string("*") : column(expression.keyPath)) + ")",
+                expression.name, expression.resultType);
             aggregate = true;
         }
     }
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
-    std::string sql = "SELECT " + list + " FROM " + table(entity) + *where;
-    if (!request.propertiesToGroupBy.empty()) {
+    std::string sql =
+        "SELECT " + list + " FROM " + (fromCounts ? *countsTable(entity) + " WHERE Z_COUNT > 0" : table(entity) + *where);
+    if (fromCounts) {
+        if (!request.sortDescriptors.empty())
+            sql += std::string(" ORDER BY Z_VALUE") + (request.sortDescriptors.front().ascending ? " ASC" : " DESC");
+    } else if (!request.propertiesToGroupBy.empty()) {
         std::string groups, order;
         for (const auto& key : request.propertiesToGroupBy) {
             if (!entity.attributeNamed(key))
@@ -615,7 +708,7 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to sort by named " + sort.key);
             order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
         }
-        sql += " ORDER BY " + order + "Z_PK";
+        sql += " ORDER BY " + order + tieBreak(request);
         sql += limitClause(request);
     }
     Result<sqlite3_stmt*> found = statement(sql);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,6 +108,13 @@ private:
     // A store made before the model indexed an attribute gets the index when it can be written;
     // indexes are no part of the model's version hash.
     void addMissingIndexes();
+    // Makes, once, the table of row counts per value of each entity's counted attribute and the
+    // triggers that keep it; an entity is counted only when they exist.
+    void addMissingCounts();
+    // The counts table of the entity when it has one.
+    std::optional<std::string> countsTable(const EntityDescription& entity) const;
+    // The request reads only the counted attribute's values and row counts of every row.
+    bool readsCounts(const EntityDescription& entity, const FetchRequest& request) const;
     Status persistBinary();
 
     Result<sqlite3_stmt*> statement(const std::string& sql);
@@ -129,6 +137,7 @@ private:
     std::string identifier_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::set<std::string> countedEntities_;
     std::function<void()> writeHook_;
     std::atomic<std::size_t> commitsToFail_{0};
 };

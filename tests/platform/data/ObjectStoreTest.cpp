@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false, bool rankIndexed = false) {
+std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false, bool rankIndexed = false, bool ranksCounted = false) {
     std::vector<AttributeDescription> itemAttributes{
         {"name", AttributeType::String},   {"rank", AttributeType::Integer32, rankIndexed},
         {"weight", AttributeType::Double}, {"added", AttributeType::Date},
@@ -27,6 +27,7 @@ std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false, bool
                                                      std::vector<RelationshipDescription>{{"items", "Item", "shelf", true}});
     auto item = std::make_shared<EntityDescription>("Item", itemAttributes,
                                                     std::vector<RelationshipDescription>{{"shelf", "Shelf", "items", false}});
+    if (ranksCounted) item->setCountedAttribute("rank");
     return std::make_shared<ManagedObjectModel>(std::vector<std::shared_ptr<const EntityDescription>>{shelf, item});
 }
 
@@ -499,4 +500,87 @@ TEST_F(ObjectStoreTest, StoreWritesCommitWithTheObjectsAndStayAfterAFailedSave) 
         auto fresh = open(type);
         EXPECT_EQ(fetchNames(*fresh, "rank >= %@", {0}), (std::vector<std::string>{"old", "old", "bulk", "bulk", "object"}));
     }
+}
+
+// Counts kept per value follow inserts, changes of the value, deletions one by one and in bulk,
+// and rows without a value, in both store types; a store made before gains them when opened.
+TEST_F(ObjectStoreTest, CountsKeptPerValueFollowEveryChangeOfTheRows) {
+    for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
+        SCOPED_TRACE(type);
+        {
+            auto before = open(type);
+            for (int rank : {1, 2, 2}) addItem(*before, "old", rank);
+            ASSERT_TRUE(before->save());
+        }
+        auto context = open(type, shelfModel(false, false, true));
+        // Each rank's rows as read from the store, beside the same counted from the objects.
+        auto counted = [&] {
+            FetchRequest groups("Item");
+            groups.sortDescriptors = {{"rank", false}};
+            groups.propertiesToFetch = {std::string("rank"), ExpressionDescription{"n", "count:", {}, AttributeType::Integer64}};
+            groups.propertiesToGroupBy = {"rank"};
+            std::vector<std::string> read;
+            EXPECT_TRUE(context->enumerateDictionaryFetchRequest(groups, [&](Array& values) {
+                read.push_back((values[0].isNull() ? std::string("none") : std::to_string(values[0].integerValue())) + "x" +
+                               std::to_string(values[1].integerValue()));
+            }));
+            auto total = context->countForFetchRequest(FetchRequest("Item"));
+            EXPECT_TRUE(total);
+            read.push_back("all " + std::to_string(total ? *total : 0));
+            return read;
+        };
+        auto live = [&] {
+            FetchRequest every("Item");
+            every.sortDescriptors = {{"rank", false}};
+            auto objects = context->executeFetchRequest(every);
+            EXPECT_TRUE(objects);
+            std::vector<std::string> read;
+            std::string last = "?";
+            for (const auto& object : *objects) {
+                const Value rank = object->valueForKey("rank");
+                const std::string name = rank.isNull() ? std::string("none") : std::to_string(rank.integerValue());
+                if (name != last) read.push_back(name + "x0");
+                last = name;
+                const auto at = read.back().find('x');
+                read.back() = name + "x" + std::to_string(std::stoi(read.back().substr(at + 1)) + 1);
+            }
+            read.push_back("all " + std::to_string(objects->size()));
+            return read;
+        };
+        EXPECT_EQ(counted(), (std::vector<std::string>{"2x2", "1x1", "all 3"}));
+
+        std::vector<std::shared_ptr<ManagedObject>> added;
+        for (int rank : {5, 5, 2, 7}) added.push_back(addItem(*context, "new", rank));
+        added.push_back(context->insertNewObjectForEntityForName("Item")); // no rank
+        ASSERT_TRUE(context->save());
+        EXPECT_EQ(counted(), live());
+        added[0]->setValueForKey(Value(7), "rank");
+        added[1]->setValueForKey(Value("renamed"), "name"); // the rank stays
+        added[4]->setValueForKey(Value(1), "rank");
+        context->deleteObject(added[3]);
+        ASSERT_TRUE(context->save());
+        EXPECT_EQ(counted(), live());
+        EXPECT_EQ(counted(), (std::vector<std::string>{"7x1", "5x1", "2x3", "1x2", "all 7"}));
+        auto entity = context->persistentStoreCoordinator()->managedObjectModel()->entityNamed("Item");
+        context->addStoreWrite([entity](PersistentStore& store) {
+            FetchRequest low("Item");
+            low.predicate = *Predicate::predicateWithFormat("rank < 3", {});
+            return store.deleteRows(*entity, low);
+        });
+        ASSERT_TRUE(context->save());
+        context->reset();
+        EXPECT_EQ(counted(), (std::vector<std::string>{"7x1", "5x1", "all 2"}));
+        EXPECT_EQ(counted(), live());
+    }
+
+    // The counts are what is read: a count changed behind the store's back shows.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path(PersistentStore::kSQLiteStoreType).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE \"Z_Item_rank_COUNTS\" SET Z_COUNT = 40 WHERE Z_VALUE = 7", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto context = open(PersistentStore::kSQLiteStoreType, shelfModel(false, false, true));
+    auto total = context->countForFetchRequest(FetchRequest("Item"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(*total, 41u);
 }
