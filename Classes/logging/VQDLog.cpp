@@ -51,11 +51,11 @@ std::shared_ptr<platform::ManagedObjectModel> VQDLog::makeModel() {
         [] { return std::make_shared<VQDEvent>(); });
     auto parameter = std::make_shared<platform::EntityDescription>(
         VQDParameter::kEntityName,
-        // The event's session and sequence number beside the link: a batch's parameters are read
-        // and deleted with one query.
+        // A batch's parameters are read and deleted through the link, whose index is the only one
+        // a parameter row keeps up. The event's session and sequence number stay in stored files.
         Attributes{{"parameterKey", AttributeType::String},
                    {"parameterValue", AttributeType::String},
-                   {"parameterSessionID", AttributeType::Integer32, true},
+                   {"parameterSessionID", AttributeType::Integer32},
                    {"parameterEventIndex", AttributeType::Integer32}},
         Relationships{{"parameterEvent", VQDEvent::kEntityName, "eventParameters", false}},
         [] { return std::make_shared<VQDParameter>(); });

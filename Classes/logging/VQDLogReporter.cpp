@@ -243,13 +243,19 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
     fetch.sortDescriptors = {{"eventDate", true}, {"eventIndex", true}};
     fetch.fetchLimit = kBatchLimit;
     fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
-    fetch.propertiesToFetch = {std::string("eventIndex"), std::string("eventName"), std::string("eventGroup"),
-                               std::string("eventLevel"), std::string("eventDate")};
+    fetch.propertiesToFetch = {
+        std::string("eventIndex"),
+        std::string("eventName"),
+        std::string("eventGroup"),
+        std::string("eventLevel"),
+        std::string("eventDate"),
+        platform::ExpressionDescription{"row", platform::kEvaluatedObjectFunction, {}, platform::AttributeType::Integer64}};
     std::vector<BatchEvent> events;
     events.reserve(kBatchLimit);
     auto text = [](platform::Value& value) { return value.isString() ? std::move(value.mutableString()) : std::string(); };
     platform::Status read = context.enumerateDictionaryFetchRequest(fetch, [&](platform::Array& row) {
-        events.push_back({row[0].integerValue(), text(row[1]), text(row[2]), text(row[3]), row[4].dateValue()});
+        events.push_back(
+            {row[0].integerValue(), row[5].integerValue(), text(row[1]), text(row[2]), text(row[3]), row[4].dateValue()});
     });
     if (!read) events.clear();
     platform::ManagedObjectID sessionID = oldest->objectID();
@@ -349,25 +355,23 @@ void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSe
             document[member] = value->second;
     }
     std::erase_if(document, [](const auto& member) { return member.second.isString() && member.second.string().empty(); });
-    // Every parameter of the batch in one read of the saved store, placed by sequence number.
-    std::int64_t lowest = events.front().seq, highest = lowest;
-    for (const auto& event : events) {
-        lowest = std::min(lowest, event.seq);
-        highest = std::max(highest, event.seq);
-    }
-    std::unordered_map<std::int64_t, platform::Dictionary> paramsBySeq(events.size());
+    // Every parameter of the batch in one read of the saved store through its event's link,
+    // placed by the event's row.
+    platform::Array rows;
+    rows.reserve(events.size());
+    for (const auto& event : events) rows.push_back(event.row);
+    std::unordered_map<std::int64_t, platform::Dictionary> paramsByRow(events.size());
     platform::FetchRequest fetch(VQDParameter::kEntityName);
-    if (auto predicate = platform::Predicate::predicateWithFormat("parameterSessionID == %@ AND parameterEventIndex BETWEEN %@",
-                                                                  {session.sessionIDValue(), platform::Array{lowest, highest}}))
+    if (auto predicate = platform::Predicate::predicateWithFormat("parameterEvent IN %@", {platform::Value(std::move(rows))}))
         fetch.predicate = *predicate;
     fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
-    fetch.propertiesToFetch = {std::string("parameterEventIndex"), std::string("parameterKey"), std::string("parameterValue")};
+    fetch.propertiesToFetch = {std::string("parameterEvent"), std::string("parameterKey"), std::string("parameterValue")};
     // Read as bare values: a dictionary per parameter row would cost more than the row.
     platform::Status read = context.enumerateDictionaryFetchRequest(fetch, [&](platform::Array& row) {
-        paramsBySeq[row[0].integerValue()].insert_or_assign(row[1].string(),
+        paramsByRow[row[0].integerValue()].insert_or_assign(row[1].string(),
                                                             row[2].isString() ? std::move(row[2]) : platform::Value(""));
     });
-    if (!read) paramsBySeq.clear(); // as if nothing was read, never a part
+    if (!read) paramsByRow.clear(); // as if nothing was read, never a part
     platform::Array items;
     std::vector<std::int64_t> seqs;
     items.reserve(events.size());
@@ -380,7 +384,7 @@ void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSe
             {"event", std::move(event.name)},
             {"level", std::move(event.level)},
             {"seq", event.seq},
-            {"params", std::move(paramsBySeq[event.seq])},
+            {"params", std::move(paramsByRow[event.row])},
         });
         seqs.push_back(event.seq);
     }

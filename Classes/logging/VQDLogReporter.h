@@ -75,6 +75,7 @@ private:
     // The batch's events as stored rows of one session, oldest first.
     struct BatchEvent {
         std::int64_t seq = 0;
+        std::int64_t row = 0; // its primary key: the link its parameters hold
         std::string name, group, level;
         std::optional<platform::Date> date;
     };

@@ -217,13 +217,20 @@ void VQDLogStore::deleteEvents(platform::ManagedObjectContext& context, std::int
          parameters = model->entityNamed(VQDParameter::kEntityName), sessionID,
          seqs = platform::Array(seqs.begin(), seqs.end())](platform::PersistentStore& store) -> platform::Status {
             if (auto status = floor->raise(store, *events, *parameters); !status) return status;
-            platform::FetchRequest acceptedParameters(VQDParameter::kEntityName);
-            acceptedParameters.predicate = *platform::Predicate::predicateWithFormat(
-                "parameterSessionID == %@ AND parameterEventIndex IN %@", {sessionID, seqs});
-            if (auto status = store.deleteRows(*parameters, acceptedParameters); !status) return status;
             platform::FetchRequest acceptedEvents(VQDEvent::kEntityName);
             acceptedEvents.predicate =
                 *platform::Predicate::predicateWithFormat("eventSessionID == %@ AND eventIndex IN %@", {sessionID, seqs});
+            // The parameters go through their events' link, which is indexed.
+            auto accepted = store.selectRows(*events, acceptedEvents, false, false);
+            if (!accepted) return accepted.error();
+            if (accepted->empty()) return platform::Status::success();
+            platform::Array rows;
+            rows.reserve(accepted->size());
+            for (const auto& row : *accepted) rows.push_back(row.primaryKey);
+            platform::FetchRequest acceptedParameters(VQDParameter::kEntityName);
+            acceptedParameters.predicate =
+                *platform::Predicate::predicateWithFormat("parameterEvent IN %@", {platform::Value(std::move(rows))});
+            if (auto status = store.deleteRows(*parameters, acceptedParameters); !status) return status;
             return store.deleteRows(*events, acceptedEvents);
         });
 }

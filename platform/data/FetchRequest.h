@@ -19,6 +19,9 @@ struct SortDescriptor {
 // An aggregate column of a dictionary fetch: `function` is a name of the expression language
 // ("min:", "max:", "sum:", "average:", "count:") applied to the attribute `keyPath`; the
 // result is stored under `name` as `resultType`. "count:" without a key path counts rows.
+// The function "evaluatedObject" reads each row's own primary key (`keyPath` unused).
+inline constexpr const char* kEvaluatedObjectFunction = "evaluatedObject";
+
 struct ExpressionDescription {
     std::string name;
     std::string function;
@@ -37,7 +40,8 @@ struct FetchRequest {
     // False: the objects come back as faults (identities only).
     bool includesPropertyValues = true;
     ResultType resultType = ResultType::ManagedObject;
-    // Dictionary results: attribute names and aggregates. Empty means every attribute.
+    // Dictionary results: attribute names, to-one relationship names (the primary key of the row
+    // named), the row's own key and aggregates. Empty means every attribute.
     std::vector<std::variant<std::string, ExpressionDescription>> propertiesToFetch;
     // Dictionary results: one row per distinct value of these attributes, the aggregates taken
     // over each; sorted by the sort descriptors, which name only these attributes.

@@ -48,6 +48,12 @@ std::vector<std::pair<std::string, std::string>> indexDefinitions(const EntityDe
     return indexes;
 }
 
+// A to-one relationship reads and compares as the primary key of the row it names.
+bool isToOne(const EntityDescription& entity, std::string_view name) {
+    const RelationshipDescription* relationship = entity.relationshipNamed(name);
+    return relationship && !relationship->toMany;
+}
+
 std::string limitClause(const FetchRequest& request) {
     if (!request.fetchLimit && !request.fetchOffset) return {};
     // SQLite takes a negative limit as none.
@@ -245,6 +251,7 @@ Status PersistentStore::prepareSchema() {
         sqlite3_reset(probe);
         bind(probe, 1, Value("uuid"));
         if (sqlite3_step(probe) == SQLITE_ROW) identifier_ = reinterpret_cast<const char*>(sqlite3_column_text(probe, 0));
+        sqlite3_reset(probe); // a statement under way would keep an index from being dropped
         if (hash != model_->versionHash() || identifier_.empty()) {
             return Error(NSCocoaErrorDomain, NSPersistentStoreIncompatibleVersionHashError,
                          "The model used to open the store is incompatible with the one used to create the store",
@@ -366,6 +373,33 @@ void PersistentStore::addMissingIndexes() {
             // A store that cannot be written (a read-only folder, a full disk) is read without it.
             if (!present) (void)run("CREATE INDEX " + definition);
         }
+    dropUndeclaredIndexes();
+}
+
+void PersistentStore::dropUndeclaredIndexes() {
+    Result<sqlite3_stmt*> found =
+        statement("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+    if (!found) return;
+    for (const auto& entity : model_->entities()) {
+        const auto declared = indexDefinitions(*entity);
+        const std::string ours = "Z_" + entity->name() + "_";
+        std::vector<std::string> stale;
+        {
+            sqlite3_stmt* listed = *found;
+            Reset reset{listed};
+            bind(listed, 1, Value("Z_" + entity->name()));
+            while (sqlite3_step(listed) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(listed, 0));
+                const std::string name = text ? text : "";
+                // Only the indexes this store makes, by their names; any other is left alone.
+                if (!name.starts_with(ours)) continue;
+                if (std::none_of(declared.begin(), declared.end(), [&](const auto& index) { return index.first == name; }))
+                    stale.push_back(name);
+            }
+        }
+        // As with a missing one, a store that cannot be written keeps it.
+        for (const auto& name : stale) (void)run("DROP INDEX IF EXISTS " + quoted("", name));
+    }
 }
 
 Result<sqlite3_stmt*> PersistentStore::statement(const std::string& sql) {
@@ -569,7 +603,7 @@ Result<std::string> PersistentStore::whereClause(const EntityDescription& entity
     if (!request.predicate) return std::string();
     auto expression = request.predicate->sqlExpression(
         [&](const std::string& key) -> std::optional<std::string> {
-            if (entity.attributeNamed(key)) return column(key);
+            if (entity.attributeNamed(key) || isToOne(entity, key)) return column(key);
             return std::nullopt;
         },
         binds);
@@ -664,10 +698,14 @@ PersistentStore::visitDictionaryRows(const EntityDescription& entity, const Fetc
     for (const auto& property : request.propertiesToFetch) {
         if (const auto* name = std::get_if<std::string>(&property)) {
             const AttributeDescription* attribute = entity.attributeNamed(*name);
-            if (!attribute) return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute named " + *name);
-            add(fromCounts ? std::string("Z_VALUE") : column(*name), *name, attribute->type);
+            if (!attribute && !isToOne(entity, *name))
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute named " + *name);
+            add(fromCounts ? std::string("Z_VALUE") : column(*name), *name,
+                attribute ? attribute->type : AttributeType::Integer64);
+        } else if (const auto& expression = std::get<ExpressionDescription>(property);
+                   expression.function == kEvaluatedObjectFunction) {
+            add("Z_PK", expression.name, AttributeType::Integer64);
         } else {
-            const auto& expression = std::get<ExpressionDescription>(property);
             const char* function = aggregateFunction(expression.function);
             const bool rows = expression.function == "count:" && expression.keyPath.empty();
             if (!function || (!rows && !entity.attributeNamed(expression.keyPath)))

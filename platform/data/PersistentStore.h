@@ -108,6 +108,8 @@ private:
     // A store made before the model indexed an attribute gets the index when it can be written;
     // indexes are no part of the model's version hash.
     void addMissingIndexes();
+    // One the model no longer declares goes: every insert pays for each index.
+    void dropUndeclaredIndexes();
     // Makes, once, the table of row counts per value of each entity's counted attribute and the
     // triggers that keep it; an entity is counted only when they exist.
     void addMissingCounts();

@@ -15,7 +15,8 @@ namespace platform {
 // BETWEEN) of attribute names and constants joined with AND, OR and NOT. A format is combined
 // with its arguments when it is parsed: %K takes an attribute name, %@ any value, %d / %ld /
 // %f numbers. Constants never become SQL text: the SQL form carries them as bound parameters,
-// and names must be attributes of the entity.
+// and names must be attributes or to-one relationships of the entity (in SQL a relationship
+// compares as the primary key of the row it names).
 class Predicate {
 public:
     static constexpr const char* kErrorDomain = "NSCocoaErrorDomain";

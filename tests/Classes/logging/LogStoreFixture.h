@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,14 +54,16 @@ protected:
         center.reset();
     }
 
-    // A new centre over the same store files, reading the defaults afresh.
-    void restartCenter() {
+    // A new centre over the same store files, reading the defaults afresh; `whileClosed` runs
+    // while no centre has the store open.
+    void restartCenter(const std::function<void()>& whileClosed = {}) {
         bool off = false;
         center->setEnabled(false, [&] { off = true; });
         ASSERT_TRUE(env.runUntil([&] { return off; }));
         settle();
         center.reset();
         VQDLogCenter::resetForTesting();
+        if (whileClosed) whileClosed();
         LogStoreTest::SetUp();
     }
 

@@ -1,14 +1,18 @@
 #include "LogStoreFixture.h"
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/analytics/LOG_GAEvent_LifeCycle.h"
 #include "Classes/logging/VQDLogReporter.h"
 #include "Classes/logging/VQDParameter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/LoggingManager.h"
 
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "support/LoopbackServer.h"
+
+#include <sqlite3.h>
 
 #include <mutex>
 #include <set>
@@ -238,4 +242,70 @@ TEST_F(VQDLogReporterTest, AutomaticAndForcedRunsNeverSendAnEventTwice) {
         EXPECT_GE(count, 4u); // this session's startSession and three, and what earlier rounds left
         EXPECT_TRUE(events().empty());
     }
+}
+
+// A store from before the parameters were read through their event's link, with its index on the
+// parameters' session: the index goes when the store opens, a delete takes only the accepted
+// events with their own parameters, and the upload sends the rest with theirs.
+TEST_F(VQDLogReporterTest, AStoreWithTheOldSessionIndexDeletesAndUploadsThroughTheLink) {
+    newSession();
+    setCurrentSession(std::nullopt, std::nullopt, std::string("tok"));
+    for (const char* state : {"one", "two", "three", "four"}) LOG_GAEvent_LifeCycle::logStateType(state);
+    ASSERT_EQ(events().size(), 5u); // startSession, seq 0, and four
+
+    const auto library = platform::FileLocations::libraryDirectory();
+    const auto file = VQDCoreDataStack::modelStoreURLsForFileName(VQDLog::kStoreFileName, NSSQLiteStoreType, library).front();
+    const std::string table = std::string("Z_") + VQDParameter::kEntityName, index = table + "_parameterSessionID";
+    auto sessionIndexes = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = ?", -1, &count, nullptr);
+        sqlite3_bind_text(count, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+        const int found = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        return found;
+    };
+    // The store given the index while closed, and opened again.
+    restartCenter([&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string create = "CREATE INDEX \"" + index + "\" ON \"" + table + "\" (\"Z_parameterSessionID\")";
+        EXPECT_EQ(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_EQ(sessionIndexes(), 1);
+    });
+    EXPECT_EQ(sessionIndexes(), 0);
+    auto stored = events();
+    ASSERT_EQ(stored.size(), 5u);
+
+    onStore([&](platform::ManagedObjectContext& context) {
+        center->logStore()->deleteEvents(context, stored[0].session, {2, 4});
+        ASSERT_TRUE(context.save());
+    });
+    auto left = events();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].seq, 0);
+    EXPECT_EQ(left[1].params, (std::map<std::string, std::string>{{"state", "appState"}, {"stateType", "one"}}));
+    EXPECT_EQ(left[2].params, (std::map<std::string, std::string>{{"state", "appState"}, {"stateType", "three"}}));
+    std::size_t parameters = 0;
+    onStore([&](platform::ManagedObjectContext& context) {
+        parameters = countOfObjectsForEntityName(context, VQDParameter::kEntityName);
+    });
+    EXPECT_EQ(parameters, left[0].params.size() + 4) << "the deleted events' parameters went with them, no other";
+
+    force();
+    auto docs = documents();
+    ASSERT_FALSE(docs.empty());
+    const auto& sent = docs[0]["events"];
+    ASSERT_GE(sent.count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent[i]["seq"], platform::Value(left[i].seq));
+        platform::Dictionary params;
+        for (const auto& [key, value] : left[i].params) params.emplace(key, platform::Value(value));
+        EXPECT_EQ(sent[i]["params"], platform::Value(params));
+    }
+    EXPECT_TRUE(events().empty());
 }

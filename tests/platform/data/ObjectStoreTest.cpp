@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,45 @@ TEST_F(ObjectStoreTest, EnumeratedRowsMatchDictionaryResults) {
     EXPECT_FALSE(context->enumerateDictionaryFetchRequest(request, [](Array&) {}));
 }
 
+// Rows read and deleted by the row their to-one link names, as a child table is read by its parents.
+TEST_F(ObjectStoreTest, RowsAreReadAndDeletedThroughTheirLink) {
+    auto context = open();
+    std::vector<std::shared_ptr<ManagedObject>> shelves;
+    for (const char* label : {"left", "right", "empty"}) {
+        shelves.push_back(context->insertNewObjectForEntityForName("Shelf"));
+        shelves.back()->setValueForKey(Value(label), "label");
+    }
+    for (int i = 0; i < 5; ++i) addItem(*context, "n" + std::to_string(i), i)->setObjectForKey(shelves[i % 2], "shelf");
+    addItem(*context, "loose", 9);
+    ASSERT_TRUE(context->save());
+
+    FetchRequest shelfRows("Shelf");
+    shelfRows.resultType = FetchRequest::ResultType::Dictionary;
+    shelfRows.propertiesToFetch = {std::string("label"),
+                                   ExpressionDescription{"row", kEvaluatedObjectFunction, {}, AttributeType::Integer64}};
+    std::map<std::string, std::int64_t> rowOf;
+    ASSERT_TRUE(context->enumerateDictionaryFetchRequest(
+        shelfRows, [&](Array& values) { rowOf[values[0].string()] = values[1].integerValue(); }));
+    ASSERT_EQ(rowOf.size(), 3u);
+    EXPECT_EQ(rowOf["left"], shelves[0]->objectID().primaryKey);
+
+    FetchRequest items("Item");
+    items.resultType = FetchRequest::ResultType::Dictionary;
+    items.propertiesToFetch = {std::string("name"), std::string("shelf")};
+    items.predicate = *Predicate::predicateWithFormat("shelf IN %@", {Value(Array{rowOf["right"], rowOf["empty"]})});
+    auto rows = context->executeDictionaryFetchRequest(items);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (std::vector<Dictionary>{{{"name", Value("n1")}, {"shelf", Value(rowOf["right"])}},
+                                              {{"name", Value("n3")}, {"shelf", Value(rowOf["right"])}}}));
+
+    auto store = context->persistentStoreCoordinator()->persistentStores().front();
+    const auto& model = context->persistentStoreCoordinator()->managedObjectModel();
+    FetchRequest onLeft("Item");
+    onLeft.predicate = *Predicate::predicateWithFormat("shelf == %@", {rowOf["left"]});
+    ASSERT_TRUE(store->deleteRows(*model->entityNamed("Item"), onLeft));
+    EXPECT_EQ(fetchNames(*context, "rank >= 0", {}), (std::vector<std::string>{"n1", "n3", "loose"}));
+}
+
 TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects) {
     auto context = open();
     auto item = addItem(*context, "a", 1);
@@ -348,7 +388,7 @@ TEST_F(ObjectStoreTest, OpeningAStoreToReadItWritesNothing) {
     }
 }
 
-TEST_F(ObjectStoreTest, AStoreMadeBeforeAnAttributeWasIndexedGainsTheIndexWhenOpened) {
+TEST_F(ObjectStoreTest, AStoreGainsTheIndexesItsModelDeclaresAndDropsItsOwnThatItNoLongerDoes) {
     const fs::path file = path(PersistentStore::kSQLiteStoreType);
     {
         auto context = open();
@@ -372,6 +412,18 @@ TEST_F(ObjectStoreTest, AStoreMadeBeforeAnAttributeWasIndexedGainsTheIndexWhenOp
     // The index is no part of the model's version: the same store opens, gains it and keeps its rows.
     auto context = open(PersistentStore::kSQLiteStoreType, shelfModel(false, true));
     EXPECT_EQ(indexes(), (std::vector<std::string>{"Z_Item_rank", "Z_Item_shelf"}));
+    EXPECT_EQ(fetchNames(*context, "rank > 0", {}, {{"rank", false}}), (std::vector<std::string>{"item3", "item2", "item1"}));
+    context.reset();
+
+    // Indexed no longer: its index goes, one another program made stays, the rows stay.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE INDEX byName ON Z_Item (Z_name)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    context = open();
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"Z_Item_shelf", "byName"}));
     EXPECT_EQ(fetchNames(*context, "rank > 0", {}, {{"rank", false}}), (std::vector<std::string>{"item3", "item2", "item1"}));
 }
 
