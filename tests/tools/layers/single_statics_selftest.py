@@ -17,6 +17,7 @@ namespace demo {
 struct Center { int posts = 0; };
 inline Center& defaultCenter() { static Center center; return center; }
 struct Queue { static int depth; };
+inline constexpr const char* kDidChangeNotification = "DidChange";
 }
 """
 # Each library posts through the shared header; the second also defines the queue's member.
@@ -58,6 +59,13 @@ class SingleStaticsTest(unittest.TestCase):
         libraries = [self.library("second", SECOND), self.library("caller", CALLER, "-fvisibility=hidden")]
         found = single_statics_test.twice(libraries)
         self.assertEqual(single_statics_test.demangled(list(found)), ["demo::Queue::depth"])
+
+    def test_a_named_constant_kept_by_each_library_is_no_fault(self):
+        source = '#include "Center.h"\nconst char* const* {0}() {{ return &demo::kDidChangeNotification; }}\n'
+        hidden = ("-fvisibility=hidden", "-O0")
+        libraries = [self.library("one", source.format("one"), *hidden), self.library("two", source.format("two"), *hidden)]
+        self.assertIn("_ZN4demo22kDidChangeNotificationE", single_statics_test.constants(libraries[0]))
+        self.assertEqual(single_statics_test.twice(libraries), {})
 
     def test_a_library_without_our_statics_says_the_check_saw_nothing(self):
         library = self.library("plain", "int answer() { return 42; }\n")

@@ -8,8 +8,9 @@ singleton's instance in an inline function, a class's static member, a global co
 libraries) is no longer merged by the loader, so each library would see its own copy: two main
 queues, two notification centres. Reads each library's full symbol table (its local symbols
 included) and fails when one such object is defined in more than one of them and one of them
-keeps it to itself (one that all of them export, the loader merges). The standard library's own
-statics are left out: they live in libstdc++ or hold constants.
+keeps it to itself (one that all of them export, the loader merges). Constants (read-only once
+loaded, as an unoptimised build keeps a header's named strings) and the standard library's own
+statics are left out.
 """
 
 import argparse
@@ -27,10 +28,23 @@ STANDARD = ("_ZZNSt", "_ZZNKSt", "_ZZSt", "_ZNSt", "_ZNKSt", "_ZZN9__gnu_cxx", "
             "_ZN10__cxxabiv1")
 
 
+def constants(library):
+    """Objects the library keeps read-only once loaded: a copy of a constant changes nothing."""
+    out = subprocess.run(["objdump", "-t", library], check=True, capture_output=True, text=True).stdout
+    found = set()
+    for line in out.splitlines():
+        # An address, seven columns of flags ("O" for an object), the section, the size, the name.
+        flags, fields = line[17:24], line[24:].split()
+        if "O" in flags and len(fields) >= 3 and fields[0].startswith((".rodata", ".data.rel.ro")):
+            found.add(fields[-1])
+    return found
+
+
 def objects(library, exported=False):
     """Our static objects the library defines; with exported, those it also exports."""
     command = ["nm", "--defined-only"] + (["-D"] if exported else []) + [library]
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    fixed = constants(library)
     found = set()
     for line in out.splitlines():
         fields = line.split()
@@ -41,7 +55,7 @@ def objects(library, exported=False):
             continue
         # Anonymous namespaces are one copy per file by design; the linker's own entries
         # (name$got) are no objects.
-        if "_GLOBAL__N_" in name or "$" in name:
+        if "_GLOBAL__N_" in name or "$" in name or name in fixed:
             continue
         found.add(name)
     return found
