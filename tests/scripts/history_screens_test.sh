@@ -29,11 +29,12 @@ for path in pathlib.Path(sys.argv[1]).rglob("*"):
     try:
         db = sqlite3.connect(path)
         if db.execute("SELECT name FROM sqlite_master WHERE name='Z_QueryEntity'").fetchone():
-            db.execute('UPDATE "Z_QueryEntity" SET "Z_queryPerformedDate" = "Z_queryPerformedDate" - 86400, '
+            moved = db.execute('UPDATE "Z_QueryEntity" SET "Z_queryPerformedDate" = "Z_queryPerformedDate" - 86400, '
                        '"Z_queryPerformedDateDisplayGroup" = "Z_queryPerformedDateDisplayGroup" - 86400 WHERE "Z_syncID" = ?',
                        (sys.argv[2],))
             db.commit()
-            sys.exit(0 if db.total_changes == 1 else 1)
+            # The row itself: the store's triggers change its day counts too.
+            sys.exit(0 if moved.rowcount == 1 else 1)
     except sqlite3.DatabaseError:
         pass
 sys.exit(1)
