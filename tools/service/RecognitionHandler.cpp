@@ -107,6 +107,9 @@ void RecognitionHandler::handle(ServiceExchange& exchange) {
     upload.pcmSha1 = parser.pcmSha1();
     if (!status) {
         upload.error = status.error().localizedDescription();
+        // A refused upload is rare and hard to make again: its reason must outlive the answer.
+        std::fprintf(stderr, "varnello-service: refused an upload: %s (%llu bytes, %llu packets)\n", upload.error.c_str(),
+                     static_cast<unsigned long long>(upload.byteCount), static_cast<unsigned long long>(upload.packets));
         if (!exchange.answered()) {
             const std::string body = errorDocument(upload.error);
             exchange.respond(statusForBodyError(status.error()), kXmlContentType, asBytes(body));
