@@ -8,6 +8,7 @@ check() { # check DESCRIPTION EXPECTED ACTUAL
     failures=$((failures + 1))
   fi
 }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); } # fail DESCRIPTION: a failure said in words
 contains() { # contains DESCRIPTION NEEDLE HAYSTACK
   case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
 }

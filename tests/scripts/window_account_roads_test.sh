@@ -14,7 +14,6 @@ source "$source/tests/scripts/window_session.sh"
 window_account_session "$service"
 on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
 signed_in_as() { on account status 2>/dev/null | grep -q "^E-mail: $1$"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 # Points of the 375 x 667 screen. The buttons' pink, once their page has come in.
 pink=E0457B

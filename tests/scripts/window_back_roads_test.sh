@@ -14,7 +14,6 @@ source "$source/tests/scripts/window_session.sh"
 
 window_display
 window_service "$service"
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 # Points of the 375 x 667 screen: the tab bar along the bottom; the back arrow of a title bar.
 bar_y=639 arrow_x=22 arrow_y=42

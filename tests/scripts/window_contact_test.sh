@@ -14,7 +14,6 @@ window_display
 window_service "$service"
 # The form signs with the local service's test client, given in the environment.
 local_client "$source"
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
 check "window: opened" 0 $?

@@ -14,7 +14,6 @@ source "$source/tests/scripts/window_session.sh"
 window_display
 window_service "$service"
 
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 wheel_down() { # wheel_down X Y STEPS: wheel notches towards the end of what is under X,Y
   window_touchable
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")"

@@ -13,7 +13,6 @@ source "$source/tests/scripts/window_session.sh"
 
 window_account_session "$service"
 on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 shots=${KEEP_SHOTS:-$VARNELLO_HOME}
 
 printf 'listen-closely\n' | on account --password-stdin login alice@example.com >/dev/null 2>&1

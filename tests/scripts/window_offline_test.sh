@@ -24,7 +24,6 @@ drawn() {
   local colours; colours=$(window_colours "$window_shot")
   [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
 }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 window_start "$varnello" --service "127.0.0.1:$port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?

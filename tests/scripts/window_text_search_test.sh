@@ -16,7 +16,6 @@ source "$source/tests/scripts/window_session.sh"
 window_display
 window_service "$service"
 
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 # Points of the 375 x 667 screen: the home page's Search card, the title bar's back arrow.
 search_card_x=187 search_card_y=95 back_x=26 back_y=42
 # A colour with more blue than red: the sea of the sample song's artwork, where a missing one

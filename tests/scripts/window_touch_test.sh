@@ -26,7 +26,6 @@ wheel_down() { # wheel_down X Y STEPS: wheel notches towards the end of what is 
   local i
   for ((i = 0; i < $3; i++)); do xdotool click --window "$window_id" 5; done
 }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
