@@ -104,9 +104,10 @@ void VQWebSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::uint64
     std::string block(reinterpret_cast<const char*>(bytes), bytes ? static_cast<std::size_t>(length) : 0);
     {
         // While streaming, with nothing queued before it and no close asked for, a block goes
-        // straight to the client: one thread hop less for every encoded frame.
+        // straight to the client: one thread hop less for every encoded frame. The first block
+        // always takes the queue, where it is compressed, even when the handshake ended first.
         std::lock_guard lock(sendMutex_);
-        if (state_ == Streaming && queuedAppends_ == 0 && !closeRequested_) {
+        if (state_ == Streaming && queuedAppends_ == 0 && !closeRequested_ && firstMessageAdded_) {
             if (!endOfAudioSent_) link_->client->sendBinary(std::move(block));
             return;
         }

@@ -96,6 +96,27 @@ TEST(WebSocketFileStreamerTest, SpeaksTheHandshakeThenSendsTheQueryAndPassesEach
     EXPECT_EQ(run.streamer->statusCode(), 200u);
 }
 
+TEST(WebSocketFileStreamerTest, ALeadingBlockAppendedAfterTheHandshakeIsStillCompressed) {
+    // A loaded machine can finish the handshake before the caller appends its first block.
+    ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
+        p.handshake(s);
+        p.readToEnd(s);
+        (void)s.close(1000, "");
+    });
+    StreamerRun run(peer.url());
+    run.streamer->start();
+    ASSERT_TRUE(run.env.runUntil([&] { return run.streamer->state() == VQWebSocketFileStreamer::Streaming; }));
+    run.append(kRequestInfo);
+    run.append("audio");
+    run.streamer->close();
+    ASSERT_TRUE(run.waitForEvents(1));
+    const auto sent = peer.received();
+    ASSERT_EQ(sent.size(), 5u);
+    ASSERT_EQ(sent[2].rfind("binary ", 0), 0u);
+    EXPECT_EQ(ScriptedWebSocketPeer::gunzip(sent[2].substr(7)), kRequestInfo);
+    EXPECT_EQ(sent[3], "binary audio");
+}
+
 TEST(WebSocketFileStreamerTest, AnEmptyLeadingBlockIsAnEmptyFirstMessage) {
     ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
         p.handshake(s);
