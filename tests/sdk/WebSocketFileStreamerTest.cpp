@@ -96,43 +96,39 @@ TEST(WebSocketFileStreamerTest, SpeaksTheHandshakeThenSendsTheQueryAndPassesEach
     EXPECT_EQ(run.streamer->statusCode(), 200u);
 }
 
-TEST(WebSocketFileStreamerTest, ALeadingBlockAppendedAfterTheHandshakeIsStillCompressed) {
-    // A loaded machine can finish the handshake before the caller appends its first block.
-    ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
-        p.handshake(s);
-        p.readToEnd(s);
-        (void)s.close(1000, "");
-    });
-    StreamerRun run(peer.url());
-    run.streamer->start();
-    ASSERT_TRUE(run.env.runUntil([&] { return run.streamer->state() == VQWebSocketFileStreamer::Streaming; }));
-    run.append(kRequestInfo);
-    run.append("audio");
-    run.streamer->close();
-    ASSERT_TRUE(run.waitForEvents(1));
-    const auto sent = peer.received();
-    ASSERT_EQ(sent.size(), 5u);
-    ASSERT_EQ(sent[2].rfind("binary ", 0), 0u);
-    EXPECT_EQ(ScriptedWebSocketPeer::gunzip(sent[2].substr(7)), kRequestInfo);
-    EXPECT_EQ(sent[3], "binary audio");
-}
-
-TEST(WebSocketFileStreamerTest, AnEmptyLeadingBlockIsAnEmptyFirstMessage) {
-    ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
-        p.handshake(s);
-        p.readToEnd(s);
-        (void)s.close(1000, "");
-    });
-    StreamerRun run(peer.url());
-    run.streamer->start();
-    run.append("");
-    run.append("audio");
-    run.streamer->close();
-    ASSERT_TRUE(run.waitForEvents(1));
-    const auto sent = peer.received();
-    ASSERT_EQ(sent.size(), 5u);
-    EXPECT_EQ(sent[2], "binary ");
-    EXPECT_EQ(sent[3], "binary audio");
+TEST(WebSocketFileStreamerTest, TheLeadingBlockIsTheFirstMessageCompressedWhenEverItComes) {
+    struct Case {
+        const char* name;
+        std::string leading;
+        bool afterHandshake; // a loaded machine can finish the handshake before the first block
+    };
+    const std::vector<Case> cases = {
+        {"empty, during the handshake", "", false},
+        {"the query, after the handshake", kRequestInfo, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
+            p.handshake(s);
+            p.readToEnd(s);
+            (void)s.close(1000, "");
+        });
+        StreamerRun run(peer.url());
+        run.streamer->start();
+        if (c.afterHandshake) {
+            ASSERT_TRUE(run.env.runUntil([&] { return run.streamer->state() == VQWebSocketFileStreamer::Streaming; }));
+        }
+        run.append(c.leading);
+        run.append("audio");
+        run.streamer->close();
+        ASSERT_TRUE(run.waitForEvents(1));
+        const auto sent = peer.received();
+        ASSERT_EQ(sent.size(), 5u);
+        // An empty leading block stays an empty message: there is nothing to compress.
+        ASSERT_EQ(sent[2].rfind("binary ", 0), 0u);
+        EXPECT_EQ(c.leading.empty() ? sent[2].substr(7) : ScriptedWebSocketPeer::gunzip(sent[2].substr(7)), c.leading);
+        EXPECT_EQ(sent[3], "binary audio");
+    }
 }
 
 TEST(WebSocketFileStreamerTest, HandshakeFaultsEndTheQueryWithTheirCode) {
