@@ -95,7 +95,9 @@ std::shared_ptr<VQFPageMap> VQFPageMapUpdater::updatePageMapSynchronously() {
     const fs::path temp = VQFPath::pathForPageMapTempDirectory();
     (void)FileManager::removeItem(temp);
     (void)FileManager::createDirectory(temp, true);
-    if (!FileManager::writeAtomically(temp / kPageMapFileName, bytes(*text))) return nullptr;
+    // The staging folder is swapped in whole, so its files are written plainly and synced once.
+    std::vector<platform::StagedFile> files;
+    files.push_back({temp / kPageMapFileName, bytes(*text)});
 
     std::shared_ptr<VQFMutablePageMap> map = wrapper->pageMap();
     for (const std::string& chunk : *chunks) {
@@ -108,10 +110,10 @@ std::shared_ptr<VQFPageMap> VQFPageMapUpdater::updatePageMapSynchronously() {
             continue;
         }
         map->setPageMapEntry(page->entry(), *name);
-        if (!FileManager::writeAtomically(temp / (*name + ".xml"), bytes(chunk))) return nullptr;
+        files.push_back({temp / (*name + ".xml"), bytes(chunk)});
     }
-    if (!FileManager::writeAtomically(temp / kArchiveFileName, platform::KeyedArchiver::archivedData(platform::ArchiveNode(map))))
-        return nullptr;
+    files.push_back({temp / kArchiveFileName, platform::KeyedArchiver::archivedData(platform::ArchiveNode(map))});
+    if (!FileManager::writeStagedFiles(files)) return nullptr;
 
     const fs::path current = VQFPath::pathForPageMapCurrentDirectory();
     if (FileManager::isDirectory(current)) {

@@ -1,8 +1,10 @@
 #include "platform/foundation/FileManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,10 +124,51 @@ int createTemporaryFile(std::string& name) {
     return -1;
 }
 
+// Whether path is a regular file (not a link) that already holds exactly these bytes and mode.
+bool holdsAlready(const fs::path& path, const Data& bytes, unsigned mode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == mode &&
+                std::uint64_t(info.st_size) == bytes.size();
+    std::vector<std::uint8_t> chunk(same ? std::min<std::size_t>(bytes.size(), 64 * 1024) : 0);
+    for (std::size_t offset = 0; same && offset < bytes.size();) {
+        const ssize_t n = ::pread(fd, chunk.data(), std::min(chunk.size(), bytes.size() - offset), off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(chunk.data(), bytes.data() + offset, std::size_t(n)) == 0;
+        offset += n > 0 ? std::size_t(n) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+// Writes the whole of bytes to fd.
+int writeAll(int fd, const Data& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        written += std::size_t(n);
+    }
+    return 0;
+}
+
+int syncFolder(const fs::path& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    int synced = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return synced;
+}
+
 } // namespace
 
 Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
     if (injectedFailure()) return posixError(EIO);
+    // Rewriting a file that already says this would cost two disk syncs and change nothing a
+    // reader sees (a launch saves the same settings and caches again and again).
+    if (holdsAlready(path, bytes, mode)) return {};
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::string temp;
@@ -150,24 +193,41 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
         ::unlink(temp.c_str());
         return posixError(code);
     };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : EIO);
-        written += std::size_t(n);
-    }
+    if (int code = writeAll(fd, bytes); code != 0) return fail(code);
     // The bytes reach the disk before the name does, and the rename before we report success:
     // a crash then leaves the old file or the whole new one. Renamed while still open, so the
     // lock covers the file until it has its name.
     if (::fchmod(fd, mode_t(mode)) != 0 || ::fdatasync(fd) != 0) return fail(errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
     ::close(fd);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return posixError(errno);
-    int synced = ::fsync(dir) == 0 ? 0 : errno;
-    ::close(dir);
-    if (synced != 0) return posixError(synced);
+    if (int synced = syncFolder(folder); synced != 0) return posixError(synced);
+    return {};
+}
+
+Status FileManager::writeStagedFiles(const std::vector<StagedFile>& files, unsigned mode) {
+    for (const StagedFile& file : files) {
+        if (injectedFailure()) return posixError(EIO);
+        const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return posixError(errno);
+        int code = writeAll(fd, file.bytes);
+        if (code == 0 && ::fchmod(fd, mode_t(mode)) != 0) code = errno;
+        ::close(fd);
+        if (code != 0) return posixError(code);
+    }
+    // Synced only once all are written: the first sync then flushes the lot, and the rest find
+    // their bytes on the disk already.
+    std::vector<fs::path> folders;
+    for (const StagedFile& file : files) {
+        const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return posixError(errno);
+        const int synced = ::fdatasync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (synced != 0) return posixError(synced);
+        const fs::path folder = file.path.has_parent_path() ? file.path.parent_path() : fs::path(".");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const fs::path& folder : folders)
+        if (int synced = syncFolder(folder); synced != 0) return posixError(synced);
     return {};
 }
 

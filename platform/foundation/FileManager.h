@@ -23,6 +23,12 @@ struct FileItem {
     std::optional<Date> statusChangeDate;
 };
 
+// One file of a folder written whole by FileManager::writeStagedFiles.
+struct StagedFile {
+    std::filesystem::path path;
+    Data bytes;
+};
+
 // The file operations the application uses. Errors are values in the POSIX domain with errno
 // as the code; nothing throws.
 class FileManager {
@@ -40,8 +46,12 @@ public:
 
     static Status createDirectory(const std::filesystem::path& path, bool withIntermediateDirectories = true);
     // Readers see the old file or the whole new one, never a part: the bytes go to a hidden file
-    // beside the target, which is synced, renamed over it, and the folder synced.
+    // beside the target, which is synced, renamed over it, and the folder synced. A regular file
+    // that already holds these bytes and this mode is left as it is.
     static Status writeAtomically(const std::filesystem::path& path, const Data& bytes, unsigned mode = 0644);
+    // Writes files in place into a folder nobody reads yet (one that is then moved or swapped
+    // in whole), then syncs them and their folders: on success every file is on the disk.
+    static Status writeStagedFiles(const std::vector<StagedFile>& files, unsigned mode = 0644);
     // Removes the hidden files that writes to target left behind when the process died mid-write;
     // a write still running (in any process) holds its file, which is left alone. Answers how
     // many went.

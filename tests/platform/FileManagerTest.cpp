@@ -65,6 +65,78 @@ TEST_F(FileManagerTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(FileManager::writeAtomically(folder / "none" / "x", Data{'x'}));
 }
 
+// A rewrite renames a new file (a new inode) over the old one; a write of what is there already
+// must not, and must not be fooled by a difference the first bytes or the size do not show.
+TEST_F(FileManagerTest, ARewriteReplacesTheFileOnlyWhenItsBytesOrModeDiffer) {
+    const Data big(200 * 1024, 'x');
+    Data bigChangedAtTheEnd = big;
+    bigChangedAtTheEnd.back() = 'y';
+    struct Case {
+        const char* what;
+        Data first;
+        unsigned firstMode;
+        Data second;
+        unsigned secondMode;
+        bool replaced;
+    } cases[] = {
+        {"the same bytes", Data{'a', 'b', 'c'}, 0644, Data{'a', 'b', 'c'}, 0644, false},
+        {"an empty file again", Data{}, 0644, Data{}, 0644, false},
+        {"one byte changed", Data{'a', 'b', 'c'}, 0644, Data{'a', 'b', 'd'}, 0644, true},
+        {"longer", Data{'a', 'b', 'c'}, 0644, Data{'a', 'b', 'c', 'd'}, 0644, true},
+        {"shorter", Data{'a', 'b', 'c'}, 0644, Data{'a', 'b'}, 0644, true},
+        {"another mode", Data{'a', 'b', 'c'}, 0644, Data{'a', 'b', 'c'}, 0600, true},
+        {"a big file again", big, 0644, big, 0644, false},
+        {"a big file changed at its end", big, 0644, bigChangedAtTheEnd, 0644, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = folder / "target";
+        ASSERT_TRUE(FileManager::writeAtomically(target, c.first, c.firstMode)) << c.what;
+        struct stat first {};
+        ASSERT_EQ(::stat(target.c_str(), &first), 0);
+        ASSERT_TRUE(FileManager::writeAtomically(target, c.second, c.secondMode)) << c.what;
+        struct stat second {};
+        ASSERT_EQ(::stat(target.c_str(), &second), 0);
+        EXPECT_EQ(second.st_ino != first.st_ino, c.replaced) << c.what;
+        EXPECT_EQ(*FileManager::contentsOfFile(target), c.second) << c.what;
+        EXPECT_EQ(second.st_mode & 07777, c.secondMode) << c.what;
+    }
+}
+
+TEST_F(FileManagerTest, AWriteThroughALinkReplacesTheLinkEvenWithTheSameBytes) {
+    write("real", "abc");
+    fs::create_symlink(folder / "real", folder / "link");
+    ::chmod((folder / "real").c_str(), 0644);
+    ASSERT_TRUE(FileManager::writeAtomically(folder / "link", Data{'a', 'b', 'c'}));
+    EXPECT_FALSE(fs::is_symlink(folder / "link"));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(folder / "link")), "abc");
+}
+
+TEST_F(FileManagerTest, StagedFilesAreWrittenWholeWithTheirModeOverWhatWasThere) {
+    ASSERT_TRUE(FileManager::createDirectory(folder / "stage"));
+    write("stage/old", "a much longer old text");
+    ASSERT_TRUE(FileManager::writeStagedFiles({{folder / "stage" / "old", Data{'n', 'e', 'w'}},
+                                               {folder / "stage" / "more", Data(100 * 1024, 'm')},
+                                               {folder / "stage" / "empty", Data{}}},
+                                              0600));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(folder / "stage" / "old")), "new");
+    EXPECT_EQ(FileManager::contentsOfFile(folder / "stage" / "more")->size(), 100u * 1024);
+    EXPECT_TRUE(FileManager::contentsOfFile(folder / "stage" / "empty")->empty());
+    for (const char* name : {"old", "more", "empty"})
+        EXPECT_EQ(fs::status(folder / "stage" / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+
+    auto missing = FileManager::writeStagedFiles({{folder / "stage" / "a", Data{1}}, {folder / "none" / "b", Data{2}}});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+    FileManager::failNthOperationForTesting(2);
+    auto failed = FileManager::writeStagedFiles({{folder / "stage" / "c", Data{1}}, {folder / "stage" / "d", Data{2}}});
+    FileManager::failNthOperationForTesting(0);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, EIO);
+    EXPECT_FALSE(FileManager::fileExists(folder / "stage" / "d"));
+}
+
 TEST_F(FileManagerTest, MoveRemoveAndExistence) {
     fs::path a = write("a", "A"), b = write("b", "B");
     EXPECT_FALSE(FileManager::moveItem(a, b)); // no silent replacement
