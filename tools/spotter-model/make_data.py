@@ -109,15 +109,17 @@ SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train wa
 VOICE_SETS = {"train": (TRAIN_VOICES, TRAIN_VARIANTS), "heldout": (HELDOUT_VOICES, HELDOUT_VARIANTS),
               "tune": (TUNE_VOICES, TUNE_VARIANTS), "world": (WORLD_VOICES, TRAIN_VARIANTS)}
 # flite's and festival's voices. Their Kal voices and festival's voices of other languages (an
-# accent is a voice too) are trained on; the others are only ever heard by the held-out set. The
-# tuning streams of these two use their training voices: they have no ordinary voice to spare.
-# festival's Hindi, Marathi and Telugu voices read no Latin letters and its Russian one spells
-# "Quillo" out.
+# accent is a voice too) are trained on; the held-out ones are only ever heard by the held-out set.
+# festival's two Czech voices added last (a child and a man) are kept for tuning, so that its
+# stop and biases are chosen on voices the network never heard; flite has no voice to spare, so
+# its tuning streams speak in its training voices. festival's Hindi, Marathi and Telugu voices
+# read no Latin letters and its Russian one spells "Quillo" out.
 OTHER_VOICES = {
     ("flite", "train"): ["kal", "kal16"],
     ("flite", "heldout"): ["awb", "rms", "slt"],
     ("festival", "train"): ["kal_diphone", "lp_diphone", "pc_diphone", "upc_ca_ona_hts", "czech_dita",
-                            "czech_machac", "czech_krb", "czech_ph", "suo_fi_lj_diphone", "hy_fi_mv_diphone"],
+                            "czech_machac", "suo_fi_lj_diphone", "hy_fi_mv_diphone"],
+    ("festival", "tune"): ["czech_krb", "czech_ph"],
     ("festival", "heldout"): ["ked_diphone", "cmu_us_slt_arctic_hts"],
 }
 SYNTHS = ["espeak", "flite", "festival"]
@@ -132,9 +134,12 @@ def split_kind(kind):
 
 def voice_list(kind):
     synth, role = split_kind(kind)
-    # The left-out sets ("loso") speak in the training voices, for a model that never heard them.
+    # The left-out sets ("loso") speak in the training voices, for a model that never heard them;
+    # a synthesiser without tuning voices of its own tunes in its training ones.
     if synth != "espeak":
-        return OTHER_VOICES[(synth, "train" if role in ("tune", "loso") else role)]
+        if (synth, role) not in OTHER_VOICES:
+            role = "train"
+        return OTHER_VOICES[(synth, role)]
     voices, variants = VOICE_SETS["train" if role == "loso" else role]
     return [v + ("+" + x if x else "") for v in voices for x in variants]
 

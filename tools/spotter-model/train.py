@@ -49,6 +49,13 @@ FRAME_SECONDS = 0.01  # make_data.py's frame step
 # a tuning set of 8 h can tell from half of it.
 FALSE_PER_HOUR = 1.0
 SHIFTS = [-0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5]
+# The stop score's prices, in points of tuning phrases spotted: of a false wake an hour of other
+# speech and music, and of a near-miss wake a minute.
+FALSE_COST = 5.0
+NEAR_COST = 2.0
+# The synthesisers whose tuning streams speak voices of their own, which the stop is chosen on
+# (flite's speak its training voices: the score would reward fitting them).
+STOP_SYNTHS = ["espeak", "festival"]
 SYNTHS = ["espeak", "flite", "festival"]
 
 
@@ -257,17 +264,33 @@ def measure(tool, model, data_dir, jobs, leave_out=None):
 
 
 def checkpoint_score(tool, source, data_dir, work, jobs, shifts, keep):
-    """How good a network is for stopping on: at the shift of those tried that spots the most
-    tuning phrases with at most FALSE_PER_HOUR false wakes an hour, the phrases spotted less the
-    wakes on near misses (None when every shift wakes more often)."""
+    """How good a network is for stopping on: over the shifts tried, the mean of the tuning phrases
+    spotted (per cent, each synthesiser of STOP_SYNTHS weighing the same) less FALSE_COST per
+    false wake an hour of other speech and music and NEAR_COST per near-miss wake a minute (both
+    over those synthesisers' streams together). Priced and averaged rather than cut at a limit, so
+    that one wake more or less moves it a little instead of moving the shift it is read at.
+    Returns the score and a line of its parts."""
     path = os.path.join(work, "checkpoint.bin")
-    best = None
+    synths = [s for s in STOP_SYNTHS if keep(s)]
+    values, parts = [], []
     for shift in shifts:
         shift_phrase_biases(source, shift, path)
-        spotted, per_hour, f = tuning_figures(tool, path, data_dir, jobs, keep)
-        if per_hour <= FALSE_PER_HOUR and (best is None or spotted > best[1]):
-            best = (shift, spotted, f["other"]["near"])
-    return best
+        recalls, wakes, hours, near, near_minutes = [], 0, 0.0, 0, 0.0
+        for synth in synths:
+            f = evaluate(tool, path, data_dir, jobs, "tune", lambda s, w=synth: s == w)
+            phrases = f["clean"]["phrases"] + f["noisy"]["phrases"]
+            recalls.append(100 * (f["clean"]["spotted"] + f["noisy"]["spotted"]) / max(phrases, 1))
+            wakes += other_wakes(f)
+            hours += other_hours(f)
+            near += f["other"]["near"]
+            near_minutes += f["other"]["near_seconds"] / 60
+        recall = sum(recalls) / len(recalls)
+        per_hour = wakes / max(hours, 1e-9)
+        per_minute = near / max(near_minutes, 1e-9)
+        values.append(recall - FALSE_COST * per_hour - NEAR_COST * per_minute)
+        parts.append(f"{shift:+.2f}: " + ", ".join(f"{s} {r:.1f} %" for s, r in zip(synths, recalls)) +
+                     f", {per_hour:.2f} false wakes an hour, {per_minute:.2f} near-miss wakes a minute")
+    return sum(values) / len(values), "; ".join(parts)
 
 
 def tuning_figures(tool, model, data_dir, jobs, keep=lambda synth: True):
@@ -435,12 +458,9 @@ def main():
         if args.tune_every and ((epoch + 1) % args.tune_every == 0 or progress >= 1.0):
             judged = os.path.join(work, "judged.bin")
             write_model(net, minima, norms, judged)
-            score = checkpoint_score(tool, judged, args.data, work, args.jobs, args.tune_shifts, keep)
-            value = score[1] - score[2] if score else None
-            print(f"epoch {epoch + 1} on the tuning set: " +
-                  (f"shift {score[0]:+.2f}, {score[1]} phrases, {score[2]} near-miss wakes, score {value}"
-                   if score else "every shift wakes too often"), flush=True)
-            if value is not None and (stop is None or value > stop[1]):
+            value, parts = checkpoint_score(tool, judged, args.data, work, args.jobs, args.tune_shifts, keep)
+            print(f"epoch {epoch + 1} on the tuning set: score {value:.2f} ({parts})", flush=True)
+            if stop is None or value > stop[1]:
                 stop = (epoch + 1, value)
                 os.replace(judged, os.path.join(work, "best.bin"))
         if progress >= 1.0:
@@ -452,7 +472,7 @@ def main():
         os.replace(os.path.join(work, "best.bin"), trained)
         read_model(net, trained)
         confusion = frame_accuracy(net, vblocks, vcentres, vclasses)
-        print(f"kept epoch {stop[0]} (score {stop[1]})", flush=True)
+        print(f"kept epoch {stop[0]} (score {stop[1]:.2f})", flush=True)
     else:
         write_model(net, minima, norms, trained)
     shift, tuning, how = calibrate(tool, trained, args.data, work, args.jobs, args.shifts, args.reference, keep)
@@ -492,8 +512,7 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, p
         "melody and synthetic notes at 0 to 30 dB SNR; levels from -24 to -3 dBFS.",
         "- Held out: voices " + ", ".join(make_data_voices("heldout")) + ", never heard in training.",
         "- Tuning (the output biases): voices " + ", ".join(make_data_voices("tune")) +
-        ", heard neither in training nor in the held-out set; flite's and festival's tuning streams speak "
-        "in their training voices.",
+        ", heard neither in training nor in the held-out set; " + tuning_voices_of_others() + ".",
         "",
         "## Training",
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
@@ -553,6 +572,18 @@ def make_data_other(synth):
     sys.path.insert(0, HERE)
     import make_data
     return make_data.OTHER_VOICES[(synth, "train")]
+
+
+def tuning_voices_of_others():
+    """A clause naming flite's and festival's tuning voices."""
+    sys.path.insert(0, HERE)
+    import make_data
+    clauses = []
+    for synth in ("flite", "festival"):
+        own = make_data.OTHER_VOICES.get((synth, "tune"))
+        clauses.append(f"{synth}'s tuning streams speak in " +
+                       (f"voices of its own ({', '.join(own)})" if own else "its training voices"))
+    return ", ".join(clauses)
 
 
 def make_data_voices(kind):
