@@ -14,6 +14,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -298,6 +299,7 @@ void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
 
     SpeexUploadParser audio;
     std::uint64_t partialsSent = 0;
+    std::uint64_t audioBytes = 0;
     bool started = false;
     const auto begin = [&] {
         if (started) return;
@@ -317,6 +319,7 @@ void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
             piece = piece.subspan(take);
         }
         if (piece.empty()) return {};
+        audioBytes += piece.size();
         if (auto pushed = audio.push(piece); !pushed) return pushed;
         if (audio.packets() / options.partialEveryPackets > partialsSent) {
             ++partialsSent;
@@ -328,6 +331,11 @@ void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
     const bool noFrames = audio.packets() == 0;
     const bool decoded = audio.finish() || noFrames;
     const bool valid = status && decoded && info && platform::Value(*info)["RequestID"].stringValue();
+    // Said on the log: a query that carried no audio is answered with an error, and a test
+    // that meets one should show what the upload held.
+    if (noFrames)
+        std::fprintf(stderr, "varnello-service: a voice query carried no audio (%llu bytes after its request information)\n",
+                     static_cast<unsigned long long>(audioBytes));
     if (!valid) {
         if (started) return exchange.endChunked(); // the answer ends without its result
         const std::string body = errorDocument("bad voice query");
