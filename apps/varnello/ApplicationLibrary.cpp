@@ -14,8 +14,10 @@ int ApplicationLibrary::run(const ProgramRequest& request) {
         return 1;
     }
     const std::filesystem::path library = program.parent_path() / kFileName;
-    // Kept loaded until exit: the application's singletons and threads live in it.
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded until exit: the application's singletons and threads live in it. Its calls
+    // (and its libraries') are bound on first use: binding all of them now took a sixth of the
+    // load, and a name missing from every library already fails the module's link (-z defs).
+    void* handle = ::dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         std::cerr << "varnello: cannot load the application: " << ::dlerror() << '\n';
         return 1;
