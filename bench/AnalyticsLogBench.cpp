@@ -1,7 +1,9 @@
 // Analytics events as screens log them: 10,000 "uiEvent" events from the event class to the
-// saved log store, against bare SQLite inserting the same rows in one transaction; and one
-// 1000-event upload (read, build the document, post to loopback, delete) against bare SQLite,
-// YAJL and libcurl doing the same.
+// saved log store, against bare SQLite inserting the rows the store keeps (an event row of seven
+// columns under three indexes, sixteen parameter rows of five columns under one) in one
+// transaction, on a file opened with the store's journal mode and page cache; and one 1000-event
+// upload (read, build the document, post to loopback, delete) against bare SQLite, YAJL and
+// libcurl doing the same.
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/logging/VQDLogCenter.h"
 #include "Classes/logging/VQDLogReporter.h"
@@ -88,11 +90,11 @@ void BM_LoggerUiEventsToSavedStore(benchmark::State& state) {
 
 void createRawTables(sqlite3* db) {
     sqlite3_exec(db,
-                 "PRAGMA journal_mode = WAL;"
+                 "PRAGMA cache_size = 1000; PRAGMA journal_mode = TRUNCATE;"
                  "CREATE TABLE e (pk INTEGER PRIMARY KEY, session INTEGER, sid INTEGER, name TEXT, grp TEXT, level TEXT,"
                  " date REAL, seq INTEGER);"
                  "CREATE INDEX e_session ON e (session); CREATE INDEX e_sid ON e (sid); CREATE INDEX e_date ON e (date);"
-                 "CREATE TABLE p (pk INTEGER PRIMARY KEY, event INTEGER, k TEXT, v TEXT);"
+                 "CREATE TABLE p (pk INTEGER PRIMARY KEY, event INTEGER, k TEXT, v TEXT, sid INTEGER, seq INTEGER);"
                  "CREATE INDEX p_event ON p (event);",
                  nullptr, nullptr, nullptr);
 }
@@ -103,7 +105,7 @@ void insertRawEvents(sqlite3* db, int count) {
     sqlite3_stmt* parameter = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO e (session, sid, name, grp, level, date, seq) VALUES (1, 0, ?, ?, ?, ?, ?)", -1, &event,
                        nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO p (event, k, v) VALUES (?, ?, ?)", -1, &parameter, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO p (event, k, v, sid, seq) VALUES (?, ?, ?, 0, ?)", -1, &parameter, nullptr);
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_text(event, 1, "uiEvent", -1, SQLITE_STATIC);
         sqlite3_bind_text(event, 2, "GAEvent", -1, SQLITE_STATIC);
@@ -133,6 +135,7 @@ void insertRawEvents(sqlite3* db, int count) {
             sqlite3_bind_int64(parameter, 1, row);
             sqlite3_bind_text(parameter, 2, kKeys[k], -1, SQLITE_STATIC);
             sqlite3_bind_text(parameter, 3, values[k].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(parameter, 4, i);
             sqlite3_step(parameter);
             sqlite3_reset(parameter);
         }

@@ -7,14 +7,9 @@
 void LOG_Common_Components_PlatformEvent_PlayerUIEvent::logVqTrackId(const platform::Value& vqTrackId, const platform::Value& screenName, const platform::Value& pageName, const platform::Value& playerScreen, const platform::Value& playerUIElement, const platform::Value& impression, const platform::Value& destination, const platform::Value& extraParams) {
     auto invocation = CommonComponentsVQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("playerUIEvent", CommonComponentsVQDLogSchema::kGroupName, platform::Dictionary{
-        {"vqTrackId", VQDLoggerEntry::argument(vqTrackId)},
-        {"screenName", VQDLoggerEntry::argument(screenName)},
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"playerScreen", VQDLoggerEntry::argument(playerScreen)},
-        {"playerUIElement", VQDLoggerEntry::argument(playerUIElement)},
-        {"impression", VQDLoggerEntry::argument(impression)},
-        {"destination", VQDLoggerEntry::argument(destination)},
-        {"extraParams", VQDLoggerEntry::argument(extraParams)}},
-        {"vqTrackId", "screenName", "pageName", "playerScreen", "playerUIElement", "impression", "destination", "extraParams"});
+    static const std::vector<std::string> kKeys{"vqTrackId", "screenName", "pageName", "playerScreen", "playerUIElement", "impression", "destination", "extraParams"};
+    static const char* const kNames[]{"destination", "extraParams", "impression", "pageName", "playerScreen", "playerUIElement", "screenName", "vqTrackId"};
+    const platform::Value* const values[]{&destination, &extraParams, &impression, &pageName, &playerScreen, &playerUIElement, &screenName, &vqTrackId};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("playerUIEvent", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,14 +7,9 @@
 void LOG_Common_Components_PlatformEvent_TrackEnded::logVqTrackId(const platform::Value& vqTrackId, const platform::Value& streamingServiceId, const platform::Value& title, const platform::Value& queueIndex, const platform::Value& streamingService, const platform::Value& screenName, const platform::Value& pageName, const platform::Value& playlistName) {
     auto invocation = CommonComponentsVQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("trackEnded", CommonComponentsVQDLogSchema::kGroupName, platform::Dictionary{
-        {"vqTrackId", VQDLoggerEntry::argument(vqTrackId)},
-        {"streamingServiceId", VQDLoggerEntry::argument(streamingServiceId)},
-        {"title", VQDLoggerEntry::argument(title)},
-        {"queueIndex", VQDLoggerEntry::argument(queueIndex)},
-        {"streamingService", VQDLoggerEntry::argument(streamingService)},
-        {"screenName", VQDLoggerEntry::argument(screenName)},
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"playlistName", VQDLoggerEntry::argument(playlistName)}},
-        {"vqTrackId", "streamingServiceId", "title", "queueIndex", "streamingService", "screenName", "pageName", "playlistName"});
+    static const std::vector<std::string> kKeys{"vqTrackId", "streamingServiceId", "title", "queueIndex", "streamingService", "screenName", "pageName", "playlistName"};
+    static const char* const kNames[]{"pageName", "playlistName", "queueIndex", "screenName", "streamingService", "streamingServiceId", "title", "vqTrackId"};
+    const platform::Value* const values[]{&pageName, &playlistName, &queueIndex, &screenName, &streamingService, &streamingServiceId, &title, &vqTrackId};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("trackEnded", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,7 +7,10 @@
 void LOG_GAEvent_CheckSumError::log() {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("checkSumError", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"name", "checksumError"}},
-        {"name"});
+    static const std::vector<std::string> kKeys{"name"};
+    static const platform::Value kFixed0("checksumError");
+    static const char* const kNames[]{"name"};
+    const platform::Value* const values[]{&kFixed0};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("checkSumError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,8 +7,9 @@
 void LOG_GAEvent_Deeplink::logDeeplinkSource(const platform::Value& deeplinkSource, const platform::Value& deeplinkURL) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("deeplink", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"deeplinkSource", VQDLoggerEntry::argument(deeplinkSource)},
-        {"deeplinkURL", VQDLoggerEntry::argument(deeplinkURL)}},
-        {"deeplinkSource", "deeplinkURL"});
+    static const std::vector<std::string> kKeys{"deeplinkSource", "deeplinkURL"};
+    static const char* const kNames[]{"deeplinkSource", "deeplinkURL"};
+    const platform::Value* const values[]{&deeplinkSource, &deeplinkURL};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("deeplink", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,9 +7,10 @@
 void LOG_GAEvent_EndSession::logSid(const platform::Value& sid, const platform::Value& beginTime) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("endSession", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"sid", VQDLoggerEntry::argument(sid)},
-        {"beginTime", VQDLoggerEntry::argument(beginTime)},
-        {"action", "endSession"}},
-        {"sid", "beginTime", "action"});
+    static const std::vector<std::string> kKeys{"sid", "beginTime", "action"};
+    static const platform::Value kFixed0("endSession");
+    static const char* const kNames[]{"action", "beginTime", "sid"};
+    const platform::Value* const values[]{&kFixed0, &beginTime, &sid};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("endSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

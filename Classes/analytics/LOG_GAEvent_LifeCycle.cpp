@@ -7,8 +7,10 @@
 void LOG_GAEvent_LifeCycle::logStateType(const platform::Value& stateType) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("lifeCycle", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"state", "appState"},
-        {"stateType", VQDLoggerEntry::argument(stateType)}},
-        {"state", "stateType"});
+    static const std::vector<std::string> kKeys{"state", "stateType"};
+    static const platform::Value kFixed0("appState");
+    static const char* const kNames[]{"state", "stateType"};
+    const platform::Value* const values[]{&kFixed0, &stateType};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("lifeCycle", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

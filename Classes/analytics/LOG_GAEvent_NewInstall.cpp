@@ -7,7 +7,9 @@
 void LOG_GAEvent_NewInstall::logReferralString(const platform::Value& referralString) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("newInstall", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"referralString", VQDLoggerEntry::argument(referralString)}},
-        {"referralString"});
+    static const std::vector<std::string> kKeys{"referralString"};
+    static const char* const kNames[]{"referralString"};
+    const platform::Value* const values[]{&referralString};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("newInstall", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

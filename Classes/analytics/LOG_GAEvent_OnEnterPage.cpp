@@ -7,10 +7,9 @@
 void LOG_GAEvent_OnEnterPage::logPageName(const platform::Value& pageName, const platform::Value& itemID, const platform::Value& itemIDType, const platform::Value& orientation) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("onEnterPage", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"itemID", VQDLoggerEntry::argument(itemID)},
-        {"itemIDType", VQDLoggerEntry::argument(itemIDType)},
-        {"orientation", VQDLoggerEntry::argument(orientation)}},
-        {"pageName", "itemID", "itemIDType", "orientation"});
+    static const std::vector<std::string> kKeys{"pageName", "itemID", "itemIDType", "orientation"};
+    static const char* const kNames[]{"itemID", "itemIDType", "orientation", "pageName"};
+    const platform::Value* const values[]{&itemID, &itemIDType, &orientation, &pageName};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("onEnterPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

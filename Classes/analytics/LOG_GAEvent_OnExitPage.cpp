@@ -7,10 +7,9 @@
 void LOG_GAEvent_OnExitPage::logPageName(const platform::Value& pageName, const platform::Value& toURLHint, const platform::Value& toURL, const platform::Value& campaignName) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("onExitPage", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"toURLHint", VQDLoggerEntry::argument(toURLHint)},
-        {"toURL", VQDLoggerEntry::argument(toURL)},
-        {"campaignName", VQDLoggerEntry::argument(campaignName)}},
-        {"pageName", "toURLHint", "toURL", "campaignName"});
+    static const std::vector<std::string> kKeys{"pageName", "toURLHint", "toURL", "campaignName"};
+    static const char* const kNames[]{"campaignName", "pageName", "toURL", "toURLHint"};
+    const platform::Value* const values[]{&campaignName, &pageName, &toURL, &toURLHint};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("onExitPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,9 +7,10 @@
 void LOG_GAEvent_PageFirstInteraction::logPageName(const platform::Value& pageName, const platform::Value& action) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("pageFirstInteraction", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"action", VQDLoggerEntry::argument(action)},
-        {"impression", "tap"}},
-        {"pageName", "action", "impression"});
+    static const std::vector<std::string> kKeys{"pageName", "action", "impression"};
+    static const platform::Value kFixed1("tap");
+    static const char* const kNames[]{"action", "impression", "pageName"};
+    const platform::Value* const values[]{&action, &kFixed1, &pageName};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("pageFirstInteraction", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,19 +7,9 @@
 void LOG_GAEvent_PageFlow::logPageName(const platform::Value& pageName, const platform::Value& fromPage, const platform::Value& toPage, const platform::Value& enterTime, const platform::Value& exitTime, const platform::Value& toURLHint, const platform::Value& toURL, const platform::Value& itemID, const platform::Value& itemIDType, const platform::Value& campaignName, const platform::Value& fromURL, const platform::Value& orientationPortrait, const platform::Value& orientationLandscape) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("pageFlow", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"fromPage", VQDLoggerEntry::argument(fromPage)},
-        {"toPage", VQDLoggerEntry::argument(toPage)},
-        {"enterTime", VQDLoggerEntry::argument(enterTime)},
-        {"exitTime", VQDLoggerEntry::argument(exitTime)},
-        {"toURLHint", VQDLoggerEntry::argument(toURLHint)},
-        {"toURL", VQDLoggerEntry::argument(toURL)},
-        {"itemID", VQDLoggerEntry::argument(itemID)},
-        {"itemIDType", VQDLoggerEntry::argument(itemIDType)},
-        {"campaignName", VQDLoggerEntry::argument(campaignName)},
-        {"fromURL", VQDLoggerEntry::argument(fromURL)},
-        {"orientationPortrait", VQDLoggerEntry::argument(orientationPortrait)},
-        {"orientationLandscape", VQDLoggerEntry::argument(orientationLandscape)}},
-        {"pageName", "fromPage", "toPage", "enterTime", "exitTime", "toURLHint", "toURL", "itemID", "itemIDType", "campaignName", "fromURL", "orientationPortrait", "orientationLandscape"});
+    static const std::vector<std::string> kKeys{"pageName", "fromPage", "toPage", "enterTime", "exitTime", "toURLHint", "toURL", "itemID", "itemIDType", "campaignName", "fromURL", "orientationPortrait", "orientationLandscape"};
+    static const char* const kNames[]{"campaignName", "enterTime", "exitTime", "fromPage", "fromURL", "itemID", "itemIDType", "orientationLandscape", "orientationPortrait", "pageName", "toPage", "toURL", "toURLHint"};
+    const platform::Value* const values[]{&campaignName, &enterTime, &exitTime, &fromPage, &fromURL, &itemID, &itemIDType, &orientationLandscape, &orientationPortrait, &pageName, &toPage, &toURL, &toURLHint};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("pageFlow", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,7 +7,9 @@
 void LOG_GAEvent_PerfAppStartTime::logStartTime(const platform::Value& startTime) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("perfAppStartTime", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"startTime", VQDLoggerEntry::argument(startTime)}},
-        {"startTime"});
+    static const std::vector<std::string> kKeys{"startTime"};
+    static const char* const kNames[]{"startTime"};
+    const platform::Value* const values[]{&startTime};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("perfAppStartTime", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,11 +7,9 @@
 void LOG_GAEvent_PerfMusicSearch::logPageName(const platform::Value& pageName, const platform::Value& responseTime, const platform::Value& displayTime, const platform::Value& preBufferTime, const platform::Value& sampleSize) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("perfMusicSearch", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"responseTime", VQDLoggerEntry::argument(responseTime)},
-        {"displayTime", VQDLoggerEntry::argument(displayTime)},
-        {"preBufferTime", VQDLoggerEntry::argument(preBufferTime)},
-        {"sampleSize", VQDLoggerEntry::argument(sampleSize)}},
-        {"pageName", "responseTime", "displayTime", "preBufferTime", "sampleSize"});
+    static const std::vector<std::string> kKeys{"pageName", "responseTime", "displayTime", "preBufferTime", "sampleSize"};
+    static const char* const kNames[]{"displayTime", "pageName", "preBufferTime", "responseTime", "sampleSize"};
+    const platform::Value* const values[]{&displayTime, &pageName, &preBufferTime, &responseTime, &sampleSize};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("perfMusicSearch", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

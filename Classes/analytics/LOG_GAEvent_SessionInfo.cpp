@@ -8,54 +8,9 @@
 void LOG_GAEvent_SessionInfo::logApiVersion(const platform::Value& apiVersion, const platform::Value& dev, const platform::Value& devmode, const platform::Value& imsi, const platform::Value& network, const platform::Value& maps, const platform::Value& appBuild, const platform::Value& deviceType, const platform::Value& ITunes, const platform::Value& product, const platform::Value& brand, const platform::Value& loggedIn, const platform::Value& historyOMRCount, const platform::Value& socialNetworksShare, const platform::Value& musicAppsConnected, const platform::Value& musicAppsInstalled, const platform::Value& inControlGroup, const platform::Value& twitterShareConnected, const platform::Value& twitterAutoShareOn, const platform::Value& sharedToTwitter, const platform::Value& rdioAutoAddOn, const platform::Value& spotifyAutoAddOn, const platform::Value& historyLastDate, const platform::Value& locationEnabled, const platform::Value& microphoneEnabled, const platform::Value& pushEnabled, const platform::Value& premiumInstalled, const platform::Value& freemiumInstalled, const platform::Value& DevInstalled, const platform::Value& appDownloadStore, const platform::Value& searchWhenLaunched, const platform::Value& registered, const platform::Value& userRevenue, const platform::Value& youTubeEnabled, const platform::Value& quillonetNumberOfUses, const platform::Value& quillonetLastUsed, const platform::Value& lastTrackPlayedDate, const platform::Value& youtubePlays, const platform::Value& spotifyPlays, const platform::Value& previewPlays, const platform::Value& libraryPlays, const platform::Value& totalPlays, const platform::Value& playbackSetting, const platform::Value& appleMusicPlays, const platform::Value& appleMusicConnected, const platform::Value& appleMusicMember, const platform::Value& abTestNames, const platform::Dictionary* otherAttributes) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    platform::Dictionary parameters{
-        {"apiVersion", VQDLoggerEntry::argument(apiVersion)},
-        {"dev", VQDLoggerEntry::argument(dev)},
-        {"devmode", VQDLoggerEntry::argument(devmode)},
-        {"imsi", VQDLoggerEntry::argument(imsi)},
-        {"network", VQDLoggerEntry::argument(network)},
-        {"maps", VQDLoggerEntry::argument(maps)},
-        {"appBuild", VQDLoggerEntry::argument(appBuild)},
-        {"deviceType", VQDLoggerEntry::argument(deviceType)},
-        {"ITunes", VQDLoggerEntry::argument(ITunes)},
-        {"product", VQDLoggerEntry::argument(product)},
-        {"brand", VQDLoggerEntry::argument(brand)},
-        {"loggedIn", VQDLoggerEntry::argument(loggedIn)},
-        {"historyOMRCount", VQDLoggerEntry::argument(historyOMRCount)},
-        {"socialNetworksShare", VQDLoggerEntry::argument(socialNetworksShare)},
-        {"musicAppsConnected", VQDLoggerEntry::argument(musicAppsConnected)},
-        {"musicAppsInstalled", VQDLoggerEntry::argument(musicAppsInstalled)},
-        {"inControlGroup", VQDLoggerEntry::argument(inControlGroup)},
-        {"twitterShareConnected", VQDLoggerEntry::argument(twitterShareConnected)},
-        {"twitterAutoShareOn", VQDLoggerEntry::argument(twitterAutoShareOn)},
-        {"sharedToTwitter", VQDLoggerEntry::argument(sharedToTwitter)},
-        {"rdioAutoAddOn", VQDLoggerEntry::argument(rdioAutoAddOn)},
-        {"spotifyAutoAddOn", VQDLoggerEntry::argument(spotifyAutoAddOn)},
-        {"historyLastDate", VQDLoggerEntry::argument(historyLastDate)},
-        {"locationEnabled", VQDLoggerEntry::argument(locationEnabled)},
-        {"microphoneEnabled", VQDLoggerEntry::argument(microphoneEnabled)},
-        {"pushEnabled", VQDLoggerEntry::argument(pushEnabled)},
-        {"premiumInstalled", VQDLoggerEntry::argument(premiumInstalled)},
-        {"freemiumInstalled", VQDLoggerEntry::argument(freemiumInstalled)},
-        {"DevInstalled", VQDLoggerEntry::argument(DevInstalled)},
-        {"appDownloadStore", VQDLoggerEntry::argument(appDownloadStore)},
-        {"searchWhenLaunched", VQDLoggerEntry::argument(searchWhenLaunched)},
-        {"registered", VQDLoggerEntry::argument(registered)},
-        {"userRevenue", VQDLoggerEntry::argument(userRevenue)},
-        {"youTubeEnabled", VQDLoggerEntry::argument(youTubeEnabled)},
-        {"quillonetNumberOfUses", VQDLoggerEntry::argument(quillonetNumberOfUses)},
-        {"quillonetLastUsed", VQDLoggerEntry::argument(quillonetLastUsed)},
-        {"lastTrackPlayedDate", VQDLoggerEntry::argument(lastTrackPlayedDate)},
-        {"youtubePlays", VQDLoggerEntry::argument(youtubePlays)},
-        {"spotifyPlays", VQDLoggerEntry::argument(spotifyPlays)},
-        {"previewPlays", VQDLoggerEntry::argument(previewPlays)},
-        {"libraryPlays", VQDLoggerEntry::argument(libraryPlays)},
-        {"totalPlays", VQDLoggerEntry::argument(totalPlays)},
-        {"playbackSetting", VQDLoggerEntry::argument(playbackSetting)},
-        {"appleMusicPlays", VQDLoggerEntry::argument(appleMusicPlays)},
-        {"appleMusicConnected", VQDLoggerEntry::argument(appleMusicConnected)},
-        {"appleMusicMember", VQDLoggerEntry::argument(appleMusicMember)},
-        {"abTestNames", VQDLoggerEntry::argument(abTestNames)}};
+    static const char* const kNames[]{"DevInstalled", "ITunes", "abTestNames", "apiVersion", "appBuild", "appDownloadStore", "appleMusicConnected", "appleMusicMember", "appleMusicPlays", "brand", "dev", "deviceType", "devmode", "freemiumInstalled", "historyLastDate", "historyOMRCount", "imsi", "inControlGroup", "lastTrackPlayedDate", "libraryPlays", "locationEnabled", "loggedIn", "maps", "microphoneEnabled", "musicAppsConnected", "musicAppsInstalled", "network", "playbackSetting", "premiumInstalled", "previewPlays", "product", "pushEnabled", "quillonetLastUsed", "quillonetNumberOfUses", "rdioAutoAddOn", "registered", "searchWhenLaunched", "sharedToTwitter", "socialNetworksShare", "spotifyAutoAddOn", "spotifyPlays", "totalPlays", "twitterAutoShareOn", "twitterShareConnected", "userRevenue", "youTubeEnabled", "youtubePlays"};
+    const platform::Value* const values[]{&DevInstalled, &ITunes, &abTestNames, &apiVersion, &appBuild, &appDownloadStore, &appleMusicConnected, &appleMusicMember, &appleMusicPlays, &brand, &dev, &deviceType, &devmode, &freemiumInstalled, &historyLastDate, &historyOMRCount, &imsi, &inControlGroup, &lastTrackPlayedDate, &libraryPlays, &locationEnabled, &loggedIn, &maps, &microphoneEnabled, &musicAppsConnected, &musicAppsInstalled, &network, &playbackSetting, &premiumInstalled, &previewPlays, &product, &pushEnabled, &quillonetLastUsed, &quillonetNumberOfUses, &rdioAutoAddOn, &registered, &searchWhenLaunched, &sharedToTwitter, &socialNetworksShare, &spotifyAutoAddOn, &spotifyPlays, &totalPlays, &twitterAutoShareOn, &twitterShareConnected, &userRevenue, &youTubeEnabled, &youtubePlays};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
     std::vector<std::string> keys{"apiVersion", "dev", "devmode", "imsi", "network", "maps", "appBuild", "deviceType", "ITunes", "product", "brand", "loggedIn", "historyOMRCount", "socialNetworksShare", "musicAppsConnected", "musicAppsInstalled", "inControlGroup", "twitterShareConnected", "twitterAutoShareOn", "sharedToTwitter", "rdioAutoAddOn", "spotifyAutoAddOn", "historyLastDate", "locationEnabled", "microphoneEnabled", "pushEnabled", "premiumInstalled", "freemiumInstalled", "DevInstalled", "appDownloadStore", "searchWhenLaunched", "registered", "userRevenue", "youTubeEnabled", "quillonetNumberOfUses", "quillonetLastUsed", "lastTrackPlayedDate", "youtubePlays", "spotifyPlays", "previewPlays", "libraryPlays", "totalPlays", "playbackSetting", "appleMusicPlays", "appleMusicConnected", "appleMusicMember", "abTestNames"};
     if (otherAttributes) {
         for (const auto& [key, value] : *otherAttributes) {
@@ -64,5 +19,5 @@ void LOG_GAEvent_SessionInfo::logApiVersion(const platform::Value& apiVersion, c
         }
         std::sort(keys.begin(), keys.end());
     }
-    invocation("sessionInfo", VQDLogSchema::kGroupName, std::move(parameters), std::move(keys));
+    invocation("sessionInfo", VQDLogSchema::kGroupName, std::move(parameters), keys);
 }

@@ -7,7 +7,10 @@
 void LOG_GAEvent_StartSession::log() {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("startSession", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"action", "startSession"}},
-        {"action"});
+    static const std::vector<std::string> kKeys{"action"};
+    static const platform::Value kFixed0("startSession");
+    static const char* const kNames[]{"action"};
+    const platform::Value* const values[]{&kFixed0};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("startSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,9 +7,9 @@
 void LOG_GAEvent_SystemError::logErrorType(const platform::Value& errorType, const platform::Value& displayedToUser, const platform::Value& info) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("systemError", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"errorType", VQDLoggerEntry::argument(errorType)},
-        {"displayedToUser", VQDLoggerEntry::argument(displayedToUser)},
-        {"info", VQDLoggerEntry::argument(info)}},
-        {"errorType", "displayedToUser", "info"});
+    static const std::vector<std::string> kKeys{"errorType", "displayedToUser", "info"};
+    static const char* const kNames[]{"displayedToUser", "errorType", "info"};
+    const platform::Value* const values[]{&displayedToUser, &errorType, &info};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("systemError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -7,22 +7,9 @@
 void LOG_GAEvent_UiEvent2::logPageName(const platform::Value& pageName, const platform::Value& uiElement2, const platform::Value& impression, const platform::Value& itemIDType, const platform::Value& itemID, const platform::Value& cardName, const platform::Value& campaignName, const platform::Value& campaignID, const platform::Value& useContext, const platform::Value& positionOnPage, const platform::Value& positionInCard, const platform::Value& destination, const platform::Value& adID, const platform::Value& adPosition, const platform::Value& layout_id, const platform::Value& extraParams) {
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation("uiEvent2", VQDLogSchema::kGroupName, platform::Dictionary{
-        {"pageName", VQDLoggerEntry::argument(pageName)},
-        {"uiElement2", VQDLoggerEntry::argument(uiElement2)},
-        {"impression", VQDLoggerEntry::argument(impression)},
-        {"itemIDType", VQDLoggerEntry::argument(itemIDType)},
-        {"itemID", VQDLoggerEntry::argument(itemID)},
-        {"cardName", VQDLoggerEntry::argument(cardName)},
-        {"campaignName", VQDLoggerEntry::argument(campaignName)},
-        {"campaignID", VQDLoggerEntry::argument(campaignID)},
-        {"useContext", VQDLoggerEntry::argument(useContext)},
-        {"positionOnPage", VQDLoggerEntry::argument(positionOnPage)},
-        {"positionInCard", VQDLoggerEntry::argument(positionInCard)},
-        {"destination", VQDLoggerEntry::argument(destination)},
-        {"adID", VQDLoggerEntry::argument(adID)},
-        {"adPosition", VQDLoggerEntry::argument(adPosition)},
-        {"layout_id", VQDLoggerEntry::argument(layout_id)},
-        {"extraParams", VQDLoggerEntry::argument(extraParams)}},
-        {"pageName", "uiElement2", "impression", "itemIDType", "itemID", "cardName", "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination", "adID", "adPosition", "layout_id", "extraParams"});
+    static const std::vector<std::string> kKeys{"pageName", "uiElement2", "impression", "itemIDType", "itemID", "cardName", "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination", "adID", "adPosition", "layout_id", "extraParams"};
+    static const char* const kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement2", "useContext"};
+    const platform::Value* const values[]{&adID, &adPosition, &campaignID, &campaignName, &cardName, &destination, &extraParams, &impression, &itemID, &itemIDType, &layout_id, &pageName, &positionInCard, &positionOnPage, &uiElement2, &useContext};
+    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    invocation("uiEvent2", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -12,6 +13,16 @@ const std::vector<std::string> kUIAttributeKeys = {"pageName",        "uiElement
                                                    "itemIDType",      "itemID",         "cardName",     "campaignName",
                                                    "positionOnPage",  "positionInCard", "destination",  "layout_id",
                                                    "playerUIElement", "screenName",     "playerScreen", "vqTrackId"};
+
+// The same in the parameters' own order, so a UI event's attributes are picked in one pass.
+const std::vector<std::string>& sortedUIAttributeKeys() {
+    static const std::vector<std::string> keys = [] {
+        auto sorted = kUIAttributeKeys;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    return keys;
+}
 
 const std::unordered_set<std::string>& mirroredDisplayElements() {
     static const std::unordered_set<std::string> elements = {"orangeButtonResultsOmr",
@@ -103,8 +114,16 @@ void tag(const std::string& event, const platform::Dictionary& parameters, const
 
 // A UI event's attributes and the customer value its extra "value" names (0: none).
 std::pair<platform::Dictionary, std::int64_t> uiElementAttributes(const platform::Dictionary& p) {
+    // As `updateAttributesDictionary` picks them, walking both sorted lists together.
     platform::Dictionary attributes;
-    VQDLoggerInAppAnalytics::updateAttributesDictionary(attributes, p, kUIAttributeKeys);
+    const auto& keys = sortedUIAttributeKeys();
+    auto key = keys.begin();
+    for (const auto& [name, value] : p) {
+        while (key != keys.end() && *key < name) ++key;
+        if (key == keys.end()) break;
+        if (*key != name || value.isNull() || (value.isString() && value.string().empty())) continue;
+        attributes.emplace_hint(attributes.end(), name, value);
+    }
     auto extra = p.find("extraParams");
     if (extra == p.end() || !extra->second.isString() || extra->second.string().empty()) return {std::move(attributes), 0};
     platform::Dictionary x = VQDLoggerInAppAnalytics::extraParamsStringToDictionary(extra->second.string());
@@ -177,7 +196,7 @@ void VQDLoggerInAppAnalytics::updateAttributesDictionary(platform::Dictionary& a
         auto found = parameters.find(key);
         if (found == parameters.end() || found->second.isNull()) continue;
         if (found->second.isString() && found->second.string().empty()) continue;
-        attributes[key] = found->second;
+        attributes.insert_or_assign(key, found->second);
     }
 }
 

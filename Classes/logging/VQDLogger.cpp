@@ -127,10 +127,11 @@ void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::str
 
 void VQDLogger::insert(VQDLogCenter& center, Snapshot snapshot, const void* sender) {
     // The centre that took the event stores it; one made meanwhile (after a reset) does not.
-    center.logStore()->performEventInsertion(
-        [snapshot = std::move(snapshot), sender, weak = center.weak_from_this()](platform::ManagedObjectContext& context) {
-            if (auto taker = weak.lock()) storeSnapshot(context, snapshot, sender, *taker);
-        });
+    center.logStore()->performEventInsertion([snapshot = std::move(snapshot), sender,
+                                              weak = center.weak_from_this()](platform::ManagedObjectContext& context) mutable {
+        // Each insert runs once: its texts move on into the row.
+        if (auto taker = weak.lock()) storeSnapshot(context, std::move(snapshot), sender, *taker);
+    });
 }
 
 void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const std::optional<std::vector<std::string>>& keys) {
@@ -141,29 +142,20 @@ void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const 
     logWithOrderedParamKeys(keys);
 }
 
-void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender,
+void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&& snapshot, const void* sender,
                               VQDLogCenter& center) {
     auto log = center.logStore()->logInContext(context);
     auto session = log ? log->logCurrentSession() : nullptr;
     if (!session) return;
 
-    std::vector<std::pair<std::string, std::string>> stored;
-    stored.reserve(snapshot.parameters.size());
-    bool cardNameEmpty = false;
-    for (const auto& [key, value] : snapshot.parameters) {
-        stored.emplace_back(key, VQDEvent::loggingStringForObject(value));
-        VQDLogRedaction::redact(stored.back().second);
-        if (key == "cardName" && value.isString() && value.string().empty()) {
-            stored.back().second = "unknown";
-            cardNameEmpty = true;
-        }
-    }
     auto schema = VQDLogSchema::sharedInstance();
     std::string level = schema->levelForEvent(snapshot.event, snapshot.group).value_or("info");
     bool described = schema->includesGroup(snapshot.group);
     if (described && center.logEventsToConsole()) {
         platform::Dictionary checked = snapshot.parameters;
-        if (cardNameEmpty) checked["cardName"] = "unknown";
+        if (auto card = checked.find("cardName");
+            card != checked.end() && card->second.isString() && card->second.string().empty())
+            card->second = "unknown";
         if (!schema->areLogParametersValidForEvent(checked, snapshot.event, snapshot.group))
             LoggingManager::userLog("Analytics event " + snapshot.group + "/" + snapshot.event + " does not match its schema");
     }
@@ -174,12 +166,22 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
                   (defaults && defaults->contains(level)) || !described || center.bypassFilters() ||
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
+
+    std::vector<std::pair<std::string, std::string>> stored;
+    stored.reserve(snapshot.parameters.size());
+    for (auto& [key, value] : snapshot.parameters) {
+        // Texts, the common case, move on into their rows.
+        std::string text = value.isString() ? std::move(value.mutableString()) : VQDEvent::loggingStringForObject(value);
+        if (key == "cardName" && value.isString() && text.empty()) text = "unknown";
+        VQDLogRedaction::redact(text);
+        stored.emplace_back(key, std::move(text));
+    }
     center.logStore()->appendEvent(context, snapshot.event, snapshot.group, level, snapshot.date, std::move(stored), session);
     postEventAdded(sender, session->sessionIDValue());
 }
 
 void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
-                                std::vector<std::string> orderedParamKeys) {
+                                const std::vector<std::string>& orderedParamKeys) {
     std::string impression;
     if ((event == "uiEvent" || event == "uiEvent2") && nonEmptyText(parameters, "impression", impression) &&
         impression == "tap") {
@@ -198,18 +200,18 @@ void VQDLogger::logNowWithEvent(const std::string& event, const std::string& gro
 
     VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(event, group, parameters, orderedParamKeys);
 
-    auto logger = loggerWithEvent(event, group);
     {
         std::lock_guard lock(VQDLogStore::classLock());
         if (gQueueing && !isSessionEvent(event)) {
-            heldEvents().push_back({logger, std::move(parameters)});
+            heldEvents().push_back({loggerWithEvent(event, group), std::move(parameters)});
             return;
         }
     }
-    // The logger is this call's own: its parameters go to the store as they are, uncopied.
+    // Logged now, the event needs no logger of its own: its parameters go to the store as they
+    // are, uncopied.
     auto center = VQDLogCenter::sharedVQDLogCenter();
     if (!center->isEnabled()) return;
-    insert(*center, Snapshot{event, group, platform::Date::now(), std::move(parameters)}, logger.get());
+    insert(*center, Snapshot{event, group, platform::Date::now(), std::move(parameters)}, nullptr);
 }
 
 void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group) {
@@ -253,9 +255,8 @@ bool VQDLogger::isSessionEvent(const std::string& event) { return event == "star
 
 void VQDLogger::installAsEntry() {
     VQDLoggerEntry::install(
-        [](const std::string& event, const std::string& group, platform::Dictionary parameters, std::vector<std::string> keys) {
-            logNowWithEvent(event, group, std::move(parameters), std::move(keys));
-        });
+        [](const std::string& event, const std::string& group, platform::Dictionary parameters,
+           const std::vector<std::string>& keys) { logNowWithEvent(event, group, std::move(parameters), keys); });
 }
 
 void VQDLogger::resetForTesting() {

@@ -16,8 +16,9 @@ class ManagedObjectContext;
 }
 class VQDLogCenter;
 
-// Posted on the main queue after each stored event; object: the logger, user info: the id of
-// the session that received it.
+// Posted on the main queue after each stored event; object: the standing logger that logged it
+// (none for an event class's event, whose logger ends with the call), user info: the id of the
+// session that received it.
 inline constexpr const char* kVQDLogCenterEventAddedNotification = "kVQDLogCenterEventAddedNotification";
 inline constexpr const char* kVQDLogCenterEventAddedSessionIDKey = "kVQDLogCenterEventAddedSessionIDKey";
 
@@ -60,7 +61,7 @@ public:
 
     // The central entry of the event classes.
     static void logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
-                                std::vector<std::string> orderedParamKeys);
+                                const std::vector<std::string>& orderedParamKeys);
     static void logNowWithEvent(const std::string& event, const std::string& group);
     static void beginQueueingEventsExceptSession();
     static void endQueueingEventsExceptSession();
@@ -77,7 +78,7 @@ public:
         platform::Date date;
         platform::Dictionary parameters;
     };
-    static void storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender,
+    static void storeSnapshot(platform::ManagedObjectContext& context, Snapshot&& snapshot, const void* sender,
                               VQDLogCenter& center);
 
 private:

@@ -475,8 +475,25 @@ Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t 
     return status;
 }
 
+void PersistentStore::RowValues::integer(std::size_t column, std::int64_t value) {
+    check(sqlite3_bind_int64(statement_, static_cast<int>(column + 1), value));
+}
+
+void PersistentStore::RowValues::date(std::size_t column, Date value) {
+    check(sqlite3_bind_double(statement_, static_cast<int>(column + 1), value.timeIntervalSinceReferenceDate()));
+}
+
+void PersistentStore::RowValues::text(std::size_t column, std::string_view value) {
+    check(
+        sqlite3_bind_text(statement_, static_cast<int>(column + 1), value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
+}
+
+void PersistentStore::RowValues::value(std::size_t column, const Value& value) {
+    check(bind(statement_, static_cast<int>(column + 1), value));
+}
+
 Status PersistentStore::insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
-                                   const std::function<void(std::size_t row, std::vector<Value>& values)>& fill) {
+                                   const std::function<void(std::size_t row, RowValues& values)>& fill) {
     std::string names = "Z_PK", marks = "?";
     for (const auto& key : keys) {
         names += ", " + column(key);
@@ -486,10 +503,10 @@ Status PersistentStore::insertRows(const EntityDescription& entity, const std::v
     if (!found) return found.error();
     sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
-    std::vector<Value> values(keys.size() + 1);
+    RowValues values(prepared);
     for (std::size_t row = 0; row < count; ++row) {
         fill(row, values);
-        for (std::size_t i = 0; i < values.size(); ++i) bind(prepared, static_cast<int>(i + 1), values[i]);
+        if (values.failed_) return sqliteError("bind");
         if (sqlite3_step(prepared) != SQLITE_DONE) return sqliteError("step");
         sqlite3_reset(prepared);
         if (writeHook_) writeHook_();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,10 +74,25 @@ public:
     Result<std::int64_t> maxPrimaryKey(const EntityDescription& entity);
     Status insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
     Status updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
-    // Rows in bulk through one prepared statement: `fill(i, values)` sets row i's values, its
-    // primary key first, then one per key.
+    // One row of `insertRows`, bound column by column: 0 is the primary key, then one per key.
+    // A text is bound in place, not copied: it must stay unchanged until `insertRows` returns.
+    class RowValues {
+    public:
+        void integer(std::size_t column, std::int64_t value);
+        void date(std::size_t column, Date value);
+        void text(std::size_t column, std::string_view value);
+        void value(std::size_t column, const Value& value); // copied, of any type
+
+    private:
+        friend class PersistentStore;
+        explicit RowValues(sqlite3_stmt* statement) : statement_(statement) {}
+        void check(int code) { failed_ = failed_ || code != 0; } // 0: SQLITE_OK
+        sqlite3_stmt* statement_;
+        bool failed_ = false;
+    };
+    // Rows in bulk through one prepared statement: `fill(i, row)` sets row i's values.
     Status insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
-                      const std::function<void(std::size_t row, std::vector<Value>& values)>& fill);
+                      const std::function<void(std::size_t row, RowValues& values)>& fill);
     // Deletes the rows the request's predicate matches in one statement; references to them stay.
     Status deleteRows(const EntityDescription& entity, const FetchRequest& request);
     // Also clears every to-one reference to the row.

@@ -23,9 +23,9 @@ public:
 
     LoggedEvents() {
         VQDLoggerEntry::install([this](const std::string& name, const std::string& group, platform::Dictionary parameters,
-                                       std::vector<std::string> keys) {
+                                       const std::vector<std::string>& keys) {
             std::lock_guard lock(mutex_);
-            events_.push_back({name, group, std::move(parameters), std::move(keys)});
+            events_.push_back({name, group, std::move(parameters), keys});
         });
     }
     ~LoggedEvents() { VQDLoggerEntry::install(nullptr); }

@@ -406,9 +406,15 @@ class {cls} {{
 public:
 {decls}}};
 """
-    entries = ",\n".join(
-        f'        {{{c_string(p["name"])}, ' + (c_string(p["fixed"]) if "fixed" in p else f'VQDLoggerEntry::argument({p["name"]})') + "}"
-        for p in params)
+    # In the dictionary's own order, so each entry goes in at the end without a search.
+    ordered = sorted(params, key=lambda p: p["name"].encode())
+    fixed = "".join(f'    static const platform::Value kFixed{i}({c_string(p["fixed"])});\n'
+                    for i, p in enumerate(ordered) if "fixed" in p)
+    entries = (fixed +
+               f"    static const char* const kNames[]{cpp_list([p['name'] for p in ordered])};\n" +
+               "    const platform::Value* const values[]{" +
+               ", ".join(f"&kFixed{i}" if "fixed" in p else f"&{p['name']}" for i, p in enumerate(ordered)) + "};\n" +
+               "    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);\n")
     keys = cpp_list([p["name"] for p in params])
     schema = group["schemaClass"]
     body = f"""\
@@ -424,9 +430,7 @@ public:
 void {cls}::{method}({", ".join(f"const platform::Value& {n}" for n in free)}, const platform::Dictionary* otherAttributes) {{
     auto invocation = {schema}::logNowWithEventInvocation();
     if (!invocation) return;
-    platform::Dictionary parameters{{
-{entries}}};
-    std::vector<std::string> keys{keys};
+{entries}    std::vector<std::string> keys{keys};
     if (otherAttributes) {{
         for (const auto& [key, value] : *otherAttributes) {{
             parameters[key] = value;
@@ -434,7 +438,7 @@ void {cls}::{method}({", ".join(f"const platform::Value& {n}" for n in free)}, c
         }}
         std::sort(keys.begin(), keys.end());
     }}
-    invocation({c_string(event["name"])}, {schema}::kGroupName, std::move(parameters), std::move(keys));
+    invocation({c_string(event["name"])}, {schema}::kGroupName, std::move(parameters), keys);
 }}
 """
     else:
@@ -442,9 +446,8 @@ void {cls}::{method}({", ".join(f"const platform::Value& {n}" for n in free)}, c
 void {cls}::{method}({", ".join(f"const platform::Value& {n}" for n in free)}) {{
     auto invocation = {schema}::logNowWithEventInvocation();
     if (!invocation) return;
-    invocation({c_string(event["name"])}, {schema}::kGroupName, platform::Dictionary{{
-{entries}}},
-        {keys});
+    static const std::vector<std::string> kKeys{keys};
+{entries}    invocation({c_string(event["name"])}, {schema}::kGroupName, std::move(parameters), kKeys);
 }}
 """
     if variant:

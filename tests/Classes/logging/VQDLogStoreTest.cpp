@@ -34,14 +34,19 @@ TEST_F(LogStoreTest, AFreshStoresFirstSessionAndTheFirstTapOfAnInstallation) {
     EXPECT_EQ(stored[2].level, "info");
 }
 
-TEST_F(LogStoreTest, EmptyItemTypeAndCardNameAreNamed) {
+TEST_F(LogStoreTest, ParametersAreStoredAsTextsWithEmptyItemTypeAndCardNameNamed) {
     newSession();
-    LOG_GAEvent_UiEvent::logPageName("track", "card", "display", "", "t1", "");
+    LOG_GAEvent_UiEvent::logPageName("track", "card", "display", "", "t1", "", {}, {}, {}, 3, {},
+                                     "https://shop.example/?token=abc");
     LOG_Common_Components_PlatformEvent_TrackPlayed::logVqTrackId("t1");
     auto stored = events();
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].params["itemIDType"], "none");
     EXPECT_EQ(stored[1].params["cardName"], "unknown");
+    EXPECT_EQ(stored[1].params["itemID"], "t1");
+    EXPECT_EQ(stored[1].params["positionOnPage"], "3");
+    EXPECT_EQ(stored[1].params["positionInCard"], "");
+    EXPECT_EQ(stored[1].params["destination"], "https://shop.example/?token=redacted");
     EXPECT_FALSE(stored[2].params.contains("cardName")); // missing stays missing
 }
 

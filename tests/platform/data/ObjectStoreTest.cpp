@@ -527,10 +527,10 @@ TEST_F(ObjectStoreTest, StoreWritesCommitWithTheObjectsAndStayAfterAFailedSave) 
             auto max = store.maxPrimaryKey(*item);
             if (!max) return max.error();
             if (Status status = store.insertRows(*item, {"name", "rank"}, 2,
-                                                 [&](std::size_t row, std::vector<Value>& values) {
-                                                     values[0] = *max + 1 + static_cast<std::int64_t>(row);
-                                                     values[1] = "bulk";
-                                                     values[2] = static_cast<int>(10 + row);
+                                                 [&](std::size_t row, PersistentStore::RowValues& values) {
+                                                     values.integer(0, *max + 1 + static_cast<std::int64_t>(row));
+                                                     values.text(1, "bulk");
+                                                     values.value(2, static_cast<int>(10 + row));
                                                  });
                 !status)
                 return status;
