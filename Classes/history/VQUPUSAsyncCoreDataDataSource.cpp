@@ -137,10 +137,6 @@ bool VQUPUSAsyncCoreDataDataSource::reloadDataSourceWithCallbackBlock(ReloadCall
         return true;
     }
     isLoading_.store(true);
-    {
-        std::lock_guard lock(arrayOfPendingSearchesUpdateStatusLock_);
-        pendingSearchesArrayNeedsUpdate_ = true;
-    }
     auto self = shared_from_this();
     executionQueue_->async([self, callback] {
         bool success = false;
@@ -150,6 +146,7 @@ bool VQUPUSAsyncCoreDataDataSource::reloadDataSourceWithCallbackBlock(ReloadCall
             platform::Status status = self->frc_->performFetch();
             success = bool(status);
             if (!status) error = status.error();
+            self->private_publishCounts();
             if (!self->observingSaves_) {
                 self->observingSaves_ = true;
                 std::weak_ptr<VQUPUSAsyncCoreDataDataSource> weak = self;
@@ -164,11 +161,6 @@ bool VQUPUSAsyncCoreDataDataSource::reloadDataSourceWithCallbackBlock(ReloadCall
         if (!ran) error = platform::Error(kVQDCoreDataStackErrorDomain, 1, "The store is not set up");
         self->isLoading_.store(false);
         self->hasBeenLoadedOnce_.store(true);
-        self->inContext([&] { self->private_updatePendingSearchesArray(); });
-        {
-            std::lock_guard lock(self->arrayOfPendingSearchesUpdateStatusLock_);
-            self->pendingSearchesArrayNeedsUpdate_ = false;
-        }
         platform::DispatchQueue::main()->async([callback, success, error] {
             if (callback) callback(success, error);
         });
@@ -178,23 +170,20 @@ bool VQUPUSAsyncCoreDataDataSource::reloadDataSourceWithCallbackBlock(ReloadCall
 
 long VQUPUSAsyncCoreDataDataSource::numberOfSections() {
     if (isLoading()) return 0;
-    long count = 0;
-    inContext([&] { count = frc_ ? static_cast<long>(frc_->sections().size()) : 0; });
-    return count;
+    std::lock_guard lock(countsMutex_);
+    return static_cast<long>(counts_.rowsInSections.size());
 }
 
 long VQUPUSAsyncCoreDataDataSource::numberOfRowsInSection(long section) {
     if (isLoading()) return 0;
-    if (dataSourceType_ == VQUPUSAsyncCoreDataDataSourceTypeSearchHistoryGroupingPending &&
-        isSectionWithIndexAPendingSearchesSection(section))
+    std::lock_guard lock(countsMutex_);
+    const auto& rows = counts_.rowsInSections;
+    // Rows of a section past the last: none.
+    if (section < 0 || static_cast<std::size_t>(section) >= rows.size()) return 0;
+    if (dataSourceType_ == VQUPUSAsyncCoreDataDataSourceTypeSearchHistoryGroupingPending && section == 0 &&
+        counts_.pendingSearches > 0)
         return 1;
-    long count = 0;
-    inContext([&] {
-        // Rows of a section past the last: none.
-        if (frc_ && section >= 0 && static_cast<std::size_t>(section) < frc_->sections().size())
-            count = static_cast<long>(frc_->sections()[static_cast<std::size_t>(section)].numberOfObjects());
-    });
-    return count;
+    return static_cast<long>(rows[static_cast<std::size_t>(section)]);
 }
 
 std::optional<std::string> VQUPUSAsyncCoreDataDataSource::titleForHeaderInSection(long section) {
@@ -248,33 +237,26 @@ void VQUPUSAsyncCoreDataDataSource::deleteItemAtIndexPath(const platform::IndexP
 }
 
 std::size_t VQUPUSAsyncCoreDataDataSource::private_countOfPendingSearches() {
-    if (!isDataSourceRelatedToSearchHistory() || isLoading() || !frc_ || frc_->sections().empty()) return 0;
+    if (!isDataSourceRelatedToSearchHistory() || !frc_ || frc_->sections().empty()) return 0;
     // Only the searches of the distant-future group have its title: no row is read to tell.
     const auto& first = frc_->sections().front();
     if (first.name != VQDQuery::searchHistorySectionNameForDisplayGroup(platform::Date::distantFuture())) return 0;
     return first.numberOfObjects();
 }
 
-void VQUPUSAsyncCoreDataDataSource::private_updatePendingSearchesArray() {
-    countOfPendingSearches_ = private_countOfPendingSearches();
-}
-
-void VQUPUSAsyncCoreDataDataSource::refreshPendingSearchesIfStale() {
-    {
-        // Not held across the context: its change reports take the lock too.
-        std::lock_guard lock(arrayOfPendingSearchesUpdateStatusLock_);
-        if (!pendingSearchesArrayNeedsUpdate_) return;
-        pendingSearchesArrayNeedsUpdate_ = false;
-    }
-    inContext([this] { private_updatePendingSearchesArray(); });
+void VQUPUSAsyncCoreDataDataSource::private_publishCounts() {
+    Counts counts;
+    if (frc_)
+        for (const auto& section : frc_->sections()) counts.rowsInSections.push_back(section.numberOfObjects());
+    counts.pendingSearches = private_countOfPendingSearches();
+    std::lock_guard lock(countsMutex_);
+    counts_ = std::move(counts);
 }
 
 long VQUPUSAsyncCoreDataDataSource::numberOfPendingSearches() {
     if (isLoading()) return 0;
-    refreshPendingSearchesIfStale();
-    long count = 0;
-    inContext([&] { count = static_cast<long>(countOfPendingSearches_); });
-    return count;
+    std::lock_guard lock(countsMutex_);
+    return static_cast<long>(counts_.pendingSearches);
 }
 
 bool VQUPUSAsyncCoreDataDataSource::isSectionWithIndexAPendingSearchesSection(long section) {
@@ -302,7 +284,7 @@ void VQUPUSAsyncCoreDataDataSource::coreDataStackWillReset() {
         observingSaves_ = false;
         if (frc_) frc_->setDelegate({});
         frc_.reset();
-        countOfPendingSearches_ = 0;
+        private_publishCounts();
     });
     resetObserver_.reset();
     setDelegate({});
@@ -323,16 +305,14 @@ void VQUPUSAsyncCoreDataDataSource::notifyDelegate(
 }
 
 void VQUPUSAsyncCoreDataDataSource::controllerWillChangeContent(platform::FetchedResultsController&) {
+    // The results are the new ones already: the table's questions see them from now on, as before.
+    private_publishCounts();
     notifyDelegate([](auto& delegate, auto& source) { delegate.asyncTableViewDataSourceWillChangeContent(source); });
 }
 
 void VQUPUSAsyncCoreDataDataSource::controllerDidChangeSection(platform::FetchedResultsController&,
                                                                const platform::FetchedResultsSectionInfo&, std::size_t index,
                                                                platform::FetchedResultsChangeType type) {
-    {
-        std::lock_guard lock(arrayOfPendingSearchesUpdateStatusLock_);
-        pendingSearchesArrayNeedsUpdate_ = true;
-    }
     const unsigned change = asyncSourceChangeType(type);
     notifyDelegate([index, change](auto& delegate, auto& source) {
         delegate.asyncTableViewDataSourceDidChangeSection(source, static_cast<long>(index), change);
@@ -344,10 +324,6 @@ void VQUPUSAsyncCoreDataDataSource::controllerDidChangeObject(platform::FetchedR
                                                               std::optional<platform::FetchedResultsIndexPath> from,
                                                               platform::FetchedResultsChangeType type,
                                                               std::optional<platform::FetchedResultsIndexPath> to) {
-    {
-        std::lock_guard lock(arrayOfPendingSearchesUpdateStatusLock_);
-        pendingSearchesArrayNeedsUpdate_ = true;
-    }
     const unsigned change = asyncSourceChangeType(type);
     auto oldPath = asyncSourceIndexPath(from), newPath = asyncSourceIndexPath(to);
     notifyDelegate([oldPath, change, newPath](auto& delegate, auto& source) {

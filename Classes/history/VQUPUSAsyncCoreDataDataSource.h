@@ -27,9 +27,11 @@ enum VQUPUSAsyncCoreDataDataSourceType : std::uint64_t {
 // The searches or bookmarks of a local store as a table's list: it loads on a queue of its own
 // into a private context, answers the table's questions synchronously (empty while loading),
 // follows the saves of other contexts on the same store, and deletes through the sync layer.
-// Searches are counted per section and read a batch at a time as rows are asked for.
-// Pending searches (query types 8 and 9) form the first section of the history. Callers use it
-// on the main thread; it is made there too, which is where it takes its store.
+// Searches are counted per section and read a batch at a time as rows are asked for; the
+// counts are copied out of the context whenever the results change, so the table's many count
+// questions cost no trip to the loading queue. Pending searches (query types 8 and 9) form the
+// first section of the history. Callers use it on the main thread; it is made there too, which
+// is where it takes its store.
 class VQUPUSAsyncCoreDataDataSource : public VQUAsyncTableViewDataSourceProtocol,
                                       public platform::FetchedResultsControllerDelegate,
                                       public std::enable_shared_from_this<VQUPUSAsyncCoreDataDataSource> {
@@ -81,8 +83,8 @@ private:
     std::unique_ptr<platform::FetchedResultsController> makeFetchedResultsController();
     // The rows of the first section when it is the pending one.
     std::size_t private_countOfPendingSearches();
-    void private_updatePendingSearchesArray();
-    void refreshPendingSearchesIfStale();
+    // Copies the results' counts for the main thread's questions; in the context.
+    void private_publishCounts();
     void MOCChanged(const platform::Notification& notification);
     void coreDataStackWillReset();
     void
@@ -92,8 +94,12 @@ private:
     const std::int64_t maxNumberOfItemsToFetch_;
     std::atomic<bool> hasBeenLoadedOnce_{false};
     std::atomic<bool> isLoading_{false};
-    std::recursive_mutex arrayOfPendingSearchesUpdateStatusLock_;
-    bool pendingSearchesArrayNeedsUpdate_ = true;
+    struct Counts {
+        std::vector<std::size_t> rowsInSections;
+        std::size_t pendingSearches = 0;
+    };
+    mutable std::mutex countsMutex_;
+    Counts counts_; // of the results as they were last fetched
     std::shared_ptr<platform::DispatchQueue> executionQueue_;
     mutable std::mutex delegateMutex_;
     std::weak_ptr<VQUAsyncTableViewDataSourceDelegateProtocol> delegate_;
@@ -104,7 +110,6 @@ private:
     std::shared_ptr<platform::ManagedObjectContext> coreDataPrivateContext_;
     // Below: used only inside the private context.
     std::unique_ptr<platform::FetchedResultsController> frc_;
-    std::size_t countOfPendingSearches_ = 0;
     platform::ScopedObserver saveObserver_;
     bool observingSaves_ = false;
     platform::ScopedObserver resetObserver_;
