@@ -204,3 +204,75 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, ASetDownStoreReturnsTheSourceToItsCrea
     EXPECT_EQ(source->delegate(), nullptr);
     EXPECT_EQ(source->numberOfSections(), 0);
 }
+
+namespace {
+
+// Each section as "title: rows", as the store's rows name and count them read one by one.
+std::vector<std::string> sectionsReadRowByRow() {
+    platform::FetchRequest request(VQDQuery::entityName());
+    request.sortDescriptors = {{"queryPerformedDateDisplayGroup", false}, {"queryPerformedDate", false}};
+    auto rows = VQDSearchHistory::standardStack()->modelMOC()->executeFetchRequest(request);
+    EXPECT_TRUE(rows);
+    std::vector<std::pair<std::string, long>> sections;
+    for (const auto& row : rows ? *rows : std::vector<std::shared_ptr<platform::ManagedObject>>{}) {
+        const std::string title = std::dynamic_pointer_cast<VQDQuery>(row)->searchHistorySectionName();
+        if (sections.empty() || sections.back().first != title) sections.push_back({title, 0});
+        ++sections.back().second;
+    }
+    std::vector<std::string> out;
+    for (const auto& [title, count] : sections) out.push_back(title + ": " + std::to_string(count));
+    return out;
+}
+
+std::vector<std::string> sectionsOf(VQUPUSAsyncCoreDataDataSource& source) {
+    std::vector<std::string> out;
+    for (long s = 0; s < source.numberOfSections(); ++s)
+        out.push_back(source.titleForHeaderInSection(s).value_or("<nil>") + ": " +
+                      std::to_string(s == 0 && source.isSectionWithIndexAPendingSearchesSection(0)
+                                         ? source.numberOfPendingSearches()
+                                         : source.numberOfRowsInSection(s)));
+    return out;
+}
+
+} // namespace
+
+// A long history: every day's title and count as the rows read one by one give them, before and
+// after saves elsewhere add a day, empty another and move a search between days.
+TEST_F(VQUPUSAsyncCoreDataDataSourceTest, ALongHistoryShowsEachDayWithItsTitleAndCount) {
+    auto context = VQDSearchHistory::standardStack()->modelMOC();
+    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+    std::vector<std::shared_ptr<VQDQuery>> added;
+    for (int i = 0; i < 3000; ++i) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setSyncID("long-" + std::to_string(i));
+        entry->setQueryTypeValue(i % 97 == 3 ? VQDQueryTypePending : VQDQueryTypeOMR);
+        // Uneven days: some hold one search, some over a hundred.
+        entry->setQueryPerformedDate(historySeedDay(3 + (i * i) % 41, 1 + (i % 22)));
+        added.push_back(entry);
+    }
+    ASSERT_TRUE(context->save());
+
+    auto grouped = loaded(VQUPUSAsyncCoreDataDataSourceTypeSearchHistoryGroupingPending);
+    auto all = loaded(VQUPUSAsyncCoreDataDataSourceTypeSearchHistory);
+    const auto expected = sectionsReadRowByRow();
+    ASSERT_GT(expected.size(), 20u);
+    EXPECT_EQ(sectionsOf(*grouped), expected);
+    EXPECT_EQ(sectionsOf(*all), expected);
+    EXPECT_EQ(grouped->numberOfRowsInSection(0), 1);
+    EXPECT_GT(all->numberOfRowsInSection(0), 1);
+
+    // A new day, a day emptied and a search moved to another day.
+    seedFoundSearch(historySeedDay(60), {historySeedTrack("T9", "Ninth")});
+    for (const auto& entry : added)
+        if (entry->queryPerformedDate() && entry->queryTypeValue() == VQDQueryTypeOMR &&
+            std::abs(entry->queryPerformedDate()->timeIntervalSince(historySeedDay(3 + 1, 12))) < 12 * 3600)
+            context->deleteObject(entry);
+    added[2]->setQueryPerformedDate(historySeedDay(50));
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(env.drain());
+    const auto changed = sectionsReadRowByRow();
+    ASSERT_NE(changed, expected);
+    EXPECT_EQ(sectionsOf(*grouped), changed);
+    EXPECT_EQ(sectionsOf(*all), changed);
+}
