@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,6 +83,9 @@ inline SeededHistory& seededHistory(int searches) {
         store.reset();
         store = std::make_unique<SeededHistory>(searches);
         size = searches;
+        // A run filtered to a benchmark without the releasing teardown ends with the home still
+        // here: it goes at exit before the statics this seeding made, which would be gone first.
+        (void)std::atexit([] { seededHistorySlot().reset(); });
     }
     return *store;
 }
