@@ -32,25 +32,26 @@ struct Completion {
     }
 };
 
-// Counts notifications by name, on the posting thread.
+// Counts notifications by name, on the posting thread. Its observations end with it (the last
+// member, so they go first): a post that comes after a test has ended early must find nothing.
 struct Posted {
     std::mutex mutex;
     std::map<std::string, int> counts;
     std::vector<double> levels;
     std::vector<std::string> order;
-    std::vector<platform::ObserverToken> tokens;
+    std::vector<platform::ScopedObserver> observers;
 
     explicit Posted(std::initializer_list<const char*> names) {
+        auto& center = platform::NotificationCenter::defaultCenter();
         for (const char* name : names) {
-            tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this, name](const platform::Notification& n) {
-                    std::lock_guard lock(mutex);
-                    ++counts[name];
-                    order.push_back(name);
-                    if (n.userInfo.count(VQNotificationObjectKey) && n.userInfo.at(VQNotificationObjectKey).isReal()) {
-                        levels.push_back(n.userInfo.at(VQNotificationObjectKey).doubleValue());
-                    }
-                }));
+            observers.emplace_back(center, center.addObserver(name, nullptr, [this, name](const platform::Notification& n) {
+                std::lock_guard lock(mutex);
+                ++counts[name];
+                order.push_back(name);
+                if (n.userInfo.count(VQNotificationObjectKey) && n.userInfo.at(VQNotificationObjectKey).isReal()) {
+                    levels.push_back(n.userInfo.at(VQNotificationObjectKey).doubleValue());
+                }
+            }));
         }
     }
     int count(const char* name) {
@@ -374,9 +375,10 @@ TEST(AudioManager, AStopDuringSpeechEndsAfterTheSpeechInBothModes) {
 
         Posted posted{VQSpeechManagerDidFinishSpeakingNotification};
         std::vector<std::string> order;
-        posted.tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            VQSpeechManagerDidFinishSpeakingNotification, nullptr,
-            [&](const platform::Notification&) { order.push_back("speech ended"); }));
+        auto& center = platform::NotificationCenter::defaultCenter();
+        posted.observers.emplace_back(
+            center, center.addObserver(VQSpeechManagerDidFinishSpeakingNotification, nullptr,
+                                       [&](const platform::Notification&) { order.push_back("speech ended"); }));
         Completion stopped;
         manager->stopListeningWithCompletionHandler([&](std::optional<platform::Error> error) {
             order.push_back("stopped");

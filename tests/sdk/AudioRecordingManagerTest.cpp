@@ -161,9 +161,12 @@ TEST(AudioRecordingManager, LevelsFollowTheSpectrumAndItsThresholds) {
 TEST(AudioRecordingManager, SpectrumIsTwiceTheTransformSmoothedIntoEightyBands) {
     TestEnvironment env;
     std::vector<platform::Data> spectra;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        VQAudioRecordingManagerFrequencyMagnitudeNotification, nullptr,
-        [&](const platform::Notification& n) { spectra.push_back(n.userInfo.at(VQNotificationObjectKey).data()); });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ScopedObserver observer(
+        center,
+        center.addObserver(VQAudioRecordingManagerFrequencyMagnitudeNotification, nullptr, [&](const platform::Notification& n) {
+            spectra.push_back(n.userInfo.at(VQNotificationObjectKey).data());
+        }));
     auto delegate = std::make_shared<LevelDelegate>();
     auto recorder = rawRecorder(std::make_shared<SdkAudioRecorder>(), 16000, delegate, true);
     recorder->setAudioAnalysisEnabled(true);

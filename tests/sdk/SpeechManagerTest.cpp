@@ -16,6 +16,7 @@ namespace {
 struct SpeechFixture {
     TestEnvironment env;
     std::vector<std::string> order;
+    platform::ScopedObserver finished; // after what it writes to: it goes first
 
     SpeechFixture() {
         // 0.1 s of speech per character, so utterances end as the test clock moves.
@@ -23,9 +24,10 @@ struct SpeechFixture {
             rate = 1000;
             return std::vector<std::int16_t>(text.size() * 100, 1);
         });
-        platform::NotificationCenter::defaultCenter().addObserver(
-            VQSpeechManagerDidFinishSpeakingNotification, nullptr,
-            [this](const platform::Notification&) { order.push_back("notification"); });
+        auto& center = platform::NotificationCenter::defaultCenter();
+        finished = platform::ScopedObserver(
+            center, center.addObserver(VQSpeechManagerDidFinishSpeakingNotification, nullptr,
+                                       [this](const platform::Notification&) { order.push_back("notification"); }));
     }
 };
 

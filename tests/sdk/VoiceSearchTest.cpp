@@ -59,6 +59,7 @@ struct VoiceSearchRun {
     }
     unsigned rate = 0;
     std::vector<std::int16_t> speech;
+    platform::ScopedObserver stateObserver; // after what it writes to: it goes first
 
     explicit VoiceSearchRun(std::string answer = "json", bool gzip = false) : service(config(std::move(answer), gzip)) {
         port = *service.start(0);
@@ -71,10 +72,12 @@ struct VoiceSearchRun {
                 sampleRate = 1000;
                 return std::vector<std::int16_t>(text.size() * 100, 1);
             });
-        platform::NotificationCenter::defaultCenter().addObserver(
-            QuilloVoiceSearchStateChangeNotification, nullptr, [this](const platform::Notification& note) {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        stateObserver = platform::ScopedObserver(
+            center,
+            center.addObserver(QuilloVoiceSearchStateChangeNotification, nullptr, [this](const platform::Notification& note) {
                 states.push_back(static_cast<unsigned long>(platform::Value(note.userInfo)["state"].integerValue()));
-            });
+            }));
         speech = testsupport::speechFixture(rate);
         // Two seconds of quiet after the phrase: the service marks it safe to stop after one.
         speech.insert(speech.end(), rate * 2, 0);
@@ -263,8 +266,9 @@ TEST(VoiceSearch, InRawModeASearchWhileNotReadyFailsAtOnceWithoutWaiting) {
     Quillo::setClientKey(kTestClientKey);
     run.listen();
     int waits = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(VQCoreVoiceSearchManagerDidWaitNotification, nullptr,
-                                                              [&](const platform::Notification&) { ++waits; });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ScopedObserver observer(center, center.addObserver(VQCoreVoiceSearchManagerDidWaitNotification, nullptr,
+                                                                       [&](const platform::Notification&) { ++waits; }));
     // Speaking a long answer: the engine is busy.
     VQCoreVoiceSearchManager::instance()->speakCommandResult(
         platform::Value(platform::Dictionary{{"SpokenResponse", platform::Value("a long spoken answer")}}), nullptr);
@@ -288,8 +292,9 @@ TEST(VoiceSearch, AWakePhraseIsAnnouncedOnlyWithBothSwitchesOn) {
     VoiceSearchRun run;
     run.listen();
     int announced = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(QuilloVoiceSearchHotPhraseNotification, nullptr,
-                                                              [&](const platform::Notification&) { ++announced; });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ScopedObserver observer(center, center.addObserver(QuilloVoiceSearchHotPhraseNotification, nullptr,
+                                                                       [&](const platform::Notification&) { ++announced; }));
     auto engine = VQCoreVoiceSearchManager::instance();
     engine->eventDetectorDidReceiveAudioEvent(engine->detector().get(), VQDAudioEventHotPhrase);
     run.env.drain();
