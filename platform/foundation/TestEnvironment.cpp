@@ -5,6 +5,7 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -118,8 +119,21 @@ void TestEnvironment::advance(double seconds) {
 
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double realTimeout) {
     auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
+    auto lastLook = RealClock::now();
+    RealClock::duration longestGap{};
     while (!condition()) {
-        if (RealClock::now() > deadline) return false;
+        const auto now = RealClock::now();
+        longestGap = std::max(longestGap, now - lastLook);
+        lastLook = now;
+        if (now > deadline) {
+            // Say what stayed busy, and how long this thread went between two looks: a gap near
+            // the whole wait is a process the machine did not run, not work that never came.
+            std::fprintf(stderr, "runUntil: gave up after %.1f s, the longest time between two looks %.1f s\n", realTimeout,
+                         std::chrono::duration<double>(longestGap).count());
+            for (auto& loop : RunLoop::allLoops())
+                if (!loop->isIdle()) std::fprintf(stderr, "runUntil: %s\n", loop->describe().c_str());
+            return false;
+        }
         const std::uint64_t seen = RunLoop::main().changeCount();
         if (RunLoop::main().runPending() == 0) pause(seen);
     }
