@@ -70,7 +70,7 @@ struct LoggingWorld {
 };
 
 void BM_LoggerUiEventsToSavedStore(benchmark::State& state) {
-    double callerSeconds = 0;
+    double callerSeconds = 0, saveSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -78,14 +78,18 @@ void BM_LoggerUiEventsToSavedStore(benchmark::State& state) {
             state.ResumeTiming();
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < kEvents; ++i) logOne(i);
-            callerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            auto logged = std::chrono::steady_clock::now();
+            callerSeconds += std::chrono::duration<double>(logged - start).count();
             world.saved();
+            saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - logged).count();
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
+    // The calls on the caller's thread, then the wait for the store's queue to catch up and save.
     state.counters["caller_us_per_event"] = callerSeconds * 1e6 / (state.iterations() * kEvents);
+    state.counters["save_ms"] = saveSeconds * 1e3 / state.iterations();
 }
 
 void createRawTables(sqlite3* db) {

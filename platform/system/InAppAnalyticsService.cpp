@@ -10,6 +10,7 @@ void InAppAnalyticsService::resetForTesting() { SharedInstance<InAppAnalyticsSer
 
 void InAppAnalyticsService::record(std::string operation, std::vector<Value> arguments) {
     std::lock_guard lock(mutex_);
+    if (calls_.size() == kKeptCalls) calls_.pop_front();
     calls_.push_back({std::move(operation), std::move(arguments)});
 }
 
@@ -81,7 +82,7 @@ void InAppAnalyticsService::setValueForCustomDimension(const std::string& value,
 
 std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls(const std::string& operation) const {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,9 +13,12 @@
 namespace platform {
 
 // Stand-in for the in-app messaging and analytics service the application reports to. It keeps
-// every call, in order, for tests and the command line; nothing leaves the process.
+// the latest calls, in order, for tests and the command line; nothing leaves the process.
 class InAppAnalyticsService {
 public:
+    // Most logged UI events reach the service: a long run keeps only this many calls.
+    static constexpr std::size_t kKeptCalls = 1000;
+
     struct Call {
         std::string operation;
         std::vector<Value> arguments;
@@ -54,7 +58,7 @@ private:
     void record(std::string operation, std::vector<Value> arguments = {});
 
     mutable std::mutex mutex_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
     std::optional<std::string> appKey_;
 };
 
