@@ -25,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -134,11 +135,17 @@ def headless_run(build, service):
     home = tempfile.mkdtemp(prefix="varnello-headless-bench-")
     env = dict(os.environ, VARNELLO_HOME=home)
     started = time.monotonic()
-    done = subprocess.run([os.path.join(build, "varnello"), "--service", service, "--headless"], env=env,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    program = subprocess.Popen([os.path.join(build, "varnello"), "--service", service, "--headless"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A wait with a timeout polls in steps of up to 50 ms, which added 0-50 ms to the figure: the
+    # wait blocks, and a timer kills a launch that hangs.
+    killer = threading.Timer(60, program.kill)
+    killer.start()
+    code = program.wait()
     took = (time.monotonic() - started) * 1000
+    killer.cancel()
     shutil.rmtree(home, ignore_errors=True)
-    return took if done.returncode == 0 else None
+    return took if code == 0 else None
 
 
 def main():
