@@ -1,9 +1,9 @@
-// Analytics events as screens log them: 10,000 "uiEvent" events from the event class to the
-// saved log store, against bare SQLite inserting the rows the store keeps (an event row of seven
-// columns under three indexes, sixteen parameter rows of five columns under one) in one
-// transaction, on a file opened with the store's journal mode and page cache; and one 1000-event
-// upload (read, build the document, post to loopback, delete) against bare SQLite, YAJL and
-// libcurl doing the same.
+// Analytics events as screens log them: 10,000 "uiEvent" events from the event class (which also
+// hands each to the in-app analytics service) to the saved log store, against bare SQLite
+// inserting the rows the store keeps (an event row of seven columns under three indexes, sixteen
+// parameter rows of five columns under one) in one transaction, on a file opened with the
+// store's journal mode and page cache; and one 1000-event upload (read, build the document, post
+// to loopback, delete) against bare SQLite, YAJL and libcurl doing the same.
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/logging/VQDLogCenter.h"
 #include "Classes/logging/VQDLogReporter.h"
@@ -138,7 +138,7 @@ void insertRawEvents(sqlite3* db, int count) {
         for (int k = 0; k < 16; ++k) {
             sqlite3_bind_int64(parameter, 1, row);
             sqlite3_bind_text(parameter, 2, kKeys[k], -1, SQLITE_STATIC);
-            sqlite3_bind_text(parameter, 3, values[k].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(parameter, 3, values[k].c_str(), -1, SQLITE_STATIC); // as the store binds its rows
             sqlite3_bind_int(parameter, 4, i);
             sqlite3_step(parameter);
             sqlite3_reset(parameter);
