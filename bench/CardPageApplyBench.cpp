@@ -1,7 +1,7 @@
 // A page of 100 cards applied again to a shown page of the same cards, as a refresh does: the
 // page XML is parsed, every card controller is kept by name and type, the table takes the
 // update batches and lays out its visible cells. Against libxml2's bare SAX parse of the same
-// XML in the same run (goal: within 10x). "frames_of_16.7ms" says how many 60 Hz frames one
+// XML in the same run (goal: within 5x). "frames_of_16.7ms" says how many 60 Hz frames one
 // refresh takes on the main thread.
 #include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQUCardPageController.h"
@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace cardpageapplybench {
 
@@ -82,11 +84,29 @@ void BM_CardPageRefreshOfAShownPage(benchmark::State& state) {
         state.SkipWithError(("only " + std::to_string(cards) + " cards were made").c_str());
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) apply();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // Each refresh follows a bare parse of the same page, each timed on its own: on a shared
+    // machine whose speed drifts over seconds, the ratio of neighbouring runs is steadier than that
+    // of two separate benchmarks. "refresh_over_sax" is the median of the ratios; the bare parses
+    // are left out of the real time.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    Clock::duration refreshes{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = Clock::now();
+        parseWithEmptyCallbacks(pageDocument(), kChunkSize);
+        const auto bare = Clock::now();
+        state.ResumeTiming();
+        apply();
+        const auto refreshed = Clock::now();
+        refreshes += refreshed - bare;
+        ratios.push_back(std::chrono::duration<double>(refreshed - bare).count() /
+                         std::chrono::duration<double>(bare - start).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
     state.counters["cards"] = static_cast<double>(cards);
-    state.counters["frames_of_16.7ms"] = elapsed.count() / double(state.iterations()) / kFrame;
+    state.counters["refresh_over_sax"] = ratios[ratios.size() / 2];
+    state.counters["frames_of_16.7ms"] = std::chrono::duration<double>(refreshes).count() / double(state.iterations()) / kFrame;
 }
 BENCHMARK(BM_CardPageRefreshOfAShownPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

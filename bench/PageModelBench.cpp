@@ -9,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
+#include <vector>
 
 namespace pagemodelbench {
 
@@ -65,19 +68,25 @@ void BM_Libxml2Sax2PushEmptyCallbacksOnPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Libxml2Sax2PushEmptyCallbacksOnPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Parses the page into its model on the page's own queue and waits for the completion, as a
+// page's reader does; the fetcher hands its reply over without a copy.
+bool parseIntoModel(platform::Data reply, const std::shared_ptr<platform::DispatchQueue>& queue,
+                    std::shared_ptr<VQFPageContentDataSource>& page) {
+    page = VQFPageContentDataSource::initWithXMLData(std::move(reply));
+    std::promise<bool> done;
+    page->parsePageWithCompletionHandler([&done](bool ok, const std::optional<platform::Error>&) { done.set_value(ok); }, queue);
+    return done.get_future().get() && page->cardSpecifiers().size() == 50;
+}
+
 void BM_PageContentDataSourceIntoModel(benchmark::State& state) {
     const platform::Data& xml = pageDocument();
     auto queue = platform::DispatchQueue::create("bench.page_model");
     for (auto _ : state) {
-        // The fetcher hands its reply over without a copy; the bare side reads the bytes in place.
         state.PauseTiming();
         platform::Data reply = xml;
         state.ResumeTiming();
-        auto page = VQFPageContentDataSource::initWithXMLData(std::move(reply));
-        std::promise<bool> done;
-        page->parsePageWithCompletionHandler([&done](bool ok, const std::optional<platform::Error>&) { done.set_value(ok); },
-                                             queue);
-        if (!done.get_future().get() || page->cardSpecifiers().size() != 50) state.SkipWithError("page did not parse");
+        std::shared_ptr<VQFPageContentDataSource> page;
+        if (!parseIntoModel(std::move(reply), queue, page)) state.SkipWithError("page did not parse");
         benchmark::DoNotOptimize(page);
         // Freeing the model is its reader's business, as the tree benchmark leaves freeing the tree:
         // once the completion has let the page go, the page is freed untimed.
@@ -90,5 +99,34 @@ void BM_PageContentDataSourceIntoModel(benchmark::State& state) {
 }
 // The parse runs on the page's own queue: wall time is the fair measure for both.
 BENCHMARK(BM_PageContentDataSourceIntoModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two sides above in turns, each timed on its own: on a shared machine whose speed drifts over
+// seconds, the ratio of neighbouring runs is steadier than that of two separate benchmarks.
+// "model_over_sax" is the median of the ratios.
+void BM_PageModelOverBareSaxInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const platform::Data& xml = pageDocument();
+    auto queue = platform::DispatchQueue::create("bench.page_model");
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        platform::Data reply = xml;
+        std::shared_ptr<VQFPageContentDataSource> page;
+        const auto start = Clock::now();
+        parseWithEmptyCallbacks(xml, kChunkSize);
+        const auto bare = Clock::now();
+        const bool parsed = parseIntoModel(std::move(reply), queue, page);
+        const auto built = Clock::now();
+        if (!parsed) state.SkipWithError("page did not parse");
+        ratios.push_back(std::chrono::duration<double>(built - bare).count() /
+                         std::chrono::duration<double>(bare - start).count());
+        state.PauseTiming();
+        queue->sync([] {});
+        page.reset();
+        state.ResumeTiming();
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    state.counters["model_over_sax"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_PageModelOverBareSaxInTurns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace pagemodelbench
