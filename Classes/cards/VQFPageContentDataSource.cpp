@@ -175,16 +175,20 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
     } else if (name == "card"sv) {
         // Cards do not nest: a card inside a card is read past whole.
         if (state_ != Outside) return skip(parser);
-        auto type = attributeText(attributes, "type");
-        auto contentClass = cardContentDataSourceWithCardTypeString(type);
+        auto typeString = attributeText(attributes, "type");
+        const VQFCardType type = cardTypeWithCardTypeString(typeString);
+        auto contentClass = cardContentDataSourceWithCardType(type);
         if (!contentClass) {
             state_ = SkippingCard;
             return;
         }
         state_ = BuildingCard;
-        auto content = contentClass->make();
-        content->initWithXMLAttributes(attributes);
-        stack_.pushObject(createCardSpecifierWithCardTypeString(type, std::move(content)));
+        auto specifier = std::make_shared<VQFCardSpecifier>();
+        specifier->contentDataSource = contentClass->make();
+        specifier->contentDataSource->initWithXMLAttributes(attributes);
+        specifier->cardTypeString = std::move(typeString);
+        specifier->cardType = type;
+        stack_.pushObject(std::move(specifier));
     } else if (name == "data_objects"sv) {
         if (state_ == Outside) stack_.pushObject(PageLevel{});
     } else if (name == "data_object"sv) {
@@ -192,10 +196,10 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
     } else if (name == "corvane"sv) {
         searchToken_ = attributeText(attributes, "search_token");
     } else if (name == "share_message"sv || name == "entry"sv) {
-        auto top = stack_.top();
-        auto* element = top ? std::get_if<std::shared_ptr<Element>>(&*top) : nullptr;
-        if (!element || !(*element)->dictionary) return;
-        platform::Dictionary& dictionary = *(*element)->dictionary;
+        Open* top = stack_.topInPlace();
+        auto* element = top ? std::get_if<Element>(top) : nullptr;
+        if (!element || !element->dictionary) return;
+        platform::Dictionary& dictionary = *element->dictionary;
         if (name == "share_message"sv) {
             if (auto type = attributeText(attributes, "type")) dictionary[*type] = platform::Value(attributes);
         } else if (auto key = attributeText(attributes, "key"), value = attributeText(attributes, "value"); key && value) {
@@ -212,57 +216,57 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
                                                 const platform::Dictionary& attributes) {
     VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
     if (name == "sponsor"sv || !isDataElement(name, type)) return;
-    auto top = stack_.top();
-    auto* dataObjectRef = top ? std::get_if<std::shared_ptr<VQFDataObject>>(&*top) : nullptr;
+    Open* top = stack_.topInPlace();
+    auto* dataObjectRef = top ? std::get_if<std::shared_ptr<VQFDataObject>>(top) : nullptr;
     if (!dataObjectRef) return skip(parser);
-    const std::shared_ptr<VQFDataObject> dataObject = *dataObjectRef;
+    VQFDataObject* const dataObject = dataObjectRef->get(); // held by the stack below the element
 
-    auto element = std::make_shared<Element>();
+    Element element;
     const std::optional<std::string> noToken;
     if (name == "track"sv)
-        element->object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
+        element.object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
     else if (name == "artist"sv)
-        element->object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
+        element.object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
     else if (name == "album"sv)
-        element->object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
+        element.object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
     else if (name == "video"sv)
-        element->object = Archivable(PeravoItemKinds::video(attributes, parser));
+        element.object = Archivable(PeravoItemKinds::video(attributes, parser));
     else if (name == "tag"sv)
-        element->object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
+        element.object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
     else if (name == "external_link"sv) {
         if (dataObject->name() == "sponsor"sv) {
             type = VQFDataObjectDataTypeSponsor;
-            element->object = Archivable(VQFSponsor::initWithXMLAttributes(attributes, &parser));
+            element.object = Archivable(VQFSponsor::initWithXMLAttributes(attributes, &parser));
         } else {
-            element->object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
+            element.object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
         }
     } else if (name == "station"sv)
-        element->object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
+        element.object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
     else if (name == "image_link"sv)
-        element->object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
+        element.object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
     else if (isListElement(name))
-        element->object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
+        element.object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
     else if (name == "browser_content"sv)
-        element->object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
+        element.object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
     else if (name == "ad_tracking"sv)
-        element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
+        element.object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
     else if (name == "chart"sv)
-        element->object = Archivable(VQFChart::initWithXMLElementName(name, attributes, parser));
+        element.object = Archivable(VQFChart::initWithXMLElementName(name, attributes, parser));
     else if (name == "share_messages"sv) {
-        element->dictionary = std::make_shared<platform::Dictionary>();
-        (*element->dictionary)["global"] = platform::Value(attributes);
+        element.dictionary = std::make_shared<platform::Dictionary>();
+        (*element.dictionary)["global"] = platform::Value(attributes);
     } else if (name == "dictionary"sv) {
-        element->dictionary = std::make_shared<platform::Dictionary>();
+        element.dictionary = std::make_shared<platform::Dictionary>();
     } else if (name == "lyrics_detail"sv) {
-        element->object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
+        element.object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
     } else if (name == "tutorial"sv) {
-        element->object = VQFTutorial::initWithXMLAttributes(attributes);
+        element.object = VQFTutorial::initWithXMLAttributes(attributes);
     } else {
-        element->array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
+        element.array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
         stack_.pushObject(std::move(element));
         return; // the array's own type is taken at the data object's end
     }
-    if (!element->object.has_value() && !element->dictionary) return;
+    if (!element.object.has_value() && !element.dictionary) return;
     dataObject->setParsedDataType(type);
     stack_.pushObject(std::move(element));
 }
@@ -273,7 +277,7 @@ void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const s
         searchToken_.reset();
     } else if (name == "card"sv) {
         if (state_ != SkippingCard) {
-            auto top = stack_.top();
+            Open* top = stack_.topInPlace();
             if (top && std::holds_alternative<std::shared_ptr<VQFCardSpecifier>>(*top)) {
                 auto specifier = std::get<std::shared_ptr<VQFCardSpecifier>>(*stack_.popObject());
                 specifier->contentDataSource->setOwnerPageContentDataSource(weak_from_this());
@@ -286,18 +290,18 @@ void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const s
     } else if (name == "data_object"sv) {
         endDataObject();
     } else if (name == "data_objects"sv) {
-        auto top = stack_.top();
+        Open* top = stack_.topInPlace();
         if (top && std::holds_alternative<PageLevel>(*top)) stack_.popObject();
     }
 }
 
 void VQFPageContentDataSource::endDataObject() {
-    std::shared_ptr<Element> element;
-    if (auto top = stack_.top(); top && std::holds_alternative<std::shared_ptr<Element>>(*top))
-        element = std::get<std::shared_ptr<Element>>(*stack_.popObject());
-    auto top = stack_.top();
+    std::optional<Element> element;
+    if (Open* top = stack_.topInPlace(); top && std::holds_alternative<Element>(*top))
+        element = std::get<Element>(std::move(*stack_.popObject()));
+    Open* top = stack_.topInPlace();
     if (!top || !std::holds_alternative<std::shared_ptr<VQFDataObject>>(*top)) return;
-    auto dataObject = std::get<std::shared_ptr<VQFDataObject>>(*stack_.popObject());
+    auto dataObject = std::get<std::shared_ptr<VQFDataObject>>(std::move(*stack_.popObject()));
     if (!element) return; // a data object without a data element is dropped
     if (element->array) {
         dataObject->setParsedDataObject(arrayObject(element->array->arrayData()));
@@ -308,12 +312,12 @@ void VQFPageContentDataSource::endDataObject() {
         dataObject->setParsedDataObject(*element->dictionary);
         dataObject->setIsArray(false);
     } else {
-        dataObject->setParsedDataObject(element->object);
+        dataObject->setParsedDataObject(std::move(element->object));
         dataObject->setIsArray(false);
     }
-    auto owner = stack_.top();
+    const Open* owner = stack_.topInPlace();
     if (!owner) return;
-    if (const auto* card = std::get_if<std::shared_ptr<VQFCardSpecifier>>(&*owner)) {
+    if (const auto* card = std::get_if<std::shared_ptr<VQFCardSpecifier>>(owner)) {
         (*card)->contentDataSource->setParsedDataObject(dataObject);
     } else if (std::holds_alternative<PageLevel>(*owner)) {
         const auto& key = dataObject->name() ? dataObject->name() : dataObject->type();

@@ -78,8 +78,7 @@ private:
         std::shared_ptr<VQFArrayXMLData> array;
         std::shared_ptr<platform::Dictionary> dictionary;
     };
-    using Open =
-        std::variant<std::shared_ptr<VQFCardSpecifier>, PageLevel, std::shared_ptr<VQFDataObject>, std::shared_ptr<Element>>;
+    using Open = std::variant<std::shared_ptr<VQFCardSpecifier>, PageLevel, std::shared_ptr<VQFDataObject>, Element>;
 
     void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
     void endDataObject();

@@ -53,6 +53,16 @@ public:
 
     std::optional<T> firstObject() const { return head_ ? std::optional<T>(head_->data) : std::nullopt; }
     std::optional<T> lastObject() const { return tail_ ? std::optional<T>(tail_->data) : std::nullopt; }
+    // The tail object where it lies, for a reader that needs no copy; null when empty.
+    T* lastObjectInPlace() const { return tail_ ? &tail_->data : nullptr; }
+
+    // The tail object moved out, and its node removed; none when empty.
+    std::optional<T> takeLastObject() {
+        if (!tail_) return std::nullopt;
+        std::optional<T> object(std::move(tail_->data));
+        removeLastObject();
+        return object;
+    }
 
     void removeFirstObject() {
         if (!head_) {

@@ -13,13 +13,12 @@ public:
     void pushObject(T object) { linkedList_.appendObject(std::move(object)); }
 
     // The top object, removed; none when the stack is empty.
-    std::optional<T> popObject() {
-        std::optional<T> object = linkedList_.lastObject();
-        linkedList_.removeLastObject();
-        return object;
-    }
+    std::optional<T> popObject() { return linkedList_.takeLastObject(); }
 
     std::optional<T> top() const { return linkedList_.lastObject(); }
+    // The top object where it lies, not copied; null when the stack is empty. Valid until the
+    // next push or pop.
+    T* topInPlace() const { return linkedList_.lastObjectInPlace(); }
     std::optional<T> peek() const { return top(); }
     std::size_t count() const { return linkedList_.count(); }
 

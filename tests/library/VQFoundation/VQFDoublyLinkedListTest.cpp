@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,4 +111,23 @@ TEST(VQFStack, PopsLastPushedFirstAndListsBottomToTop) {
     EXPECT_EQ(stack.top(), std::nullopt);
     EXPECT_EQ(stack.count(), 0u);
     EXPECT_TRUE(stack.completeStack().empty());
+}
+
+TEST(VQFStack, TopInPlaceIsTheStoredObjectAndPopHandsItOverWithoutAShareLeft) {
+    VQFStack<std::shared_ptr<std::string>> stack;
+    EXPECT_EQ(stack.topInPlace(), nullptr);
+    stack.pushObject(std::make_shared<std::string>("bottom"));
+    stack.pushObject(std::make_shared<std::string>("top"));
+    ASSERT_NE(stack.topInPlace(), nullptr);
+    *stack.topInPlace() = std::make_shared<std::string>("changed");
+    EXPECT_EQ(stack.topInPlace()->use_count(), 1); // no copy was taken to read it
+    auto popped = stack.popObject();
+    ASSERT_TRUE(popped && *popped);
+    EXPECT_EQ(**popped, "changed");
+    EXPECT_EQ(popped->use_count(), 1);
+    EXPECT_EQ(**stack.topInPlace(), "bottom");
+    EXPECT_EQ(stack.count(), 1u);
+    (void)stack.popObject();
+    EXPECT_EQ(stack.topInPlace(), nullptr);
+    EXPECT_EQ(stack.popObject(), std::nullopt);
 }
