@@ -169,12 +169,15 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&
 
     std::vector<std::pair<std::string, std::string>> stored;
     stored.reserve(snapshot.parameters.size());
-    for (auto& [key, value] : snapshot.parameters) {
-        // Texts, the common case, move on into their rows.
+    // Each entry is taken out as it is converted: its key and a text value (the common case)
+    // move on into the row, and its node goes while it is still in the cache.
+    while (!snapshot.parameters.empty()) {
+        auto entry = snapshot.parameters.extract(snapshot.parameters.begin());
+        platform::Value& value = entry.mapped();
         std::string text = value.isString() ? std::move(value.mutableString()) : VQDEvent::loggingStringForObject(value);
-        if (key == "cardName" && value.isString() && text.empty()) text = "unknown";
+        if (entry.key() == "cardName" && value.isString() && text.empty()) text = "unknown";
         VQDLogRedaction::redact(text);
-        stored.emplace_back(key, std::move(text));
+        stored.emplace_back(std::move(entry.key()), std::move(text));
     }
     center.logStore()->appendEvent(context, snapshot.event, snapshot.group, level, snapshot.date, std::move(stored), session);
     postEventAdded(sender, session->sessionIDValue());
