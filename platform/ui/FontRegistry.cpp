@@ -10,7 +10,8 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cstdlib>
-#include <map>
+#include <set>
+#include <system_error>
 
 namespace platform {
 
@@ -55,41 +56,62 @@ FontRegistry& FontRegistry::shared() {
 }
 
 FontRegistry::FontRegistry() {
-    config_ = FcConfigCreate();
     const std::filesystem::path root = fontDirectory();
-    std::map<std::string, bool> added;
-    auto addFile = [&](const char* relative) {
-        auto it = added.find(relative);
-        if (it != added.end()) return it->second;
-        std::filesystem::path path = root / relative;
-        bool ok =
-            std::filesystem::exists(path) && FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
-        added[relative] = ok;
-        return ok;
-    };
     for (const FontFace& face : fontFaces()) {
-        bool ok = addFile(face.file);
-        available_.push_back(ok);
-        metrics_.push_back(ok ? readMetrics(root / face.file) : FaceMetrics{});
+        std::error_code error;
+        available_.push_back(std::filesystem::exists(root / face.file, error));
     }
-    for (const char* file : fallbackFontFiles()) addFile(file);
+}
 
-    // Pango's font map initialises fontconfig's current configuration on a thread of its own and
-    // waits for it before the first use: made ours, there is nothing to load, where the system's
-    // (every configuration file and font cache) kept the launch waiting 40-150 ms.
-    FcConfigSetCurrent(config_);
-    fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
-    context_ = pango_font_map_create_context(fontMap_);
-    // Unhinted outlines and unrounded positions, so sizes do not depend on a device grid.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(context_, 72.0); // one point is one unit
-    pango_context_set_round_glyph_positions(context_, FALSE);
+void FontRegistry::load() {
+    std::call_once(loadOnce_, [this] {
+        config_ = FcConfigCreate();
+        const std::filesystem::path root = fontDirectory();
+        std::set<std::string> added;
+        auto addFile = [&](const char* relative) {
+            if (!added.insert(relative).second) return;
+            std::filesystem::path path = root / relative;
+            std::error_code error;
+            if (std::filesystem::exists(path, error))
+                FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
+        };
+        const auto faces = fontFaces();
+        metrics_.resize(faces.size());
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (!available_[i]) continue;
+            addFile(faces[i].file);
+            metrics_[i] = readMetrics(root / faces[i].file);
+        }
+        for (const char* file : fallbackFontFiles()) addFile(file);
+
+        // Pango's font map initialises fontconfig's current configuration on a thread of its own and
+        // waits for it before the first use: made ours, there is nothing to load, where the system's
+        // (every configuration file and font cache) kept the launch waiting 40-150 ms.
+        FcConfigSetCurrent(config_);
+        fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+        context_ = pango_font_map_create_context(fontMap_);
+        // Unhinted outlines and unrounded positions, so sizes do not depend on a device grid.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(context_, 72.0); // one point is one unit
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        loaded_.store(true, std::memory_order_release);
+    });
+}
+
+PangoContext* FontRegistry::context() {
+    load();
+    return context_;
+}
+
+PangoFontMap* FontRegistry::fontMap() {
+    load();
+    return fontMap_;
 }
 
 FontRegistry::~FontRegistry() {
@@ -103,7 +125,8 @@ bool FontRegistry::hasFace(const FontFace& face) const {
     return index < available_.size() && available_[index];
 }
 
-const FaceMetrics& FontRegistry::metrics(const FontFace& face) const {
+const FaceMetrics& FontRegistry::metrics(const FontFace& face) {
+    load();
     return metrics_.at(std::size_t(&face - fontFaces().data()));
 }
 

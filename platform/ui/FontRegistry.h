@@ -2,6 +2,7 @@
 
 #include "platform/ui/FontFace.h"
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -24,18 +25,22 @@ struct FaceMetrics {
 
 // The fonts that text is measured and drawn with: a private fontconfig configuration holding only
 // the files of the face table (so user or extra system fonts never change a measurement), the Pango
-// font map built on it, and the face metrics. Pango is not thread-safe: callers hold lock() while
-// they use the context.
+// font map built on it, and the face metrics. The files are read on the first text measured or
+// drawn (context(), fontMap() or metrics()), so a program that makes fonts but measures no text
+// never reads them; hasFace() only looks for the file. Any thread may call it. Pango is not
+// thread-safe: callers hold lock() while they use the context.
 class FontRegistry {
 public:
     static FontRegistry& shared();
 
     bool hasFace(const FontFace& face) const;
-    const FaceMetrics& metrics(const FontFace& face) const;
+    const FaceMetrics& metrics(const FontFace& face);
 
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
-    PangoContext* context() const { return context_; }
-    PangoFontMap* fontMap() const { return fontMap_; }
+    PangoContext* context();
+    PangoFontMap* fontMap();
+    // Whether the font files have been read yet.
+    bool loaded() const { return loaded_.load(std::memory_order_acquire); }
 
     // The folder the face table's files are relative to (VARNELLO_FONT_DIR overrides it).
     static std::filesystem::path fontDirectory();
@@ -46,12 +51,15 @@ public:
 
 private:
     FontRegistry();
+    void load();
 
     std::mutex mutex_;
+    std::once_flag loadOnce_;
+    std::atomic<bool> loaded_ = false;
     FcConfig* config_ = nullptr;
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
-    std::vector<bool> available_;      // by index in fontFaces()
+    std::vector<bool> available_;      // by index in fontFaces(): its file exists
     std::vector<FaceMetrics> metrics_; // likewise
 };
 

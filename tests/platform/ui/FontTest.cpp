@@ -1,5 +1,7 @@
 #include "platform/ui/Font.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/FontRegistry.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,20 @@ TEST(FontTest, EveryFaceOfTheTableIsInstalled) {
         EXPECT_LT(font->capHeight(), font->ascender());
         EXPECT_LT(font->descender(), 0);
     }
+}
+
+// A launch builds its views without drawing; the font files wait for the first text measured.
+TEST(FontTest, FontFilesAreReadOnTheFirstTextMeasured) {
+    TestEnvironment env; // a registry and a layout cache of this test's own
+    Label label;
+    label.setText("Listen");
+    ASSERT_TRUE(Font::boldSystemFontOfSize(17));
+    EXPECT_FALSE(FontRegistry::shared().loaded());
+
+    const Size fitting = label.sizeThatFits({375, 100});
+    EXPECT_TRUE(FontRegistry::shared().loaded());
+    EXPECT_GT(fitting.width, 0);
+    EXPECT_NEAR(fitting.height, label.font()->lineHeight(), 1.0);
 }
 
 TEST(FontTest, UnknownFaceAndBadSizeGiveNoFont) {
