@@ -119,8 +119,10 @@ TEST_F(UserDefaultsTest, SynchronizeWritesABinaryPropertyListThatANewInstanceRea
     auto stored = PropertyList::valueFromData(bytes);
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(*stored, Value(saved)); // registered defaults are never written
+    // No temporary file left behind; the saves' lock file stays, for the next save to take.
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
-        EXPECT_EQ(entry.path().filename(), "test.persist.plist"); // no temporary file left behind
+        EXPECT_TRUE(entry.path().filename() == "test.persist.plist" || entry.path().filename() == ".test.persist.plist.lock")
+            << entry.path();
 
     UserDefaults reread("test.persist");
     EXPECT_EQ(reread.fileURL(), file);
@@ -160,6 +162,27 @@ TEST_F(UserDefaultsTest, ASaveKeepsWhatAnotherInstanceSavedSinceTheFileWasRead) 
     EXPECT_TRUE(reread.objectForKey("removedByCommand").isNull());
     // The command now reads as the file does.
     EXPECT_EQ(command.stringForKey("account"), "signed in");
+}
+
+TEST_F(UserDefaultsTest, SavesAtTheSameTimeKeepEachOthersValues) {
+    // A command beside the window: each save reads the file, lays its own changes over it and
+    // writes it back; one landing between another's read and write must not be undone by it.
+    constexpr int kSaves = 60;
+    std::vector<std::thread> savers;
+    for (const char* name : {"window", "command"}) {
+        savers.emplace_back([name] {
+            UserDefaults defaults("test.beside");
+            for (int i = 0; i < kSaves; ++i) {
+                defaults.setInteger(i, std::string(name) + std::to_string(i));
+                ASSERT_TRUE(defaults.synchronize().ok());
+            }
+        });
+    }
+    for (auto& saver : savers) saver.join();
+    UserDefaults reread("test.beside");
+    for (const char* name : {"window", "command"})
+        for (int i = 0; i < kSaves; ++i)
+            EXPECT_EQ(reread.integerForKey(std::string(name) + std::to_string(i)), i) << name << i;
 }
 
 TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
