@@ -28,8 +28,7 @@ public:
         const fs::path path = file.parent_path() / ("." + file.filename().string() + ".lock");
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~SaveLock() {
         if (fd_ >= 0) ::close(fd_); // closing lets the lock go

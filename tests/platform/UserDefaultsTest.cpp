@@ -181,8 +181,7 @@ TEST_F(UserDefaultsTest, SavesAtTheSameTimeKeepEachOthersValues) {
     for (auto& saver : savers) saver.join();
     UserDefaults reread("test.beside");
     for (const char* name : {"window", "command"})
-        for (int i = 0; i < kSaves; ++i)
-            EXPECT_EQ(reread.integerForKey(std::string(name) + std::to_string(i)), i) << name << i;
+        for (int i = 0; i < kSaves; ++i) EXPECT_EQ(reread.integerForKey(std::string(name) + std::to_string(i)), i) << name << i;
 }
 
 TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
