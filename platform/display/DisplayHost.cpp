@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayKeys.h"
 #include "platform/display/ScreenFrame.h"
+#include "platform/display/XErrorFilter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
@@ -55,6 +56,7 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
         const char* named = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
         return Error(kDomain, 3, std::string("no display to open a window on (") + named + " does not answer)");
     }
+    if (driver == "x11") XErrorFilter::install();
     host->points_ = Screen::bounds().size;
     const int width = std::max(1, int(std::lround(host->points_.width * options.scale)));
     const int height = std::max(1, int(std::lround(host->points_.height * options.scale)));
