@@ -1,15 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/ResetRegistry.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -18,27 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long kFileWriteUnknownError = 512;
-
-// Held across a save's read of the file and its write, so that two processes' saves take turns
-// and neither writes back a file read before the other's landed. Advisory: a folder where the
-// lock file cannot be made saves as before.
-class SaveLock {
-public:
-    explicit SaveLock(const fs::path& file) {
-        const fs::path path = file.parent_path() / ("." + file.filename().string() + ".lock");
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    }
-    ~SaveLock() {
-        if (fd_ >= 0) ::close(fd_); // closing lets the lock go
-    }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 } // namespace
 
@@ -150,7 +125,7 @@ Status UserDefaults::synchronize() {
     const fs::path file = fileURL();
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const SaveLock turn(file);
+    const FileLock turn(file); // another process's save lands before the read or after the write
     // Another process may have saved since this one read the file: its values stay, under this
     // one's own changes. An unreadable file leaves this instance's view to be written whole.
     Dictionary merged = persisted_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
@@ -78,6 +79,9 @@ bool domainMatches(const HTTPCookie& cookie, const std::string& host) {
            host.compare(host.size() - domain.size(), domain.size(), domain) == 0 && host[host.size() - domain.size() - 1] == '.';
 }
 
+// A cookie's identity in the jar: a later one of the same name, domain and path replaces it.
+std::string keyOf(const HTTPCookie& cookie) { return cookie.name + '\t' + cookie.domain + '\t' + cookie.path; }
+
 bool pathMatches(const std::string& cookiePath, const std::string& path) {
     if (path.rfind(cookiePath, 0) != 0) return false;
     return path.size() == cookiePath.size() || cookiePath.back() == '/' || path[cookiePath.size()] == '/';
@@ -129,36 +133,73 @@ void HTTPCookieStorage::resetForTesting() {
 }
 
 void HTTPCookieStorage::setPersistentFile(std::optional<std::filesystem::path> file) {
-    {
-        std::lock_guard lock(fileMutex_);
-        file_ = std::move(file);
-        if (!file_) return;
-    }
+    std::lock_guard lock(fileMutex_);
+    file_ = std::move(file);
+    saved_.clear();
+    if (!file_) return;
+    saved_ = linesInFile(*file_);
+    for (const auto& [key, line] : saved_) apply(line);
+}
+
+std::map<std::string, std::string> HTTPCookieStorage::linesInFile(const std::filesystem::path& file) {
+    std::map<std::string, std::string> out;
     // A jar far larger than any site's cookies is not read.
     constexpr std::uintmax_t kMaximumFileSize = 1 << 20;
     std::error_code ec;
-    if (!std::filesystem::exists(*file_, ec) || std::filesystem::file_size(*file_, ec) > kMaximumFileSize || ec) return;
-    auto bytes = FileManager::contentsOfFile(*file_);
-    if (!bytes) return;
+    if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) > kMaximumFileSize || ec) return out;
+    auto bytes = FileManager::contentsOfFile(file);
+    if (!bytes) return out;
     const double now = Date::now().timeIntervalSince1970();
     std::stringstream lines(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(lines, line)) {
         auto cookie = parseLine(line);
-        if (cookie && cookie->expiresDate && cookie->expiresDate->timeIntervalSince1970() > now) apply(lineFor(*cookie));
+        if (cookie && cookie->expiresDate && cookie->expiresDate->timeIntervalSince1970() > now)
+            out.insert_or_assign(keyOf(*cookie), lineFor(*cookie));
     }
+    return out;
+}
+
+std::map<std::string, std::string> HTTPCookieStorage::persistentLines() const {
+    std::map<std::string, std::string> out;
+    for (const auto& cookie : cookies())
+        if (cookie.expiresDate) out.insert_or_assign(keyOf(cookie), lineFor(cookie));
+    return out;
 }
 
 bool HTTPCookieStorage::synchronize() const {
     std::lock_guard lock(fileMutex_);
     if (!file_) return true;
-    std::string text = "# Cookies kept across launches\n";
-    for (const auto& cookie : cookies())
-        if (cookie.expiresDate) text += lineFor(cookie) + "\n";
     if (!FileManager::createDirectory(file_->parent_path())) return false;
     std::error_code ec;
     std::filesystem::permissions(file_->parent_path(), std::filesystem::perms::owner_all, ec);
-    return static_cast<bool>(FileManager::writeAtomically(*file_, Data(text.begin(), text.end()), 0600));
+    const FileLock turn(*file_); // another process's write lands before the read or after the write
+    const auto mine = persistentLines();
+    // This process's changes since its last read or write, over what the file holds now.
+    auto merged = linesInFile(*file_);
+    for (const auto& [key, line] : mine)
+        if (auto was = saved_.find(key); was == saved_.end() || was->second != line) merged.insert_or_assign(key, line);
+    for (const auto& [key, line] : saved_)
+        if (!mine.contains(key)) merged.erase(key);
+    std::string text = "# Cookies kept across launches\n";
+    for (const auto& [key, line] : merged) text += line + "\n";
+    if (!FileManager::writeAtomically(*file_, Data(text.begin(), text.end()), 0600)) return false;
+    saved_ = merged;
+    // The jar follows the file: what another process saved is sent from now on, what it removed
+    // is not, and the session cookies stay.
+    const bool removedElsewhere =
+        std::any_of(mine.begin(), mine.end(), [&](const auto& entry) { return !merged.contains(entry.first); });
+    if (removedElsewhere) {
+        const auto all = cookies();
+        apply("ALL");
+        for (const auto& cookie : all)
+            if (!cookie.expiresDate) apply(lineFor(cookie));
+        for (const auto& [key, line] : merged) apply(line);
+    } else {
+        for (const auto& [key, line] : merged)
+            if (auto own = mine.find(key); own == mine.end() || own->second != line) apply(line);
+    }
+    return true;
 }
 
 void HTTPCookieStorage::apply(const std::string& command) const {

@@ -3,6 +3,7 @@
 #include "platform/net/HTTPCookie.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,7 +15,9 @@ namespace platform {
 // The process's cookie jar: libcurl's cookie engine shared by every request, so answers set
 // cookies that later requests send. With a persistent file, the cookies that have an expiry
 // are read from it at once and written back (0600) on every change made here and on
-// synchronize(); session cookies live only as long as the process.
+// synchronize(); session cookies live only as long as the process. A write lays this process's
+// changes since its last read or write over what the file holds then, so a cookie another
+// process (a command beside the window) saved or removed meanwhile stays so, here too.
 class HTTPCookieStorage {
 public:
     static HTTPCookieStorage& sharedHTTPCookieStorage();
@@ -39,12 +42,18 @@ private:
     HTTPCookieStorage();
     ~HTTPCookieStorage();
     void apply(const std::string& command) const;
+    // The jar's cookies that have an expiry, as file lines by name, domain and path.
+    std::map<std::string, std::string> persistentLines() const;
+    static std::map<std::string, std::string> linesInFile(const std::filesystem::path& file);
 
     // libcurl's share handle and its locks, kept out of this header.
     struct Share;
     std::unique_ptr<Share> share_;
     mutable std::mutex fileMutex_;
     std::optional<std::filesystem::path> file_;
+    // What the file held when this process last read or wrote it: the jar's difference from it is
+    // this process's own changes.
+    mutable std::map<std::string, std::string> saved_;
 };
 
 } // namespace platform
