@@ -28,7 +28,7 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 harfbu
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The display host: a desktop window, its events and the texture each frame is uploaded to.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# Xlib, for the window's error filter when SDL draws on X.
+# Xlib, for the window's wait on the X connection.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # The image-effects blur: separable convolution passes.
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)

@@ -2,7 +2,7 @@
 
 #include "platform/display/DisplayKeys.h"
 #include "platform/display/ScreenFrame.h"
-#include "platform/display/XErrorFilter.h"
+#include "platform/display/WindowWait.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
@@ -56,7 +56,6 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
         const char* named = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
         return Error(kDomain, 3, std::string("no display to open a window on (") + named + " does not answer)");
     }
-    if (driver == "x11") XErrorFilter::install();
     host->points_ = Screen::bounds().size;
     const int width = std::max(1, int(std::lround(host->points_.width * options.scale)));
     const int height = std::max(1, int(std::lround(host->points_.height * options.scale)));
@@ -73,9 +72,11 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     // positions come back in the frame's pixels.
     SDL_RenderSetLogicalSize(host->renderer_, host->frame_->pixelWidth(), host->frame_->pixelHeight());
     host->wakeEventType_ = SDL_RegisterEvents(1);
+    host->windowWait_ = WindowWait::forWindow(host->window_);
     // Work posted to the main loop from any thread wakes the wait for events.
-    RunLoop::main().setWakeUpHandler([type = host->wakeEventType_, pending = host->wakePending_] {
+    RunLoop::main().setWakeUpHandler([type = host->wakeEventType_, pending = host->wakePending_, windowWait = host->windowWait_] {
         if (pending->exchange(true)) return;
+        if (windowWait) return windowWait->wake();
         SDL_Event event{};
         event.type = type;
         if (SDL_PushEvent(&event) != 1) pending->store(false);
@@ -142,6 +143,12 @@ void DisplayHost::run() {
 }
 
 bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {
+    if (windowWait_) {
+        if (SDL_PollEvent(&event) == 1) return true;
+        // SDL's queue and Xlib's are empty now: what comes next arrives on the connection.
+        if (windowWait_->wait(until ? std::max(0.0, *until - uptime()) : -1)) wakePending_->store(false);
+        return SDL_PollEvent(&event) == 1;
+    }
     if (!until) return SDL_WaitEvent(&event) == 1;
     const double wait = *until - uptime();
     if (wait <= 0) return SDL_PollEvent(&event) == 1;

@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace platform {
 
+class WindowWait;
+
 class ScreenFrame;
 
 // The phone's screen on the desktop: one SDL window titled "Varnello" that shows the key window's
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<ScreenFrame> frame_;
     Size points_;
     std::uint32_t wakeEventType_ = 0;
+    // On X: the wait that posts wake without sending anything to the server (none elsewhere).
+    std::shared_ptr<WindowWait> windowWait_;
     // Set while a wake event waits in the queue, so posts from busy threads send one, not many.
     std::shared_ptr<std::atomic<bool>> wakePending_ = std::make_shared<std::atomic<bool>>(false);
     bool dirty_ = true;
