@@ -187,17 +187,12 @@ bool HTTPCookieStorage::synchronize() const {
     saved_ = merged;
     // The jar follows the file: what another process saved is sent from now on, what it removed
     // is not, and the session cookies stay.
-    const bool removedElsewhere =
-        std::any_of(mine.begin(), mine.end(), [&](const auto& entry) { return !merged.contains(entry.first); });
-    if (removedElsewhere) {
+    if (merged != mine) {
         const auto all = cookies();
         apply("ALL");
         for (const auto& cookie : all)
             if (!cookie.expiresDate) apply(lineFor(cookie));
         for (const auto& [key, line] : merged) apply(line);
-    } else {
-        for (const auto& [key, line] : merged)
-            if (auto own = mine.find(key); own == mine.end() || own->second != line) apply(line);
     }
     return true;
 }
