@@ -2,7 +2,8 @@
 # The account's roads in a window, by clicks and typing: the sign-up form filled in, its privacy
 # box ticked, "Join" and the e-mail's confirmation create the account and sign it in; a second
 # run's Join for an e-mail that has an account fails with a banner that says so, and the sign-in
-# that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up).
+# that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up); so does
+# the sign-in after a Join abandoned by the back arrow, with or without "Edit" in its confirmation.
 # Skipped without Xvfb.
 # window_account_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -42,26 +43,53 @@ to_join() {
   window_road "join" 'screen pushed: VQUAccountCreationViewController' || return 1
   window_until "$within" join_form_in || { fail "join: the form is not drawn"; return 1; }
 }
-# join NAME E-MAIL PASSWORD: the form filled in, the privacy box ticked, Join, then "Yes" in the
-# e-mail's confirmation.
-join() {
+# fill_in NAME E-MAIL PASSWORD: the form filled in and its privacy box ticked.
+fill_in() {
   window_click 200 204; window_type "$1"
   window_click 200 256; window_type "$2"
   window_click 200 308; window_type "$3"
   window_click 34 400
+}
+# to_confirmation NAME E-MAIL PASSWORD: the form filled in, then Join: the e-mail's confirmation,
+# drawn over the dimmed form. Its confirming button is the upper of its two rows (its title is
+# too long to sit beside "Edit"), at 187,352; "Edit" is at 187,396.
+confirm_in() { [ "$(window_colour_at 100 520)" != "$pink" ]; }
+to_confirmation() {
+  fill_in "$@"
   window_step 187 520
   window_road "join: the e-mail's confirmation" 'screen presented: UIAlertController "Is this your e-mail address\?"' || return 1
+  window_until "$within" confirm_in
+}
+# join NAME E-MAIL PASSWORD: the form filled in, Join, then "Yes" in the e-mail's confirmation.
+join() {
+  to_confirmation "$@" || return 1
   window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/confirm.png"
-  # The confirming button, the upper of the two rows (its title is too long to sit beside
-  # "Edit"), once the alert is drawn over the dimmed form.
-  confirm_in() { [ "$(window_colour_at 100 520)" != "$pink" ]; }
-  window_until "$within" confirm_in && window_click 187 352
+  window_click 187 352
 }
 
 if to_join first && join "Dana Reed" dana@example.com harbour-lights-9; then
   window_until "$within" signed_in_as dana@example.com || { fail "join: no account signed in"; on account status; window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/joined.png"; tail -5 "$window_log"; }
 fi
 window_close
+
+# sign_in_within_3s WHAT: from the sign-in form, alice's e-mail and password and Sign in; signed in
+# within 3 s, with no alert left over from the road before.
+sign_in_within_3s() {
+  window_until "$within" sign_in_form_in || { fail "$1: the sign-in form is not drawn"; return; }
+  window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/sign-in-after-${1// /-}.png"
+  # The field holds the address last signed in with: replaced, as a user selects it all and types.
+  window_click 200 212; window_key ctrl+a; window_type alice@example.com
+  window_click 200 264; window_type listen-closely
+  window_mark
+  started=$SECONDS
+  window_click 187 332
+  if window_until 10 signed_in_as alice@example.com; then
+    [ $((SECONDS - started)) -le 3 ] || fail "sign in after $1: took $((SECONDS - started)) s"
+  else
+    fail "sign in after $1: not signed in"
+  fi
+  window_new_line 'screen presented: UIAlertController' && fail "sign in after $1: an alert came up"
+}
 
 # An e-mail that has an account: Join fails, and says so; the title bar's back arrow returns to
 # the sign-in screen the card opened (an account has signed in on the device), whose sign-in then
@@ -73,19 +101,28 @@ if to_join later && join "Alice" alice@example.com listen-closely; then
   window_until "$within" refused_shown || fail "join: no word that the e-mail has an account"
   window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/refused.png"
   window_click 22 42
-  window_until "$within" sign_in_form_in || fail "sign in: the form is not drawn"
-  # The field holds the address last signed in with: replaced, as a user selects it all and types.
-  window_click 200 212; window_key ctrl+a; window_type alice@example.com
-  window_click 200 264; window_type listen-closely
-  started=$SECONDS
-  window_click 187 332
-  if window_until 10 signed_in_as alice@example.com; then
-    [ $((SECONDS - started)) -le 3 ] || fail "sign in after a failed Join: took $((SECONDS - started)) s"
-  else
-    fail "sign in after a failed Join: not signed in"
-  fi
+  sign_in_within_3s "a failed Join"
 fi
 window_close
+
+# An abandoned Join: the form filled in and left by the title bar's back arrow, once straight
+# away and once after "Edit" in the e-mail's confirmation; the sign-in that follows is not held up.
+for way in back edit; do
+  on account logout >/dev/null 2>&1
+  if to_join later; then
+    if [ "$way" = back ]; then
+      fill_in "Bo" bo@example.com harbour-lights-9
+    elif to_confirmation "Bo" bo@example.com harbour-lights-9; then
+      window_click 187 396
+      window_until "$within" join_form_in || fail "abandoned join: Edit did not return to the form"
+    fi
+    window_click 22 42
+    sign_in_within_3s "a Join left by $way"
+  fi
+  window_close
+  printf 'harbour-lights-9\n' | on account login bo@example.com --password-stdin >/dev/null 2>&1 &&
+    fail "abandoned join ($way): an account was made"
+done
 
 [ "$failures" -eq 0 ] && echo "window account roads: all checks passed"
 exit $((failures > 0))
