@@ -3,10 +3,11 @@
 # run's permission page starts no listening on the home under it; the found track's page scrolled
 # to its end by five wheel steps (and by twenty) takes a click on its star where the star is
 # drawn; Settings scrolled keeps its rows out of the status strip, and its "Clear history" asks
-# in an alert drawn over the screen, Escape keeps the history and the alert's confirming button
-# empties it; the music map's first-visit bubble lets the first touch through, a drag and a wheel
-# notch move the map, a click on a marker opens its callout; a window made wider shows the screen
-# whole between black bars, and clicks land where its buttons are drawn. Skipped without Xvfb.
+# in an alert drawn over the screen, Escape and its Cancel keep the history and its confirming
+# button empties it; the music map's first-visit bubble lets the first touch through, a drag
+# and a wheel notch move the map, a click on a marker opens its callout; a window made wider shows
+# the screen whole between black bars, and clicks land where its buttons are drawn. Skipped
+# without Xvfb.
 # window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -79,12 +80,16 @@ window_road "settings: clear history asks" 'screen presented: UIAlertController 
 # The screen dimmed around the alert's panel; the panel lighter than the dimmed rows.
 dimmed() { [ "$(window_colour_at 200 551)" != "333333" ]; }
 window_until "$within" dimmed || fail "clear history: the screen is not dimmed behind the alert"
-window_key Escape
-window_until "$within" clear_row_shown || fail "clear history: Escape did not close the alert"
-has_history || fail "clear history: Escape emptied the history"
-window_step 60 551
-window_road "settings: clear history asks again" 'screen presented: UIAlertController "Clear history\?"'
-window_until "$within" dimmed
+# Cancelled by the back key, then by the alert's Cancel (the left of its two buttons): kept.
+for way in Escape Cancel; do
+  if [ "$way" = Escape ]; then window_key Escape; else window_click 120 374; fi
+  window_until "$within" clear_row_shown || fail "clear history: $way did not close the alert"
+  has_history || fail "clear history: $way emptied the history"
+  window_step 60 551
+  window_road "settings: clear history asks again" 'screen presented: UIAlertController "Clear history\?"'
+  window_until "$within" dimmed
+  has_history || fail "clear history: the history went after $way"
+done
 window_click 255 374 # the alert's confirming button, the right of its two
 emptied() { [ "$("$varnello" history --json 2>/dev/null)" = "[]" ]; }
 window_until "$within" emptied || fail "clear history: its confirming button did not empty the history"
