@@ -88,12 +88,21 @@ void RunLoop::runAsCurrent() {
 }
 
 void RunLoop::finish() {
-    std::unique_lock lock(mutex_);
-    finished_ = true;
-    changes_.fetch_add(1, std::memory_order_release);
-    cv_.notify_all();
-    if (isCurrent()) return; // the task that finishes it runs to its end, then the loop leaves
-    cv_.wait(lock, [this] { return running_ == 0; });
+    std::map<Key, Item> dropped;
+    {
+        std::unique_lock lock(mutex_);
+        finished_ = true;
+        changes_.fetch_add(1, std::memory_order_release);
+        cv_.notify_all();
+        // What is still set never runs: it goes now, since a task holding something that holds
+        // this loop (a connection waiting to report) would otherwise keep both for ever.
+        dropped.swap(items_);
+        awakeUntil_ = 0;
+        // The task that finishes it runs to its end, then the loop leaves.
+        if (!isCurrent()) cv_.wait(lock, [this] { return running_ == 0; });
+    }
+    for (auto& [key, item] : dropped)
+        if (item.timer) item.timer->cancelled_ = true;
 }
 
 RunLoop& RunLoop::current() { return *currentLoop(); }

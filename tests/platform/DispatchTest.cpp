@@ -399,13 +399,20 @@ TEST(Dispatch, ALoopKeptPastItsQueueIsIdleAndLetsGoWhatIsPostedToIt) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST(Dispatch, ALoopKeptPastItsThreadIsIdle) {
+TEST(Dispatch, ALoopKeptPastItsThreadIsIdleAndLetsGoWhatWasLeftOnIt) {
     TestEnvironment env;
     std::shared_ptr<RunLoop> kept;
+    std::weak_ptr<std::shared_ptr<RunLoop>> holder;
     {
         RunLoopThread thread("test.thread");
         kept = thread.sharedRunLoop();
+        // A task left set when the thread goes, holding what holds the loop (as a connection
+        // waiting to report does), must not keep itself and the loop alive.
+        auto holdsTheLoop = std::make_shared<std::shared_ptr<RunLoop>>(thread.sharedRunLoop());
+        holder = holdsTheLoop;
+        thread.runLoop().schedule(1000, [holdsTheLoop = std::move(holdsTheLoop)] {});
     }
+    EXPECT_TRUE(holder.expired());
     std::atomic<int> ran{0};
     kept->perform([&] { ++ran; });
     EXPECT_TRUE(kept->isIdle());
