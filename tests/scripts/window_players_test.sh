@@ -4,9 +4,11 @@
 # video player, which shows the video's card and plays it (its picture moves, the bar under it
 # too); closed, the page is back as it was, with nothing left at its bottom right, and the program
 # idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player, the
-# waves in its circle moving; a tap on it opens the full-screen player within 2 s; its "…" menu
-# closes by the back key, leaving the player; its queue lists the track; the menu's Share opens the
-# track's share sheet.
+# waves in its circle moving over the track's artwork, blurred; a tap on it opens the full-screen
+# player within 2 s; its "…" menu closes by the back key, leaving the player, and its Favorite
+# bookmarks the track; its queue lists the track and its repeat button turns the play mode from
+# off to all, one and off again; its lyrics panel shows the song's lines and nothing under them, and
+# a tap on them opens the lyrics page; the menu's Share opens the track's share sheet.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -24,6 +26,12 @@ region_colours() {
   local file=$window_folder/region.png
   window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$file" && window_colours "$file"
 }
+# The play mode the player keeps in the settings (0 off, 1 one song, 2 all).
+loop_mode() {
+  plistutil -i "$VARNELLO_HOME/Library/Preferences/Varnello.plist" -f xml 2>/dev/null |
+    grep -A1 '<key>player_loop_mode</key>' | sed -n 's/.*<integer>\(.*\)<\/integer>.*/\1/p'
+}
+loop_mode_is() { [ "$(loop_mode)" = "$1" ]; }
 # The program's CPU ticks (user and system) and its resident memory in kB.
 ticks() { awk '{ print $14 + $15 }' "/proc/$window_pid/stat"; }
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$window_pid/status"; }
@@ -152,6 +160,11 @@ window_until "$within" waves_move || {
   echo "FAIL: play: the mini player's waves stand still"; failures=$((failures + 1))
   [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/mini.png"
 }
+# Behind them the strip is the track's artwork blurred: the night sky's blue, not the grey of the
+# no-artwork picture.
+bluish() { local c; c=$(window_colour_at "$1" "$2"); [ $((16#${c:4:2} - 16#${c:0:2})) -ge 16 ]; }
+window_until "$within" eval 'bluish 330 580 && bluish 360 500' ||
+  { echo "FAIL: play: the mini player's strip is not the track's artwork ($(window_colour_at 330 580))"; failures=$((failures + 1)); }
 # A tap on the mini player, at the bottom right above the tab bar.
 window_mark
 window_click 300 545
@@ -175,12 +188,35 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   queue_row() { [ "$(region_colours 0 320 375 300)" -lt 32 ] && [ "$(region_colours 0 235 300 50)" -gt 100 ]; }
   window_until "$within" queue_row ||
     { echo "FAIL: the queue lists no track"; failures=$((failures + 1)); [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/queue.png"; }
-  # Back to the player; the menu's Share closes it and opens the track's share sheet.
+  # The repeat button at the right of the queue's header turns the stored play mode: all, one, off.
+  for mode in 2 1 0; do
+    window_click 353 203
+    window_until "$within" loop_mode_is "$mode" || fail "repeat: the play mode is $(loop_mode), not $mode"
+  done
+  # Back to the player: its lyrics panel shows the song's first lines, and under them nothing
+  # (no artwork in a panel two lines high).
   window_click 265 41
   window_until "$within" eval '! queue_row'
+  lyrics_shown() { [ "$(region_colours 20 562 330 45)" -gt 50 ] && [ "$(region_colours 80 618 220 36)" -lt 8 ]; }
+  window_until "$within" lyrics_shown ||
+    { fail "the player's lyrics panel does not show the lines alone"; [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/lyrics-panel.png"; }
+  # The menu's Favorite (enabled for a song) bookmarks it.
+  window_click 354 41
+  window_until "$within" more_menu && window_click 300 55
+  bookmarked() { "$varnello" bookmarks 2>/dev/null | grep -q 'Harbour Lights'; }
+  window_until "$within" bookmarked || fail "the menu's Favorite did not bookmark the track"
+  # The menu's Share closes the player and opens the track's share sheet.
+  window_until "$within" eval '! more_menu'
   window_click 354 41
   window_until "$within" more_menu && window_step 330 105
   window_road "the player's Share" 'screen presented: CustomShareSheetViewController'
+  # The sheet closed, the mini player opens the player again; a tap on its lyrics opens the lyrics page.
+  window_key Escape
+  window_until "$within" track_page_uncovered || fail "the share sheet does not close"
+  window_step 300 545
+  window_road "the full-screen player again" 'screen presented: VarnelloPlayerFullScreenViewController'
+  window_until "$within" lyrics_shown && window_step 187 585
+  window_road "the player's lyrics" 'screen pushed: VQULyricsViewController'
 else
   echo "FAIL: a tap on the mini player: no full-screen player within 2 s"; failures=$((failures + 1))
 fi

@@ -5,6 +5,7 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/Model/VQFQuilloCommandArg.h"
+#include "Classes/cardkinds/pages/LyricLineConfiguration.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/cards/VQUPeravoItemBookmarkButton.h"
@@ -377,7 +378,18 @@ void VQUPlayerFullScreenViewController::buildViews() {
     lyricsViewBackground_->addGestureRecognizer(lyricsTapGesture_);
     playerView_->addSubview(lyricsViewBackground_);
     lyricsView_ = VQULyricsView::create({});
+    // The panel is two lines high: its own colours and fonts, and no artwork under the lines.
+    LyricLineConfiguration lyricsStyle;
+    lyricsStyle.versefallTextBackgroundColor = platform::Color::clearColor();
+    lyricsStyle.versefallTextColor = vqf_colorFromHexString("cc9955");
+    lyricsStyle.versefallTextFontPortrait = fullScreenLightFont(14);
+    lyricsStyle.nonVersefallTextColor = vqf_colorFromHexString("66553d");
+    lyricsStyle.nonversefallTextFontPortrait = fullScreenLightFont(14);
+    lyricsStyle.staticLyricTextFontPortrait = fullScreenLightFont(14);
+    lyricsView_->setLyricLineConfiguration(std::move(lyricsStyle));
+    lyricsView_->setShowArtworkAtBottom(false);
     lyricsView_->setDelegate(self);
+    lyricsView_->setShowsVerticalScrollIndicator(false);
     lyricsView_->setUserInteractionEnabled(false);
     lyricsViewBackground_->addSubview(lyricsView_);
     versefallBackgroundShaderImageView_ =
