@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The players in a window, by clicks: the idle home takes under 5 % of a core; the track page,
 # opened again from the History tab, draws its artwork again; its video opens the full-screen
-# video player, which shows the video's card and plays it (its picture moves, the bar under it
-# too); closed, the page is back as it was, with nothing left at its bottom right, and the program
+# video player, which shows the video's card, title and times and plays it (its picture moves, the
+# bar under it and the elapsed time too) and lists it in its queue; closed, the page is back as it was, with nothing left at its bottom right, and the program
 # idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player, the
 # waves in its circle moving over the track's artwork, blurred; a tap on it opens the full-screen
 # player within 2 s; its "…" menu closes by the back key, leaving the player, and its Favorite
@@ -111,10 +111,17 @@ if ! window_until "$within" picture_moves && ! { window_click 187 466; window_un
   echo "FAIL: video: its picture does not move"; failures=$((failures + 1))
   [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/video.png"
 fi
-# Playing, the bar under the picture moves: two samples of it differ.
-before=$(region 0 398 375 16)
+# Playing, the bar under the picture moves, and the elapsed time under it counts: two samples of
+# each differ. The video's title and date stand over the picture.
+before=$(region 0 398 375 16) elapsed=$(region 0 413 60 14)
 bar_moved() { [ "$(region 0 398 375 16)" != "$before" ]; }
 window_until "$within" bar_moved || { echo "FAIL: video: it does not play (the bar stands still)"; failures=$((failures + 1)); }
+time_counts() { [ "$(region 0 413 60 14)" != "$elapsed" ] && [ "$(region_colours 0 413 60 14)" -gt 40 ]; }
+# A slow run may meet it ended meanwhile: its play button plays it again.
+window_until "$within" time_counts || { window_click 187 466; window_until "$within" time_counts; } ||
+  fail "video: its elapsed time does not count"
+title_shown() { [ "$(region_colours 6 133 170 40)" -gt 200 ]; }
+window_until "$within" title_shown || fail "video: no title over the picture"
 # Its pause button holds the picture: the play mark comes over the frame, which then stays.
 window_click 187 466
 play_mark() { [ "$(window_colour_at 187 294)" = "FFFFFF" ] || [ "$(window_colour_at 180 294)" = "FFFFFF" ]; }
@@ -126,6 +133,15 @@ held=$(region 0 260 110 120)
 window_drag 40 406 300 406
 picture_sought() { [ "$(region 0 260 110 120)" != "$held" ]; }
 window_until "$within" picture_sought || { echo "FAIL: video: a drag on the scrub bar does not seek"; failures=$((failures + 1)); }
+# Its queue, by the button left of the microphone: the video's row with its artwork and title (not
+# a placeholder disc); the same button goes back to the player (its play button's white ring).
+player_face() { [ "$(window_colour_at 166 466)" = "FFFFFF" ]; }
+queue_row() { ! player_face && [ "$(region_colours 9 235 52 52)" -gt 100 ] && [ "$(region_colours 70 240 110 40)" -gt 100 ]; }
+window_click 265 41
+window_until "$within" queue_row ||
+  { fail "video: the queue lists no video"; [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/video-queue.png"; }
+window_click 265 41
+window_until "$within" player_face || fail "video: the queue does not go back to the player"
 
 # Closed, the track page is back, its bottom right as before; over the next 10 s the program idles.
 window_click 22 41
@@ -183,9 +199,8 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   window_until "$within" more_menu || { echo "FAIL: the \"…\" menu does not open"; failures=$((failures + 1)); }
   window_key Escape
   window_until "$within" eval '! more_menu' || { echo "FAIL: Escape does not close the \"…\" menu"; failures=$((failures + 1)); }
-  # The queue: its first row drawn (the track's artwork, title and artist) over a bare list.
+  # The queue: its first row drawn (the track's artwork, title and artist).
   window_click 265 41
-  queue_row() { [ "$(region_colours 0 320 375 300)" -lt 32 ] && [ "$(region_colours 0 235 300 50)" -gt 100 ]; }
   window_until "$within" queue_row ||
     { echo "FAIL: the queue lists no track"; failures=$((failures + 1)); [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/queue.png"; }
   # The repeat button at the right of the queue's header turns the stored play mode: all, one, off.
@@ -196,7 +211,7 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   # Back to the player: its lyrics panel shows the song's first lines, and under them nothing
   # (no artwork in a panel two lines high).
   window_click 265 41
-  window_until "$within" eval '! queue_row'
+  window_until "$within" player_face
   lyrics_shown() { [ "$(region_colours 20 562 330 45)" -gt 50 ] && [ "$(region_colours 80 618 220 36)" -lt 8 ]; }
   window_until "$within" lyrics_shown ||
     { fail "the player's lyrics panel does not show the lines alone"; [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/lyrics-panel.png"; }
