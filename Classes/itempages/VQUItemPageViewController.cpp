@@ -127,15 +127,18 @@ void VQUItemPageViewController::viewDidLoad() {
     backNavigationItem.title = VQULocalizedString::localizedStringForKey("generalBackButtonTitleStringKey");
     platform::NavigationItem topNavigationItem;
     topNavigationItem.titleView = titleArea_;
-    // The bar keeps its own items: its back button pops the page.
-    backItem_ = std::make_shared<platform::BarButtonItem>("\u2039", platform::BarButtonItem::Style::Plain,
+    // The bar keeps its own items: its back button, the bar's own arrow, pops the page.
+    backItem_ = std::make_shared<platform::BarButtonItem>("", platform::BarButtonItem::Style::Plain,
                                                           [weakPage](platform::BarButtonItem&) {
                                                               auto self = weakPage.lock();
                                                               if (!self) return;
                                                               if (auto navigation = self->navigationController())
                                                                   navigation->popViewControllerAnimated(true);
                                                           });
-    backItem_->setTintColor(platform::Color::colorWithRed(0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1));
+    const auto backTint = platform::Color::colorWithRed(0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1);
+    backItem_->setTintColor(backTint);
+    backItem_->setImage(platform::NavigationBar::backChevron(backTint));
+    backItem_->setWidth(36);
     topNavigationItem.leftBarButtonItem = backItem_;
     transparentNavigationBar_->navigationBar()->setItems({backNavigationItem, topNavigationItem});
     transparentNavigationBar_->navigationBar()->setTintColor(platform::Color::whiteColor());

@@ -77,8 +77,9 @@ std::vector<Rect> packedRow(const BarButtonItems& items, double x, bool fromRigh
     return BarItemRow::frames(items, fromRight ? x - width : x, width, height);
 }
 
-// The back arrow: a chevron pointing left in the bar's tint.
-std::shared_ptr<const Image> backChevron(const ColorPtr& tint) {
+} // namespace
+
+std::shared_ptr<const Image> NavigationBar::backChevron(const ColorPtr& tint) {
     ImageCanvas canvas({13, 22}, 2);
     cairo_t* cr = canvas.context();
     if (!cr) return nullptr;
@@ -93,7 +94,6 @@ std::shared_ptr<const Image> backChevron(const ColorPtr& tint) {
     cairo_stroke(cr);
     return canvas.image();
 }
-} // namespace
 
 std::shared_ptr<BarButtonItem> NavigationBar::shownBackButton() const {
     return !leftItems_.empty() && leftItems_.front() == backButton_ ? backButton_ : nullptr;

@@ -29,6 +29,9 @@ public:
 
     static std::shared_ptr<NavigationBar> appearance();
     static void resetForTesting(); // a fresh appearance prototype
+    // The back arrow the bar shows, a chevron pointing left in TINT (white without one), for a
+    // page whose own back button stands in for it.
+    static std::shared_ptr<const Image> backChevron(const ColorPtr& tint);
 
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style) {

@@ -76,15 +76,18 @@ window_key Return
 window_road "search: the results" 'screen pushed: VQUSearchTextPageViewController'
 back_by_arrow "search results" home_in
 
-# Listening: the found track's page, its lyrics back by their arrow, the page back by its own.
+# Listening: the found track's page, its lyrics back by their arrow, the page back by its own,
+# drawn light over the header's night sky.
 track_page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
+track_arrow_shown() { [ "$(window_colour_at "$arrow_x" "$arrow_y")" = F2F2F2 ]; }
 window_step 187 "$bar_y"
 window_road "listen" 'screen pushed: VQUTrackPageViewController'
 window_until "$within" track_page_in || fail "listen: the track page is not drawn"
 window_step 187 424
 window_road "lyrics" 'screen pushed: VQULyricsViewController'
 back_by_arrow "lyrics" track_page_in
-window_click 18 42
+window_until "$within" track_arrow_shown || fail "track page: no back arrow drawn"
+window_click "$arrow_x" "$arrow_y"
 window_until "$within" home_in || fail "track page: its back control did not take it back"
 
 # The History tab's search: its page popped by the back key, then by its back control.
@@ -95,7 +98,8 @@ for way in key control; do
   window_step 200 180
   window_road "history: the search ($way)" 'screen pushed: VQUTrackPageViewController'
   window_until "$within" track_page_in || fail "history: the search's page is not drawn"
-  if [ "$way" = key ]; then window_key Escape; else window_click 18 42; fi
+  window_until "$within" track_arrow_shown || fail "history: the search's page shows no back arrow"
+  if [ "$way" = key ]; then window_key Escape; else window_click "$arrow_x" "$arrow_y"; fi
   window_until "$within" tab_page_in || fail "history: the search's page is not popped by its back $way"
 done
 
