@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The typed search in a window, by clicks and keys: the home page's Search card opens the search
 # screen, where typed text brings suggestions from the top of the list under the field; Return
-# opens the results, the sample song's row with its artwork; the row opens the song's page, the
-# title bar's back arrow leads back to the results, the term beside it to the search again, and
-# the arrow then home. A term that finds nothing
-# says so on its page, and a search with the service gone offers to try again. Each screen
-# reached is drawn (not blank). Skipped without Xvfb.
+# opens the results, the sample song's row with its artwork, and adds nothing to the History; the
+# row opens the song's page, the title bar's back arrow leads back to the results, the term beside
+# it to the search again, and the arrow then home. A term that finds nothing says so on its page,
+# and a search with the service gone offers to try again. Each screen reached is drawn (not
+# blank). Skipped without Xvfb.
 # window_text_search_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -64,6 +64,9 @@ window_mark
 window_key Return
 window_road "results" 'screen updated: VQUSearchTextPageViewController'
 window_until "$within" first_result_drawn || fail "results: the first song's artwork is not drawn"
+# The search screen and its results page keep no record: the History holds searches made by
+# listening, and typed ones only as the user's other devices or older versions left them.
+check "results: the typed search is not kept in the History" "[]" "$("$varnello" history --json 2>&1)"
 window_step 200 161
 window_road "results: the song's page" 'screen pushed: VQUTrackPageViewController'
 window_until "$within" song_page_in || fail "results: not the sample song's page"
