@@ -10,6 +10,6 @@ void LOG_Common_Components_PlatformEvent_PlayerUIEvent::logVqTrackId(const platf
     static const std::vector<std::string> kKeys{"vqTrackId", "screenName", "pageName", "playerScreen", "playerUIElement", "impression", "destination", "extraParams"};
     static const char* const kNames[]{"destination", "extraParams", "impression", "pageName", "playerScreen", "playerUIElement", "screenName", "vqTrackId"};
     const platform::Value* const values[]{&destination, &extraParams, &impression, &pageName, &playerScreen, &playerUIElement, &screenName, &vqTrackId};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("playerUIEvent", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

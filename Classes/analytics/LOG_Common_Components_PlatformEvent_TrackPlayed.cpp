@@ -10,6 +10,6 @@ void LOG_Common_Components_PlatformEvent_TrackPlayed::logVqTrackId(const platfor
     static const std::vector<std::string> kKeys{"vqTrackId", "streamingServiceId", "title", "queueIndex", "streamingService", "screenName", "pageName", "playlistName"};
     static const char* const kNames[]{"pageName", "playlistName", "queueIndex", "screenName", "streamingService", "streamingServiceId", "title", "vqTrackId"};
     const platform::Value* const values[]{&pageName, &playlistName, &queueIndex, &screenName, &streamingService, &streamingServiceId, &title, &vqTrackId};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("trackPlayed", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -11,6 +11,6 @@ void LOG_GAEvent_CheckSumError::log() {
     static const platform::Value kFixed0("checksumError");
     static const char* const kNames[]{"name"};
     const platform::Value* const values[]{&kFixed0};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("checkSumError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -10,6 +10,6 @@ void LOG_GAEvent_Deeplink::logDeeplinkSource(const platform::Value& deeplinkSour
     static const std::vector<std::string> kKeys{"deeplinkSource", "deeplinkURL"};
     static const char* const kNames[]{"deeplinkSource", "deeplinkURL"};
     const platform::Value* const values[]{&deeplinkSource, &deeplinkURL};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("deeplink", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -11,6 +11,6 @@ void LOG_GAEvent_EndSession::logSid(const platform::Value& sid, const platform::
     static const platform::Value kFixed0("endSession");
     static const char* const kNames[]{"action", "beginTime", "sid"};
     const platform::Value* const values[]{&kFixed0, &beginTime, &sid};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("endSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -11,6 +11,6 @@ void LOG_GAEvent_LifeCycle::logStateType(const platform::Value& stateType) {
     static const platform::Value kFixed0("appState");
     static const char* const kNames[]{"state", "stateType"};
     const platform::Value* const values[]{&kFixed0, &stateType};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("lifeCycle", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -10,6 +10,6 @@ void LOG_GAEvent_NewInstall::logReferralString(const platform::Value& referralSt
     static const std::vector<std::string> kKeys{"referralString"};
     static const char* const kNames[]{"referralString"};
     const platform::Value* const values[]{&referralString};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("newInstall", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

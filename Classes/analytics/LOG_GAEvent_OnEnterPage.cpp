@@ -10,6 +10,6 @@ void LOG_GAEvent_OnEnterPage::logPageName(const platform::Value& pageName, const
     static const std::vector<std::string> kKeys{"pageName", "itemID", "itemIDType", "orientation"};
     static const char* const kNames[]{"itemID", "itemIDType", "orientation", "pageName"};
     const platform::Value* const values[]{&itemID, &itemIDType, &orientation, &pageName};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("onEnterPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

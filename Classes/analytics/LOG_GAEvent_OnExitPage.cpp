@@ -10,6 +10,6 @@ void LOG_GAEvent_OnExitPage::logPageName(const platform::Value& pageName, const 
     static const std::vector<std::string> kKeys{"pageName", "toURLHint", "toURL", "campaignName"};
     static const char* const kNames[]{"campaignName", "pageName", "toURL", "toURLHint"};
     const platform::Value* const values[]{&campaignName, &pageName, &toURL, &toURLHint};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("onExitPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

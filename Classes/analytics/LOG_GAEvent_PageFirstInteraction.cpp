@@ -11,6 +11,6 @@ void LOG_GAEvent_PageFirstInteraction::logPageName(const platform::Value& pageNa
     static const platform::Value kFixed1("tap");
     static const char* const kNames[]{"action", "impression", "pageName"};
     const platform::Value* const values[]{&action, &kFixed1, &pageName};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("pageFirstInteraction", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

@@ -10,6 +10,6 @@ void LOG_GAEvent_PerfAppStartTime::logStartTime(const platform::Value& startTime
     static const std::vector<std::string> kKeys{"startTime"};
     static const char* const kNames[]{"startTime"};
     const platform::Value* const values[]{&startTime};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("perfAppStartTime", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

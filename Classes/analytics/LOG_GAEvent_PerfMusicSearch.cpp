@@ -10,6 +10,6 @@ void LOG_GAEvent_PerfMusicSearch::logPageName(const platform::Value& pageName, c
     static const std::vector<std::string> kKeys{"pageName", "responseTime", "displayTime", "preBufferTime", "sampleSize"};
     static const char* const kNames[]{"displayTime", "pageName", "preBufferTime", "responseTime", "sampleSize"};
     const platform::Value* const values[]{&displayTime, &pageName, &preBufferTime, &responseTime, &sampleSize};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("perfMusicSearch", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

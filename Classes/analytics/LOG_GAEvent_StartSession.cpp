@@ -11,6 +11,6 @@ void LOG_GAEvent_StartSession::log() {
     static const platform::Value kFixed0("startSession");
     static const char* const kNames[]{"action"};
     const platform::Value* const values[]{&kFixed0};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("startSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

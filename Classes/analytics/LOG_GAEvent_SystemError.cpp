@@ -10,6 +10,6 @@ void LOG_GAEvent_SystemError::logErrorType(const platform::Value& errorType, con
     static const std::vector<std::string> kKeys{"errorType", "displayedToUser", "info"};
     static const char* const kNames[]{"displayedToUser", "errorType", "info"};
     const platform::Value* const values[]{&displayedToUser, &errorType, &info};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("systemError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

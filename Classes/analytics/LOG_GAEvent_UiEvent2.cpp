@@ -10,6 +10,6 @@ void LOG_GAEvent_UiEvent2::logPageName(const platform::Value& pageName, const pl
     static const std::vector<std::string> kKeys{"pageName", "uiElement2", "impression", "itemIDType", "itemID", "cardName", "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination", "adID", "adPosition", "layout_id", "extraParams"};
     static const char* const kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement2", "useContext"};
     const platform::Value* const values[]{&adID, &adPosition, &campaignID, &campaignName, &cardName, &destination, &extraParams, &impression, &itemID, &itemIDType, &layout_id, &pageName, &positionInCard, &positionOnPage, &uiElement2, &useContext};
-    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);
+    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("uiEvent2", VQDLogSchema::kGroupName, std::move(parameters), kKeys);
 }

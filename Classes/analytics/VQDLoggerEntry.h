@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/Value.h"
+#include "Classes/analytics/VQDEventParameters.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@
 // is dropped without a report.
 class VQDLoggerEntry {
 public:
-    using Invocation = std::function<void(const std::string& event, const std::string& group, platform::Dictionary parameters,
+    using Invocation = std::function<void(const std::string& event, const std::string& group, VQDEventParameters parameters,
                                           const std::vector<std::string>& orderedParamKeys)>;
 
     // A copy of the installed entry, empty when none: callers on different threads never share one.
@@ -21,12 +21,12 @@ public:
 
     // What an event class sends for an argument its caller left out.
     static platform::Value argument(const platform::Value& value) { return value.isNull() ? platform::Value("") : value; }
-    // An event class's parameters: each name with its argument, the names in ascending order
-    // (each then goes in at the end, without a search).
+    // An event class's parameters: each name with its argument, the names in ascending order.
     template <std::size_t N>
-    static platform::Dictionary parameters(const char* const (&names)[N], const platform::Value* const (&values)[N]) {
-        platform::Dictionary parameters;
-        for (std::size_t i = 0; i < N; ++i) parameters.emplace_hint(parameters.end(), names[i], argument(*values[i]));
+    static VQDEventParameters parameters(const char* const (&names)[N], const platform::Value* const (&values)[N]) {
+        VQDEventParameters parameters;
+        parameters.reserve(N);
+        for (std::size_t i = 0; i < N; ++i) parameters.append(names[i], argument(*values[i]));
         return parameters;
     }
 };

@@ -1,6 +1,7 @@
 #include "Classes/analytics/VQDLoggerInAppAnalytics.h"
 
 #include "Classes/analytics/LifeTimeValueManager.h"
+#include "Classes/analytics/VQDLogRedaction.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -97,11 +98,6 @@ const std::unordered_set<std::string>& mirroredDisplayElements() {
     return elements;
 }
 
-bool isText(const platform::Dictionary& p, const char* key, const char* text) {
-    auto found = p.find(key);
-    return found != p.end() && found->second.isString() && found->second.string() == text;
-}
-
 void uploadIfEnabled() {
     if (platform::UserDefaults::standardUserDefaults().boolForKey("inAppAnalyticsEnabled")) VQInAppAnalytics::upload();
 }
@@ -112,9 +108,9 @@ void tag(const std::string& event, const platform::Dictionary& parameters, const
     VQInAppAnalytics::tagEvent(event, std::move(attributes));
 }
 
-// A UI event's attributes and the customer value its extra "value" names (0: none).
-std::pair<platform::Dictionary, std::int64_t> uiElementAttributes(const platform::Dictionary& p) {
-    // As `updateAttributesDictionary` picks them, walking both sorted lists together.
+// A UI event's attributes, picked as `updateAttributesDictionary` picks them by walking both
+// sorted lists together, with those of its extra parameters.
+platform::Dictionary uiElementAttributes(const VQDEventParameters& p) {
     platform::Dictionary attributes;
     const auto& keys = sortedUIAttributeKeys();
     auto key = keys.begin();
@@ -124,37 +120,66 @@ std::pair<platform::Dictionary, std::int64_t> uiElementAttributes(const platform
         if (*key != name || value.isNull() || (value.isString() && value.string().empty())) continue;
         attributes.emplace_hint(attributes.end(), name, value);
     }
-    auto extra = p.find("extraParams");
-    if (extra == p.end() || !extra->second.isString() || extra->second.string().empty()) return {std::move(attributes), 0};
-    platform::Dictionary x = VQDLoggerInAppAnalytics::extraParamsStringToDictionary(extra->second.string());
-    for (const auto& [key, value] : x)
-        if (VQDLoggerInAppAnalytics::extraParamKeyShouldBeReportedToInAppAnalytics(key)) attributes[key] = value;
-    return {std::move(attributes), x.contains("value") ? x.at("value").integerValue() : 0};
+    const platform::Value* extra = p.find("extraParams");
+    if (!extra || !extra->isString() || extra->string().empty()) return attributes;
+    for (const auto& [name, value] : VQDLoggerInAppAnalytics::extraParamsStringToDictionary(extra->string()))
+        if (VQDLoggerInAppAnalytics::extraParamKeyShouldBeReportedToInAppAnalytics(name)) attributes[name] = value;
+    return attributes;
 }
 
-// Every logged UI event passes here: the attributes move on to the service.
-void tagUiElementEvent(const std::string& event, platform::Dictionary attributes, std::int64_t value) {
-    if (value <= 0) {
-        VQInAppAnalytics::tagEvent(event, std::move(attributes));
-        return;
-    }
-    VQInAppAnalytics::tagEvent(event, std::move(attributes), value);
-    LifeTimeValueManager::sharedInstance()->LTValueIncrementBy(value);
+// The customer value a UI event's extra "value" names (0: none).
+std::int64_t customerValue(const VQDEventParameters& p) {
+    const platform::Value* extra = p.find("extraParams");
+    if (!extra || !extra->isString() || extra->string().empty()) return 0;
+    platform::Dictionary x = VQDLoggerInAppAnalytics::extraParamsStringToDictionary(extra->string());
+    return x.contains("value") ? x.at("value").integerValue() : 0;
+}
+
+platform::Dictionary madeUiElementAttributes(const void* source) {
+    platform::Dictionary attributes = uiElementAttributes(static_cast<const VQDLoggedEvent*>(source)->parameters);
+    VQDLogRedaction::redact(attributes);
+    return attributes;
+}
+
+void countCustomerValue(std::int64_t value) {
+    if (value > 0) LifeTimeValueManager::sharedInstance()->LTValueIncrementBy(value);
+}
+
+std::optional<std::int64_t> increase(std::int64_t value) { return value > 0 ? std::optional<std::int64_t>(value) : std::nullopt; }
+
+// Every logged UI event passes here: the service keeps the event itself, unchanged, and makes
+// its attributes only if its calls are read.
+void tagUiElementEvent(const std::shared_ptr<const VQDLoggedEvent>& event) {
+    std::int64_t value = customerValue(event->parameters);
+    VQInAppAnalytics::tagEvent(event->event, platform::InAppAnalyticsService::DeferredAttributes{event, &madeUiElementAttributes},
+                               increase(value));
+    countCustomerValue(value);
 }
 } // namespace
 
-void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& event, const std::string&,
+void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& event, const std::string& group,
                                                             const platform::Dictionary& p, const std::vector<std::string>&) {
+    inAppAnalyticsLogEvent(std::make_shared<const VQDLoggedEvent>(VQDLoggedEvent{event, group, VQDEventParameters(p)}));
+}
+
+void VQDLoggerInAppAnalytics::inAppAnalyticsLogEvent(const std::shared_ptr<const VQDLoggedEvent>& logged) {
+    const std::string& event = logged->event;
     if (event == "uiEvent" || event == "uiEvent2" || event == "playerUIEvent") {
-        if (isText(p, "impression", "display")) {
-            const platform::Value& element = p.contains(event == "uiEvent" ? "uiElement" : "uiElement2")
-                                                 ? p.at(event == "uiEvent" ? "uiElement" : "uiElement2")
-                                                 : platform::Value::null();
+        const VQDEventParameters& p = logged->parameters;
+        if (const platform::Value* impression = p.find("impression");
+            impression && impression->isString() && impression->string() == "display") {
+            const platform::Value& element = p[event == "uiEvent" ? "uiElement" : "uiElement2"];
             if (!element.isString() || !uiElementDisplayShouldBeReportToInAppAnalytics(element.string())) return;
         }
-        auto [attributes, value] = uiElementAttributes(p);
-        tagUiElementEvent(event, std::move(attributes), value);
-    } else if (event == "streamingConnect") {
+        tagUiElementEvent(logged);
+        uploadIfEnabled();
+        return;
+    }
+    inAppAnalyticsLogOtherEvent(event, logged->parameters.dictionary());
+}
+
+void VQDLoggerInAppAnalytics::inAppAnalyticsLogOtherEvent(const std::string& event, const platform::Dictionary& p) {
+    if (event == "streamingConnect") {
         tag(event, p, {"pageName", "impression", "action", "streamingService"});
     } else if (event == "pageFlow") {
         tag(event, p,
@@ -185,8 +210,11 @@ void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& e
 
 platform::Dictionary VQDLoggerInAppAnalytics::inAppAnalyticsLogNowUiElementEventWithAttributes(const platform::Dictionary& p,
                                                                                                const std::string& event) {
-    auto [attributes, value] = uiElementAttributes(p);
-    tagUiElementEvent(event, attributes, value);
+    VQDEventParameters parameters(p);
+    platform::Dictionary attributes = uiElementAttributes(parameters);
+    std::int64_t value = customerValue(parameters);
+    VQInAppAnalytics::tagEvent(event, attributes, increase(value));
+    countCustomerValue(value);
     return attributes;
 }
 

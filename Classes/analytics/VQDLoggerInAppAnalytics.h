@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Classes/analytics/VQDLoggedEvent.h"
+
 #include "platform/foundation/Value.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,10 @@
 // logger hands every event of its central entry here before storing or holding it.
 class VQDLoggerInAppAnalytics {
 public:
+    // The logger's hand-over: a UI event is kept by the service as it is, never copied, and its
+    // attributes are picked only when the service's calls are read.
+    static void inAppAnalyticsLogEvent(const std::shared_ptr<const VQDLoggedEvent>& event);
+    // The same for parameters as a map.
     static void inAppAnalyticsLogNowWithEvent(const std::string& event, const std::string& group,
                                               const platform::Dictionary& parameters,
                                               const std::vector<std::string>& orderedParamKeys);
@@ -22,4 +29,8 @@ public:
     static platform::Dictionary extraParamsStringToDictionary(const std::string& text);
     static bool extraParamKeyShouldBeReportedToInAppAnalytics(const std::string& key);
     static bool uiElementDisplayShouldBeReportToInAppAnalytics(const std::string& element);
+
+private:
+    // The events other than UI events: few, each tagged with attributes picked there and then.
+    static void inAppAnalyticsLogOtherEvent(const std::string& event, const platform::Dictionary& parameters);
 };

@@ -81,6 +81,11 @@ void VQInAppAnalytics::tagEvent(const std::string& name, std::optional<platform:
     service().tagEvent(name, std::move(attributes), customerValueIncrease);
 }
 
+void VQInAppAnalytics::tagEvent(const std::string& name, platform::InAppAnalyticsService::DeferredAttributes attributes,
+                                std::optional<std::int64_t> customerValueIncrease) {
+    service().tagEvent(name, std::move(attributes), customerValueIncrease);
+}
+
 void VQInAppAnalytics::tagScreen(const std::string& name) { service().tagScreen(name); }
 
 void VQInAppAnalytics::setConsoleLoggingSwitch(std::function<bool()> isOn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/system/InAppAnalyticsService.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,10 @@ public:
     static void handleTestModeURL(const std::string& url);
     // Attribute values lose any secret a URL in them carries before they leave.
     static void tagEvent(const std::string& name, std::optional<platform::Dictionary> attributes = std::nullopt,
+                         std::optional<std::int64_t> customerValueIncrease = std::nullopt);
+    // The same for attributes made only when the service's calls are read: their `make`
+    // redacts what it makes.
+    static void tagEvent(const std::string& name, platform::InAppAnalyticsService::DeferredAttributes attributes,
                          std::optional<std::int64_t> customerValueIncrease = std::nullopt);
     static void tagScreen(const std::string& name);
 

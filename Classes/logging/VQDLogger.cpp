@@ -59,11 +59,9 @@ void postEventAdded(const void* sender, long long sessionID) {
     });
 }
 
-bool nonEmptyText(const platform::Dictionary& p, const char* key, std::string& out) {
-    auto found = p.find(key);
-    if (found == p.end() || !found->second.isString()) return false;
-    out = found->second.string();
-    return true;
+bool isText(const VQDEventParameters& p, const char* key, const char* text) {
+    const platform::Value* found = p.find(key);
+    return found && found->isString() && found->string() == text;
 }
 } // namespace
 
@@ -116,12 +114,14 @@ void VQDLogger::log() { logWithOrderedParamKeys(std::nullopt); }
 void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::string>>&) {
     auto center = VQDLogCenter::sharedVQDLogCenter();
     if (!center->isEnabled()) return;
-    Snapshot snapshot{eventName_, groupName_, platform::Date::now(), {}};
+    auto event = std::make_shared<VQDLoggedEvent>(VQDLoggedEvent{eventName_, groupName_, {}});
+    Snapshot snapshot{nullptr, platform::Date::now()};
     {
         std::lock_guard lock(mutex_);
         eventDate_ = snapshot.date;
-        snapshot.parameters = params_;
+        event->parameters = VQDEventParameters(params_);
     }
+    snapshot.event = std::move(event);
     insert(*center, std::move(snapshot), this);
 }
 
@@ -129,7 +129,6 @@ void VQDLogger::insert(VQDLogCenter& center, Snapshot snapshot, const void* send
     // The centre that took the event stores it; one made meanwhile (after a reset) does not.
     center.logStore()->performEventInsertion([snapshot = std::move(snapshot), sender,
                                               weak = center.weak_from_this()](platform::ManagedObjectContext& context) mutable {
-        // Each insert runs once: its texts move on into the row.
         if (auto taker = weak.lock()) storeSnapshot(context, std::move(snapshot), sender, *taker);
     });
 }
@@ -148,46 +147,41 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&
     auto session = log ? log->logCurrentSession() : nullptr;
     if (!session) return;
 
+    const VQDLoggedEvent& event = *snapshot.event;
     auto schema = VQDLogSchema::sharedInstance();
-    std::string level = schema->levelForEvent(snapshot.event, snapshot.group).value_or("info");
-    bool described = schema->includesGroup(snapshot.group);
+    std::string level = schema->levelForEvent(event.event, event.group).value_or("info");
+    bool described = schema->includesGroup(event.group);
     if (described && center.logEventsToConsole()) {
-        platform::Dictionary checked = snapshot.parameters;
+        platform::Dictionary checked = event.parameters.dictionary();
         if (auto card = checked.find("cardName");
             card != checked.end() && card->second.isString() && card->second.string().empty())
             card->second = "unknown";
-        if (!schema->areLogParametersValidForEvent(checked, snapshot.event, snapshot.group))
-            LoggingManager::userLog("Analytics event " + snapshot.group + "/" + snapshot.event + " does not match its schema");
+        if (!schema->areLogParametersValidForEvent(checked, event.event, event.group))
+            LoggingManager::userLog("Analytics event " + event.group + "/" + event.event + " does not match its schema");
     }
     const auto& groups = session->sessionGroupDictionary();
     const auto& defaults = session->sessionDefaultLevelSet();
-    auto groupLevels = groups.find(snapshot.group);
+    auto groupLevels = groups.find(event.group);
     bool passes = (groupLevels != groups.end() && groupLevels->second.contains(level)) ||
                   (defaults && defaults->contains(level)) || !described || center.bypassFilters() ||
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
 
     std::vector<std::pair<std::string, std::string>> stored;
-    stored.reserve(snapshot.parameters.size());
-    // Each entry is taken out as it is converted: its key and a text value (the common case)
-    // move on into the row, and its node goes while it is still in the cache.
-    while (!snapshot.parameters.empty()) {
-        auto entry = snapshot.parameters.extract(snapshot.parameters.begin());
-        platform::Value& value = entry.mapped();
-        std::string text = value.isString() ? std::move(value.mutableString()) : VQDEvent::loggingStringForObject(value);
-        if (entry.key() == "cardName" && value.isString() && text.empty()) text = "unknown";
+    stored.reserve(event.parameters.size());
+    for (const auto& [key, value] : event.parameters) {
+        std::string text = value.isString() ? value.string() : VQDEvent::loggingStringForObject(value);
+        if (key == "cardName" && value.isString() && text.empty()) text = "unknown";
         VQDLogRedaction::redact(text);
-        stored.emplace_back(std::move(entry.key()), std::move(text));
+        stored.emplace_back(key, std::move(text));
     }
-    center.logStore()->appendEvent(context, snapshot.event, snapshot.group, level, snapshot.date, std::move(stored), session);
+    center.logStore()->appendEvent(context, event.event, event.group, level, snapshot.date, std::move(stored), session);
     postEventAdded(sender, session->sessionIDValue());
 }
 
-void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
-                                const std::vector<std::string>& orderedParamKeys) {
-    std::string impression;
-    if ((event == "uiEvent" || event == "uiEvent2") && nonEmptyText(parameters, "impression", impression) &&
-        impression == "tap") {
+void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group, VQDEventParameters parameters,
+                                const std::vector<std::string>&) {
+    if ((event == "uiEvent" || event == "uiEvent2") && isText(parameters, "impression", "tap")) {
         auto& defaults = platform::UserDefaults::standardUserDefaults();
         if (!defaults.boolForKey(kPageFirstInteractionKey)) {
             defaults.setBool(true, kPageFirstInteractionKey);
@@ -198,23 +192,24 @@ void VQDLogger::logNowWithEvent(const std::string& event, const std::string& gro
                                        platform::Dictionary{{"pageName", page}, {"action", action}, {"impression", "tap"}});
         }
     }
-    auto type = parameters.find("itemIDType");
-    if (type != parameters.end() && type->second.isString() && type->second.string().empty()) type->second = "none";
+    if (platform::Value* type = parameters.find("itemIDType"); type && type->isString() && type->string().empty()) *type = "none";
 
-    VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(event, group, parameters, orderedParamKeys);
+    // From here the event is one immutable object the in-app analytics and the store both keep:
+    // neither copies it on this thread.
+    std::shared_ptr<const VQDLoggedEvent> logged =
+        std::make_shared<const VQDLoggedEvent>(VQDLoggedEvent{event, group, std::move(parameters)});
+    VQDLoggerInAppAnalytics::inAppAnalyticsLogEvent(logged);
 
     {
         std::lock_guard lock(VQDLogStore::classLock());
         if (gQueueing && !isSessionEvent(event)) {
-            heldEvents().push_back({loggerWithEvent(event, group), std::move(parameters)});
+            heldEvents().push_back({loggerWithEvent(event, group), logged->parameters.dictionary()});
             return;
         }
     }
-    // Logged now, the event needs no logger of its own: its parameters go to the store as they
-    // are, uncopied.
     auto center = VQDLogCenter::sharedVQDLogCenter();
     if (!center->isEnabled()) return;
-    insert(*center, Snapshot{event, group, platform::Date::now(), std::move(parameters)}, nullptr);
+    insert(*center, Snapshot{std::move(logged), platform::Date::now()}, nullptr);
 }
 
 void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group) {
@@ -258,7 +253,7 @@ bool VQDLogger::isSessionEvent(const std::string& event) { return event == "star
 
 void VQDLogger::installAsEntry() {
     VQDLoggerEntry::install(
-        [](const std::string& event, const std::string& group, platform::Dictionary parameters,
+        [](const std::string& event, const std::string& group, VQDEventParameters parameters,
            const std::vector<std::string>& keys) { logNowWithEvent(event, group, std::move(parameters), keys); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/analytics/VQDLoggedEvent.h"
+
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
@@ -60,7 +62,7 @@ public:
     std::string consoleStringWithOrderedParamsKey(const std::optional<std::vector<std::string>>& keys) const;
 
     // The central entry of the event classes.
-    static void logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
+    static void logNowWithEvent(const std::string& event, const std::string& group, VQDEventParameters parameters,
                                 const std::vector<std::string>& orderedParamKeys);
     static void logNowWithEvent(const std::string& event, const std::string& group);
     static void beginQueueingEventsExceptSession();
@@ -72,11 +74,11 @@ public:
     static void installAsEntry();
     static void resetForTesting();
 
-    // The event's storing step, on the store's queue; exposed for the store's own tests.
+    // The event's storing step, on the store's queue; exposed for the store's own tests. The
+    // event is shared, unchanged, with the in-app analytics service.
     struct Snapshot {
-        std::string event, group;
+        std::shared_ptr<const VQDLoggedEvent> event;
         platform::Date date;
-        platform::Dictionary parameters;
     };
     static void storeSnapshot(platform::ManagedObjectContext& context, Snapshot&& snapshot, const void* sender,
                               VQDLogCenter& center);

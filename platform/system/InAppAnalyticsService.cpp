@@ -9,9 +9,27 @@ std::shared_ptr<InAppAnalyticsService> InAppAnalyticsService::shared() { return 
 void InAppAnalyticsService::resetForTesting() { SharedInstance<InAppAnalyticsService>::reset(); }
 
 void InAppAnalyticsService::record(std::string operation, std::vector<Value> arguments) {
+    keep({{std::move(operation), std::move(arguments)}, {}, {}, std::nullopt});
+}
+
+void InAppAnalyticsService::keep(Kept kept) {
+    Kept dropped;
     std::lock_guard lock(mutex_);
-    if (calls_.size() == kKeptCalls) calls_.pop_front();
-    calls_.push_back({std::move(operation), std::move(arguments)});
+    if (calls_.size() == kKeptCalls) {
+        dropped = std::move(calls_.front()); // let go of after the lock
+        calls_.pop_front();
+    }
+    calls_.push_back(std::move(kept));
+}
+
+InAppAnalyticsService::Call InAppAnalyticsService::made(const Kept& kept) {
+    if (!kept.attributes.make) return kept.call;
+    Call call{kept.call.operation, {}};
+    call.arguments.reserve(3);
+    call.arguments.emplace_back(kept.tagName);
+    call.arguments.emplace_back(kept.attributes.make(kept.attributes.source.get()));
+    call.arguments.emplace_back(kept.customerValueIncrease ? Value(*kept.customerValueIncrease) : Value());
+    return call;
 }
 
 void InAppAnalyticsService::integrate(const std::string& appKey) {
@@ -58,6 +76,15 @@ void InAppAnalyticsService::tagEvent(const std::string& name, std::optional<Dict
     record("tagEvent", std::move(arguments));
 }
 
+void InAppAnalyticsService::tagEvent(const std::string& name, DeferredAttributes attributes,
+                                     std::optional<std::int64_t> customerValueIncrease) {
+    if (!attributes.make) {
+        tagEvent(name, std::nullopt, customerValueIncrease);
+        return;
+    }
+    keep({{"tagEvent", {}}, name, std::move(attributes), customerValueIncrease});
+}
+
 void InAppAnalyticsService::tagScreen(const std::string& name) { record("tagScreen", {name}); }
 
 void InAppAnalyticsService::setValueForProfileAttribute(const Value& value, const std::string& attribute) {
@@ -82,7 +109,10 @@ void InAppAnalyticsService::setValueForCustomDimension(const std::string& value,
 
 std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls() const {
     std::lock_guard lock(mutex_);
-    return {calls_.begin(), calls_.end()};
+    std::vector<Call> made;
+    made.reserve(calls_.size());
+    for (const auto& kept : calls_) made.push_back(InAppAnalyticsService::made(kept));
+    return made;
 }
 
 std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls(const std::string& operation) const {

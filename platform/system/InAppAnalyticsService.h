@@ -25,6 +25,13 @@ public:
         bool operator==(const Call&) const = default;
     };
 
+    // Attributes a caller keeps unchanged: `make` builds their dictionary from `source` only when
+    // the call is read, so a tag costs no copy of them.
+    struct DeferredAttributes {
+        std::shared_ptr<const void> source;
+        Dictionary (*make)(const void* source) = nullptr;
+    };
+
     static std::shared_ptr<InAppAnalyticsService> shared();
     static void resetForTesting();
 
@@ -42,6 +49,8 @@ public:
     void handleTestModeURL(const std::string& url);
     void tagEvent(const std::string& name, std::optional<Dictionary> attributes = std::nullopt,
                   std::optional<std::int64_t> customerValueIncrease = std::nullopt);
+    void tagEvent(const std::string& name, DeferredAttributes attributes,
+                  std::optional<std::int64_t> customerValueIncrease = std::nullopt);
     void tagScreen(const std::string& name);
     void setValueForProfileAttribute(const Value& value, const std::string& attribute);
     void incrementValueBy(std::int64_t amount, const std::string& attribute);
@@ -55,10 +64,20 @@ public:
     std::optional<std::string> appKey() const;
 
 private:
+    // A call as kept: a deferred tag keeps its name and attributes apart, its arguments made when
+    // it is read.
+    struct Kept {
+        Call call;
+        std::string tagName;
+        DeferredAttributes attributes;
+        std::optional<std::int64_t> customerValueIncrease;
+    };
     void record(std::string operation, std::vector<Value> arguments = {});
+    void keep(Kept kept);
+    static Call made(const Kept& kept);
 
     mutable std::mutex mutex_;
-    std::deque<Call> calls_;
+    std::deque<Kept> calls_;
     std::optional<std::string> appKey_;
 };
 

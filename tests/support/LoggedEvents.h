@@ -22,10 +22,10 @@ public:
     };
 
     LoggedEvents() {
-        VQDLoggerEntry::install([this](const std::string& name, const std::string& group, platform::Dictionary parameters,
+        VQDLoggerEntry::install([this](const std::string& name, const std::string& group, VQDEventParameters parameters,
                                        const std::vector<std::string>& keys) {
             std::lock_guard lock(mutex_);
-            events_.push_back({name, group, std::move(parameters), keys});
+            events_.push_back({name, group, parameters.dictionary(), keys});
         });
     }
     ~LoggedEvents() { VQDLoggerEntry::install(nullptr); }

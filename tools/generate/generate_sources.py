@@ -414,7 +414,7 @@ public:
                f"    static const char* const kNames[]{cpp_list([p['name'] for p in ordered])};\n" +
                "    const platform::Value* const values[]{" +
                ", ".join(f"&kFixed{i}" if "fixed" in p else f"&{p['name']}" for i, p in enumerate(ordered)) + "};\n" +
-               "    platform::Dictionary parameters = VQDLoggerEntry::parameters(kNames, values);\n")
+               "    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);\n")
     keys = cpp_list([p["name"] for p in params])
     schema = group["schemaClass"]
     body = f"""\
@@ -433,7 +433,7 @@ void {cls}::{method}({", ".join(f"const platform::Value& {n}" for n in free)}, c
 {entries}    std::vector<std::string> keys{keys};
     if (otherAttributes) {{
         for (const auto& [key, value] : *otherAttributes) {{
-            parameters[key] = value;
+            parameters.set(key, value);
             keys.push_back(key);
         }}
         std::sort(keys.begin(), keys.end());

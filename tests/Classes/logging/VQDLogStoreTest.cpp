@@ -8,7 +8,9 @@
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/system/InAppAnalyticsService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +50,20 @@ TEST_F(LogStoreTest, ParametersAreStoredAsTextsWithEmptyItemTypeAndCardNameNamed
     EXPECT_EQ(stored[1].params["positionInCard"], "");
     EXPECT_EQ(stored[1].params["destination"], "https://shop.example/?token=redacted");
     EXPECT_FALSE(stored[2].params.contains("cardName")); // missing stays missing
+
+    // The in-app analytics read the same event: the item type named, the empty card name left
+    // out, the secret gone.
+    auto tagged = platform::InAppAnalyticsService::shared()->calls("tagEvent");
+    auto ui = std::find_if(tagged.begin(), tagged.end(), [](const auto& call) { return call.arguments.at(0) == "uiEvent"; });
+    ASSERT_NE(ui, tagged.end());
+    EXPECT_EQ(ui->arguments.at(1),
+              platform::Value(platform::Dictionary{{"pageName", "track"},
+                                                   {"uiElement", "card"},
+                                                   {"impression", "display"},
+                                                   {"itemIDType", "none"},
+                                                   {"itemID", "t1"},
+                                                   {"positionOnPage", 3},
+                                                   {"destination", "https://shop.example/?token=redacted"}}));
 }
 
 TEST_F(LogStoreTest, LevelFilter) {
