@@ -130,6 +130,7 @@ void VQPlayerWaveView::addWaves() {
 
 void VQPlayerWaveView::initWaveShapes() {
     layers_.clear();
+    slides_.assign(waves_.size(), Slide{});
     for (const auto& wave : waves_) {
         auto layer = std::make_shared<ShapeLayer>();
         layer->setPath(waveWithAmplitude(0, *wave));
@@ -192,33 +193,35 @@ void VQPlayerWaveView::animateLayer(std::size_t index, bool standardDirection) {
     layer.addAnimation(animation, "frame");
 }
 
-void VQPlayerWaveView::animateLayerA() {
-    animateLayer(0, false);
-    if (isAnimating_ && !layers_.empty())
+void VQPlayerWaveView::slideBand(std::size_t index) {
+    if (index >= layers_.size() || index >= slides_.size()) return;
+    // A flat band looks the same standing or sliding: once it has stayed flat for a whole cycle
+    // it stands (and asks the window for no frame) until its waves rise again.
+    Slide& slide = slides_[index];
+    if (slide.amplitude == 0 && slide.flatForACycle) {
+        slide.parked = true;
+        return;
+    }
+    slide.flatForACycle = slide.amplitude == 0;
+    animateLayer(index, index != 0);
+    if (isAnimating_)
         RunLoop::main().schedule(
-            durationForLayer(*layers_[0]), [this] { animateLayerA(); }, 0, this);
+            durationForLayer(*layers_[index]), [this, index] { slideBand(index); }, 0, this);
 }
 
-void VQPlayerWaveView::animateLayerB() {
-    animateLayer(1, true);
-    if (isAnimating_ && layers_.size() > 1)
-        RunLoop::main().schedule(
-            durationForLayer(*layers_[1]), [this] { animateLayerB(); }, 0, this);
-}
+void VQPlayerWaveView::animateLayerA() { slideBand(0); }
 
-void VQPlayerWaveView::animateLayerC() {
-    animateLayer(2, true);
-    if (isAnimating_ && layers_.size() > 2)
-        RunLoop::main().schedule(
-            durationForLayer(*layers_[2]), [this] { animateLayerC(); }, 0, this);
-}
+void VQPlayerWaveView::animateLayerB() { slideBand(1); }
+
+void VQPlayerWaveView::animateLayerC() { slideBand(2); }
 
 // --- Amplitude
 
 void VQPlayerWaveView::animateAmplitude(ShapeLayer& layer, double amplitude, double duration, TimingFunction timing) {
     const View* wave = nullptr;
+    std::size_t index = 0;
     for (std::size_t i = 0; i < layers_.size() && i < waves_.size(); ++i)
-        if (layers_[i].get() == &layer) wave = waves_[i].get();
+        if (layers_[i].get() == &layer) wave = waves_[index = i].get();
     if (!wave) return;
     BezierPath target = waveWithAmplitude(amplitude, *wave);
     BasicAnimation animation;
@@ -229,6 +232,15 @@ void VQPlayerWaveView::animateAmplitude(ShapeLayer& layer, double amplitude, dou
     animation.toPath = target;
     layer.addAnimation(animation, "path");
     layer.setPath(target);
+    if (index < slides_.size()) {
+        Slide& slide = slides_[index];
+        slide.amplitude = amplitude;
+        slide.flatForACycle = false;
+        if (slide.parked && amplitude != 0 && isAnimating_) {
+            slide.parked = false;
+            slideBand(index);
+        }
+    }
 }
 
 void VQPlayerWaveView::increaseWaveAmplitude() {
@@ -296,6 +308,7 @@ void VQPlayerWaveView::startAnimating() {
 void VQPlayerWaveView::stopAnimating() {
     isAnimating_ = false;
     RunLoop::main().cancelPerforms(this);
+    for (Slide& slide : slides_) slide.parked = false;
 }
 
 void VQPlayerWaveView::pauseAnimating() { decreaseWaveAmplitude(); }

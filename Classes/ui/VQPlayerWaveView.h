@@ -70,6 +70,7 @@ private:
     void changeWaveColors();
     void initDurations();
     void animateLayer(std::size_t index, bool standardDirection);
+    void slideBand(std::size_t index);
     void animateLayerA();
     void animateLayerB();
     void animateLayerC();
@@ -83,6 +84,14 @@ private:
     std::vector<double> durations_;
     std::vector<platform::ViewPtr> waves_;
     std::vector<std::shared_ptr<platform::ShapeLayer>> layers_;
+    // Per band: the wave height last asked for, whether it has been flat since its slide last
+    // began, and whether its slide loop waits for the waves to rise.
+    struct Slide {
+        double amplitude = 0;
+        bool flatForACycle = false;
+        bool parked = false;
+    };
+    std::vector<Slide> slides_;
     bool isAnimating_ = false;
     std::vector<platform::ScopedObserver> observers_;
 };

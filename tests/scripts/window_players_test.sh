@@ -232,6 +232,12 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   window_road "the full-screen player again" 'screen presented: VarnelloPlayerFullScreenViewController'
   window_until "$within" lyrics_shown && window_step 187 585
   window_road "the player's lyrics" 'screen pushed: VQULyricsViewController'
+  # The song over and its player closed, once the page has come in and the window stands still,
+  # the program idles with the mini player left on screen (its flat waves slide no more).
+  window_still() { local first; first=$(region 0 0 375 667); [ "$(region 0 0 375 667)" = "$first" ]; }
+  window_until "$within" window_still || fail "the lyrics page: the window does not stand still"
+  idle_for 10
+  check_idle "after the song's players"
 else
   echo "FAIL: a tap on the mini player: no full-screen player within 2 s"; failures=$((failures + 1))
 fi

@@ -147,6 +147,42 @@ TEST_F(VQPlayerWaveViewTest, StartSlidesTheBandsUntilStopped) {
     for (const auto& layer : layers) EXPECT_FALSE(layer->animationForKey("frame"));
 }
 
+TEST_F(VQPlayerWaveViewTest, PausedBandsStandOnceFlatAndSlideAgainAsTheyRise) {
+    auto view = makeView();
+    view->setFrame({0, 0, 200, 60});
+    view->startAnimating();
+    environment.advance(0.4);
+    const auto& layers = view->layers();
+    auto slides = [&] {
+        std::size_t sliding = 0;
+        for (const auto& layer : layers)
+            if (layer->animationForKey("frame")) ++sliding, layer->removeAnimationForKey("frame");
+        return sliding;
+    };
+    slides();
+    // The cycle in which the bands flatten still slides them; after it they stand, also later.
+    view->pauseAnimating();
+    environment.advance(1.7);
+    EXPECT_EQ(slides(), 3u);
+    environment.advance(1.7);
+    EXPECT_EQ(slides(), 0u);
+    environment.advance(5);
+    EXPECT_EQ(slides(), 0u);
+    EXPECT_TRUE(view->isAnimating());
+
+    // Rising again, they slide at once and go on sliding.
+    view->resumeAnimating();
+    EXPECT_EQ(slides(), 3u);
+    environment.advance(1.7);
+    EXPECT_EQ(slides(), 3u);
+
+    // Stopped, a rise brings no slide back.
+    view->stopAnimating();
+    view->resumeAnimating();
+    environment.advance(5);
+    EXPECT_EQ(slides(), 0u);
+}
+
 TEST_F(VQPlayerWaveViewTest, ApplicationStateStartsAndStopsTheWaves) {
     bool active = false;
     long playerState = 4;
