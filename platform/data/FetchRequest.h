@@ -4,6 +4,7 @@
 #include "platform/data/Predicate.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -37,6 +38,12 @@ struct FetchRequest {
     std::vector<SortDescriptor> sortDescriptors;
     std::size_t fetchLimit = 0;  // 0: no limit
     std::size_t fetchOffset = 0; // rows of the sorted results passed over first
+    // The primary key of the row just before the first one wanted (the row at fetchOffset - 1).
+    // A fetch of objects or identities then reads on from that row down the sort keys' index
+    // instead of passing over the offset's rows, where that gives the same rows (every sort key
+    // one way, no null key in the way); otherwise the offset counts. A count counts the rows
+    // after that row, and fails where the store cannot read on from it.
+    std::optional<std::int64_t> fetchAfterPrimaryKey;
     // False: the objects come back as faults (identities only).
     bool includesPropertyValues = true;
     ResultType resultType = ResultType::ManagedObject;

@@ -123,6 +123,11 @@ const FetchedResultsController::Batch* FetchedResultsController::windowBatch(std
     const std::size_t total = results_.total();
     if (request.fetchOffset >= total) return nullptr;
     request.fetchLimit = std::min(batchSize_, total - request.fetchOffset);
+    // Scrolling on reads on from the last row of the batch before, so a deep batch costs what
+    // the first one does.
+    for (const auto& kept : batches)
+        if (kept.index + 1 == index && kept.objects.size() == batchSize_ && !kept.objects.back()->objectID().isTemporaryID())
+            request.fetchAfterPrimaryKey = kept.objects.back()->objectID().primaryKey;
     auto objects = context_->executeFetchRequest(request);
     if (!objects) return nullptr;
     if (batches.size() >= kKeptBatches) {
@@ -196,25 +201,101 @@ void FetchedResultsController::releaseBatches(Results& results) {
     results.batches.clear();
 }
 
-// Where the named objects stand now, read from the rows' identities alone.
-FetchedResultsController::Positions FetchedResultsController::windowPositions(const std::set<std::string>& uris) {
-    Positions positions;
-    if (uris.empty()) return positions;
-    FetchRequest request = request_;
-    request.fetchLimit = results_.total();
-    if (request.fetchLimit == 0) return positions;
-    auto ids = context_->objectIDsForFetchRequest(request);
-    if (!ids) return positions;
-    std::map<std::int64_t, const std::string*> wanted;
+namespace {
+
+// The row numbers of the URIs that name rows of `entityName`, each to its URI.
+std::map<std::int64_t, const std::string*> rowsNamed(const std::set<std::string>& uris, const std::string& entityName) {
+    std::map<std::int64_t, const std::string*> rows;
     for (const auto& uri : uris)
-        if (auto id = ManagedObjectID::fromURIRepresentation(uri);
-            id && !id->isTemporaryID() && id->entityName == request_.entityName)
-            wanted[id->primaryKey] = &uri;
+        if (auto id = ManagedObjectID::fromURIRepresentation(uri); id && !id->isTemporaryID() && id->entityName == entityName)
+            rows[id->primaryKey] = &uri;
+    return rows;
+}
+
+} // namespace
+
+// Places the wanted rows found among `count` rows from `offset` on, read as identities alone;
+// those found leave `wanted`.
+void FetchedResultsController::placeAmongRows(std::size_t offset, std::size_t count,
+                                              std::map<std::int64_t, const std::string*>& wanted, Positions& positions) {
+    if (wanted.empty() || count == 0) return;
+    FetchRequest request = request_;
+    request.fetchOffset = offset;
+    request.fetchLimit = count;
+    auto ids = context_->objectIDsForFetchRequest(request);
+    if (!ids) return;
     for (std::size_t i = 0; i < ids->size() && !wanted.empty(); ++i)
         if (auto found = wanted.find((*ids)[i].primaryKey); found != wanted.end()) {
-            positions[*found->second] = pathOfRow(results_, i);
+            positions[*found->second] = pathOfRow(results_, offset + i);
             wanted.erase(found);
         }
+}
+
+// The row of one saved object: the rows sorting before it are counted, read from the sort
+// keys' index the other way; none when it is not among the results or cannot be counted.
+std::optional<std::size_t> FetchedResultsController::rowOfSaved(const std::string& uri, bool& counted) {
+    counted = false;
+    auto id = ManagedObjectID::fromURIRepresentation(uri);
+    auto object = id ? context_->objectWithID(*id) : nullptr;
+    if (!object) return std::nullopt;
+    FetchRequest before(request_.entityName);
+    before.predicate = request_.predicate;
+    for (const auto& sort : request_.sortDescriptors) before.sortDescriptors.push_back({sort.key, !sort.ascending});
+    before.fetchAfterPrimaryKey = id->primaryKey;
+    auto rows = context_->countForFetchRequest(before);
+    if (!rows) return std::nullopt;
+    counted = true;
+    if (request_.predicate && !request_.predicate->evaluate([&](const std::string& key) { return object->valueForKey(key); }))
+        return std::nullopt;
+    if (*rows >= results_.total()) return std::nullopt;
+    return *rows;
+}
+
+// Where the rows read before and the saved objects stand now. A save moves an unchanged row by
+// at most the number of objects it changed, so the rows read before are looked for only that
+// far around where they were; a saved object elsewhere is placed by counting. Whatever is not
+// found so is looked for among every row.
+FetchedResultsController::Positions FetchedResultsController::windowPositions(const Results& before, const Positions& kept,
+                                                                              const std::set<std::string>& saved,
+                                                                              const std::set<std::string>& gone) {
+    Positions positions;
+    const std::size_t total = results_.total();
+    std::set<std::string> uris = saved;
+    for (const auto& [uri, path] : kept) uris.insert(uri);
+    auto wanted = rowsNamed(uris, request_.entityName);
+    if (total == 0 || wanted.empty()) return positions;
+
+    bool placed = true;
+    if (!kept.empty()) {
+        const std::size_t reach = saved.size() + gone.size();
+        std::size_t first = std::numeric_limits<std::size_t>::max(), last = 0;
+        for (const auto& [uri, path] : kept) {
+            const std::size_t flat =
+                before.sectionStarts[static_cast<std::size_t>(path.section)] + static_cast<std::size_t>(path.row);
+            first = std::min(first, flat);
+            last = std::max(last, flat);
+        }
+        const std::size_t from = first > reach ? first - reach : 0;
+        const std::size_t to = std::min(total, last + reach + 1);
+        if (from < to) placeAmongRows(from, to - from, wanted, positions);
+        // An unchanged row still wanted has moved further than a save can move it: the store
+        // changed more than the save tells.
+        for (const auto& [row, uri] : wanted)
+            if (!saved.count(*uri) && !gone.count(*uri)) placed = false;
+    }
+    for (auto it = wanted.begin(); placed && it != wanted.end();) {
+        if (!saved.count(*it->second)) {
+            it = wanted.erase(it);
+            continue;
+        }
+        bool counted = false;
+        if (auto row = rowOfSaved(*it->second, counted)) positions[*it->second] = pathOfRow(results_, *row);
+        if (!counted)
+            placed = false;
+        else
+            it = wanted.erase(it);
+    }
+    if (!placed) placeAmongRows(0, total, wanted, positions);
     return positions;
 }
 
@@ -248,10 +329,9 @@ void FetchedResultsController::reportChanges(const Results& before, const Dictio
     Positions newPositions;
     if (results_.windowed) {
         // The rows read before and the saved objects are placed; the rest is only counted.
-        std::set<std::string> wanted = inserted;
-        wanted.insert(updated.begin(), updated.end());
-        for (const auto& [uri, path] : oldPositions) wanted.insert(uri);
-        newPositions = windowPositions(wanted);
+        std::set<std::string> saved = inserted;
+        saved.insert(updated.begin(), updated.end());
+        newPositions = windowPositions(before, oldPositions, saved, savedURIs(userInfo, "deleted"));
     } else {
         newPositions = keptPositions(results_);
     }

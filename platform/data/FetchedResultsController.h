@@ -125,7 +125,11 @@ private:
     const Batch* windowBatch(std::size_t index);
     FetchedResultsIndexPath pathOfRow(const Results& results, std::size_t flatIndex) const;
     Positions keptPositions(const Results& results) const;
-    Positions windowPositions(const std::set<std::string>& uris);
+    Positions windowPositions(const Results& before, const Positions& kept, const std::set<std::string>& saved,
+                              const std::set<std::string>& gone);
+    void placeAmongRows(std::size_t offset, std::size_t count, std::map<std::int64_t, const std::string*>& wanted,
+                        Positions& positions);
+    std::optional<std::size_t> rowOfSaved(const std::string& uri, bool& counted);
     void reportChanges(const Results& before, const Dictionary& userInfo);
     // Turns the kept rows back into faults, so a window's memory stays a few batches.
     void releaseBatches(Results& results);

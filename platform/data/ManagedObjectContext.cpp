@@ -320,6 +320,9 @@ Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchReques
         if (!count) return count.error();
         return static_cast<std::size_t>(*count);
     }
+    // The rows after one row are counted in the store alone.
+    if (request.fetchAfterPrimaryKey)
+        return Error(NSCocoaErrorDomain, NSCoreDataError, "The rows after that row cannot be counted with unsaved changes");
     FetchRequest identities = request;
     identities.includesPropertyValues = false;
     auto objects = executeFetchRequest(identities);

@@ -62,6 +62,13 @@ std::string limitClause(const FetchRequest& request) {
     return clause;
 }
 
+// A WHERE clause (empty, or " WHERE " and a condition) that also asks for `condition`.
+std::string withCondition(const std::string& where, const std::string& condition) {
+    constexpr std::string_view kWhere = " WHERE ";
+    if (where.empty()) return std::string(kWhere) + condition;
+    return std::string(kWhere) + "(" + where.substr(kWhere.size()) + ") AND " + condition;
+}
+
 std::string sqlType(AttributeType type) {
     switch (type) {
     case AttributeType::String: return "TEXT";
@@ -344,7 +351,7 @@ void PersistentStore::addMissingCounts() {
 }
 
 bool PersistentStore::readsCounts(const EntityDescription& entity, const FetchRequest& request) const {
-    if (!countsTable(entity) || request.predicate || request.fetchLimit || request.fetchOffset ||
+    if (!countsTable(entity) || request.predicate || request.fetchLimit || request.fetchOffset || request.fetchAfterPrimaryKey ||
         request.propertiesToGroupBy != std::vector<std::string>{*entity.countedAttribute()})
         return false;
     for (const auto& sort : request.sortDescriptors)
@@ -628,12 +635,57 @@ Result<std::string> PersistentStore::whereClause(const EntityDescription& entity
     return " WHERE " + *expression;
 }
 
+std::optional<std::string> PersistentStore::afterAnchorCondition(const EntityDescription& entity, const FetchRequest& request,
+                                                                 Array& binds) {
+    if (!request.fetchAfterPrimaryKey || request.sortDescriptors.empty()) return std::nullopt;
+    // A row value compares every key one way, the row number last, as the tie break runs.
+    const bool ascending = request.sortDescriptors.front().ascending;
+    std::vector<std::string> keys;
+    for (const auto& sort : request.sortDescriptors) {
+        if (sort.ascending != ascending || !entity.attributeNamed(sort.key)) return std::nullopt;
+        keys.push_back(column(sort.key));
+    }
+    std::string list;
+    for (const auto& key : keys) list += key + ", ";
+    Result<sqlite3_stmt*> found = statement("SELECT " + list + "Z_PK FROM " + table(entity) + " WHERE Z_PK = ?");
+    if (!found) return std::nullopt;
+    Array anchor;
+    {
+        Reset reset{*found};
+        bind(*found, 1, Value(*request.fetchAfterPrimaryKey));
+        if (sqlite3_step(*found) != SQLITE_ROW) return std::nullopt;
+        // The values as stored, so the comparison sees what the sort sees.
+        for (int i = 0; i <= static_cast<int>(keys.size()); ++i) {
+            if (sqlite3_column_type(*found, i) == SQLITE_NULL) return std::nullopt;
+            anchor.push_back(columnValue(*found, i, std::nullopt));
+        }
+    }
+    // Nulls sort last going down, where a row value comparison would pass them over: the rows
+    // with a null key after the anchor's equal ones must not exist.
+    if (!ascending) {
+        std::string equal;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Result<sqlite3_stmt*> nulls =
+                statement("SELECT 1 FROM " + table(entity) + " WHERE " + equal + keys[i] + " IS NULL LIMIT 1");
+            if (!nulls) return std::nullopt;
+            Reset reset{*nulls};
+            for (std::size_t k = 0; k < i; ++k) bind(*nulls, static_cast<int>(k + 1), anchor[k]);
+            if (sqlite3_step(*nulls) != SQLITE_DONE) return std::nullopt;
+            equal += keys[i] + " = ? AND ";
+        }
+    }
+    std::string marks;
+    for (std::size_t i = 0; i < anchor.size(); ++i) marks += i ? ", ?" : "?";
+    binds.insert(binds.end(), anchor.begin(), anchor.end());
+    return "(" + list + "Z_PK) " + (ascending ? "> (" : "< (") + marks + ")";
+}
+
 Result<std::vector<PersistentStore::Row>>
 PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest& request, bool withValues, bool sortAndLimit) {
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
-    std::string sql = "SELECT " + (withValues ? selectList(entity) : std::string("Z_PK")) + " FROM " + table(entity) + *where;
+    std::string sql = "SELECT " + (withValues ? selectList(entity) : std::string("Z_PK")) + " FROM " + table(entity);
     if (sortAndLimit) {
         std::string order;
         for (const auto& sort : request.sortDescriptors) {
@@ -641,8 +693,16 @@ PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest&
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to sort by named " + sort.key);
             order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
         }
-        sql += " ORDER BY " + order + tieBreak(request);
-        sql += limitClause(request);
+        if (auto after = afterAnchorCondition(entity, request, binds)) {
+            sql += withCondition(*where, *after);
+            FetchRequest limitOnly = request;
+            limitOnly.fetchOffset = 0;
+            sql += " ORDER BY " + order + tieBreak(request) + limitClause(limitOnly);
+        } else {
+            sql += *where + " ORDER BY " + order + tieBreak(request) + limitClause(request);
+        }
+    } else {
+        sql += *where;
     }
     Result<sqlite3_stmt*> found = statement(sql);
     if (!found) return found.error();
@@ -664,9 +724,15 @@ Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity,
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
+    if (request.fetchAfterPrimaryKey) {
+        auto after = afterAnchorCondition(entity, request, binds);
+        if (!after) return Error(NSCocoaErrorDomain, NSCoreDataError, "The rows after that row cannot be counted");
+        *where = withCondition(*where, *after);
+    }
     const auto counts = countsTable(entity);
-    Result<sqlite3_stmt*> found = statement(counts && !request.predicate ? "SELECT COALESCE(SUM(Z_COUNT), 0) FROM " + *counts
-                                                                         : "SELECT COUNT(*) FROM " + table(entity) + *where);
+    Result<sqlite3_stmt*> found = statement(counts && !request.predicate && !request.fetchAfterPrimaryKey
+                                                ? "SELECT COALESCE(SUM(Z_COUNT), 0) FROM " + *counts
+                                                : "SELECT COUNT(*) FROM " + table(entity) + *where);
     if (!found) return found.error();
     sqlite3_stmt* prepared = *found;
     Reset reset{prepared};

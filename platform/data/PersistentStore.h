@@ -143,6 +143,9 @@ private:
     // The store file's journal mode in capitals ("WAL", "TRUNCATE", ...).
     std::string currentJournalMode();
     Result<std::string> whereClause(const EntityDescription& entity, const FetchRequest& request, Array& binds) const;
+    // The condition that keeps only the rows sorting after the request's anchor row, its values
+    // added to `binds`; none when it would not keep the same rows as the offset.
+    std::optional<std::string> afterAnchorCondition(const EntityDescription& entity, const FetchRequest& request, Array& binds);
     Value columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const;
     void readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn, Dictionary& values) const;
     std::string selectList(const EntityDescription& entity) const;

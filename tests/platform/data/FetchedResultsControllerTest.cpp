@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -56,9 +59,9 @@ protected:
         return item;
     }
     // Windowed: sections counted in the store, rows read `batch` at a time.
-    std::unique_ptr<FetchedResultsController> controller(std::size_t limit = 0, std::size_t batch = 0) {
+    std::unique_ptr<FetchedResultsController> controller(std::size_t limit = 0, std::size_t batch = 0, bool groupsUp = true) {
         FetchRequest request("Item");
-        request.sortDescriptors = {{"group", true}, {"rank", false}};
+        request.sortDescriptors = {{"group", groupsUp}, {"rank", false}};
         request.fetchLimit = limit;
         auto made = std::make_unique<FetchedResultsController>(request, context, std::string("group"));
         if (batch) {
@@ -239,4 +242,68 @@ TEST_F(FetchedResultsControllerTest, AWindowReportsTheSavedObjectsWhereTheyStand
                                                                {"object 4", -1, -1, 1, 9},
                                                                {"did"}}));
     EXPECT_EQ(shape(*frc), (std::vector<std::string>{"a: a1", "b: b11 b9 b8 b7 b6 b5 b4 b3 b1 b2", "c: b10"}));
+}
+
+// A window deep in a long list (every key sorting down, as the history's), told of saves near
+// it, far from it and beyond what a save can move: each change it reports is the one the whole
+// list reports for that object, where it stands now.
+TEST_F(FetchedResultsControllerTest, AWindowDeepInTheListReportsWhatTheWholeListReports) {
+    std::vector<std::shared_ptr<ManagedObject>> items;
+    for (int i = 0; i < 300; ++i) items.push_back(add(*context, "b" + std::to_string(i), i, i < 150 ? "b" : "c"));
+    ASSERT_TRUE(context->save());
+    auto wholeDelegate = std::make_shared<RecordingFetchDelegate>();
+    auto whole = controller(0, 0, false);
+    whole->setDelegate(wholeDelegate);
+    ASSERT_TRUE(whole->performFetch());
+    auto window = controller(0, 10, false);
+    ASSERT_TRUE(window->performFetch());
+    EXPECT_EQ(shape(*window), shape(*whole)); // keeps the last batches read: b79 .. b0
+
+    const std::vector<std::pair<const char*, std::function<void()>>> saves{
+        {"an insert at the top", [&] { add(*context, "d1", 1, "d"); }},
+        {"a read row moves, one far off is updated",
+         [&] {
+             items[40]->setValueForKey(Value(-5), "rank");
+             items[200]->setValueForKey(Value(1000), "rank");
+         }},
+        {"rows far off go",
+         [&] {
+             for (int i = 160; i < 180; ++i) context->deleteObject(items[static_cast<std::size_t>(i)]);
+         }},
+        {"a read row goes, one leaves its section",
+         [&] {
+             context->deleteObject(items[50]);
+             items[60]->setValueForKey(Value("c"), "group");
+         }},
+    };
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        delegate->log.clear();
+        wholeDelegate->log.clear();
+        save();
+        ASSERT_TRUE(context->save());
+        ASSERT_TRUE(window->isWindowed());
+        ASSERT_FALSE(delegate->log.empty());
+        // A row the window never read has no place before.
+        for (const auto& change : delegate->log)
+            EXPECT_TRUE(std::any_of(wholeDelegate->log.begin(), wholeDelegate->log.end(),
+                                    [&](const RecordedFetchChange& seen) {
+                                        return change.fromRow < 0 && change.what == seen.what
+                                                   ? change.toSection == seen.toSection && change.toRow == seen.toRow
+                                                   : change == seen;
+                                    }))
+                << change.what << " " << change.fromSection << "," << change.fromRow << " -> " << change.toSection << ","
+                << change.toRow;
+        EXPECT_EQ(shape(*window), shape(*whole)); // and the last batches are read again
+    }
+
+    // Rows the save does not name moved further than it can move them: they are looked for everywhere.
+    auto other = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+    other->setPersistentStoreCoordinator(coordinator);
+    for (int i = 0; i < 30; ++i) add(*other, "e" + std::to_string(i), i, "e");
+    ASSERT_TRUE(other->save());
+    delegate->log.clear();
+    window->processChanges(Dictionary{});
+    ASSERT_FALSE(delegate->log.empty());
+    for (const auto& change : delegate->log) EXPECT_NE(change.what, "object 2"); // nothing read went
 }

@@ -191,6 +191,72 @@ TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits) {
     EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
 }
 
+// Reading on from the row before gives what the offset gives, in every order: ties, keys both
+// ways, nulls either end, a filter; and a count after a row counts what follows it.
+TEST_F(ObjectStoreTest, ReadingOnFromARowGivesTheRowsOfTheOffset) {
+    for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
+        SCOPED_TRACE(type);
+        auto context = open(type);
+        for (int i = 0; i < 12; ++i) {
+            auto item = addItem(*context, "n" + std::to_string(i), i % 4);
+            if (i % 5 != 2) item->setValueForKey(Value(i * 0.5), "weight"); // some without
+        }
+        ASSERT_TRUE(context->save());
+        const std::vector<std::pair<std::vector<SortDescriptor>, const char*>> orders{
+            {{{"rank", true}}, nullptr},
+            {{{"rank", false}}, nullptr},
+            {{{"rank", true}}, "rank >= 1"},
+            {{{"rank", false}, {"weight", false}}, nullptr}, // nulls going down
+            {{{"weight", true}}, nullptr},                   // nulls first
+            {{{"rank", true}, {"weight", false}}, nullptr},  // both ways
+        };
+        for (const auto& [sort, filter] : orders) {
+            SCOPED_TRACE(sort.front().key + (sort.front().ascending ? " up" : " down") + std::to_string(sort.size()));
+            FetchRequest request("Item");
+            request.sortDescriptors = sort;
+            if (filter) request.predicate = *Predicate::predicateWithFormat(filter);
+            auto all = context->objectIDsForFetchRequest(request);
+            ASSERT_TRUE(all);
+            for (std::size_t offset = 1; offset < all->size(); ++offset) {
+                FetchRequest page = request;
+                page.fetchOffset = offset;
+                page.fetchLimit = 3;
+                page.fetchAfterPrimaryKey = (*all)[offset - 1].primaryKey;
+                auto read = context->objectIDsForFetchRequest(page);
+                ASSERT_TRUE(read);
+                std::vector<std::int64_t> got, expected;
+                for (const auto& id : *read) got.push_back(id.primaryKey);
+                for (std::size_t i = offset; i < std::min(all->size(), offset + 3); ++i) expected.push_back((*all)[i].primaryKey);
+                EXPECT_EQ(got, expected) << "after row " << offset - 1;
+                FetchRequest after = request;
+                after.fetchAfterPrimaryKey = page.fetchAfterPrimaryKey;
+                if (auto counted = context->countForFetchRequest(after)) {
+                    EXPECT_EQ(*counted, all->size() - offset);
+                }
+            }
+        }
+
+        // Where it can, the store reads on from the row whatever the offset says; elsewhere the offset counts.
+        FetchRequest up("Item");
+        up.sortDescriptors = {{"rank", true}};
+        auto ranked = *context->objectIDsForFetchRequest(up);
+        up.fetchAfterPrimaryKey = ranked[9].primaryKey;
+        EXPECT_EQ(context->objectIDsForFetchRequest(up)->size(), 2u);
+        EXPECT_EQ(*context->countForFetchRequest(up), 2u);
+        FetchRequest nullsLast("Item");
+        nullsLast.sortDescriptors = {{"rank", false}, {"weight", false}};
+        auto down = *context->objectIDsForFetchRequest(nullsLast);
+        nullsLast.fetchAfterPrimaryKey = down[1].primaryKey; // rank 3, among them one without a weight
+        EXPECT_EQ(context->objectIDsForFetchRequest(nullsLast)->size(), 12u);
+        EXPECT_FALSE(context->countForFetchRequest(nullsLast));
+        // Unsaved changes are sorted in memory, where the offset counts; a count cannot be had.
+        addItem(*context, "unsaved", 0);
+        up.fetchOffset = 10;
+        EXPECT_EQ(context->executeFetchRequest(up)->size(), 3u);
+        EXPECT_FALSE(context->countForFetchRequest(up));
+    }
+}
+
 TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates) {
     auto context = open();
     for (int i = 0; i < 3; ++i)
