@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/Model/VQFTag.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/ArchivableRegistry.h"
@@ -58,7 +59,7 @@ std::shared_ptr<PeravoAlbum> PeravoAlbum::initWithAttributes(const platform::Dic
                                                              const std::optional<std::string>& searchToken,
                                                              platform::XMLParser* parser) {
     const auto t = albumSlots().read(a);
-    auto album = std::make_shared<PeravoAlbum>();
+    auto album = PeravoObjectPool::make<PeravoAlbum>();
     album->albumId_ = slotTrimmed(t[kAlbumId]);
     album->name_ = slotTrimmed(t[kAlbumName]);
     album->albumImageUrl_ = slotTrimmed(t[kAlbumPrimaryImage]);

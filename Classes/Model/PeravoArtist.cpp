@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/Model/VQFTag.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -79,7 +80,7 @@ platform::ArchiveNode object(const std::shared_ptr<PeravoItemList>& list) {
 std::shared_ptr<PeravoArtist> PeravoArtist::initWithAttributes(const platform::Dictionary& a,
                                                                const std::optional<std::string>& searchToken,
                                                                platform::XMLParser* parser) {
-    auto artist = std::make_shared<PeravoArtist>();
+    auto artist = PeravoObjectPool::make<PeravoArtist>();
     artist->artistId_ = attributeText(a, "artist_id");
     artist->name_ = attributeText(a, "artist_name");
     artist->primaryImage_ = trimmed(a, "artist_primary_image");

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
-// A doubly linked list of objects; the queue and stack are built on it.
+// A doubly linked list of objects; the queue and stack are built on it. Nodes of removed objects
+// are kept for the next ones (up to SpareNodesKept), so a stack or queue that grows and shrinks
+// around a depth allocates nothing once it has been there.
 template <typename T>
 class VQFDoublyLinkedList {
 public:
@@ -17,16 +19,21 @@ public:
     VQFDoublyLinkedList(const VQFDoublyLinkedList&) = delete;
     VQFDoublyLinkedList& operator=(const VQFDoublyLinkedList&) = delete;
 
+    static constexpr std::size_t SpareNodesKept = 16;
+
     ~VQFDoublyLinkedList() {
         // Unlink one node at a time: letting the chain of owning links unwind would recurse once per node.
         tail_.reset();
         while (head_) {
             head_ = std::move(head_->next);
         }
+        while (spare_) {
+            spare_ = std::move(spare_->next);
+        }
     }
 
     void appendObject(T object) {
-        auto node = std::make_shared<Node>();
+        auto node = freshNode();
         node->data = std::move(object);
         if (tail_) {
             node->previous = tail_;
@@ -39,7 +46,7 @@ public:
     }
 
     void prependObject(T object) {
-        auto node = std::make_shared<Node>();
+        auto node = freshNode();
         node->data = std::move(object);
         if (head_) {
             head_->previous = node;
@@ -68,26 +75,30 @@ public:
         if (!head_) {
             return;
         }
-        head_ = head_->next;
+        std::shared_ptr<Node> removed = std::move(head_);
+        head_ = removed->next;
         if (head_) {
             head_->previous.reset();
         } else {
             tail_.reset();
         }
         --numberOfItems_;
+        keepSpare(std::move(removed));
     }
 
     void removeLastObject() {
         if (!tail_) {
             return;
         }
-        tail_ = tail_->previous.lock();
+        std::shared_ptr<Node> removed = std::move(tail_);
+        tail_ = removed->previous.lock();
         if (tail_) {
             tail_->next.reset();
         } else {
             head_.reset();
         }
         --numberOfItems_;
+        keepSpare(std::move(removed));
     }
 
     std::size_t count() const { return numberOfItems_; }
@@ -96,7 +107,27 @@ public:
     Enumerator backwardEnumerator() const { return Enumerator(Enumerator::Backward, tail_); }
 
 private:
+    std::shared_ptr<Node> freshNode() {
+        if (!spare_) return std::make_shared<Node>();
+        std::shared_ptr<Node> node = std::move(spare_);
+        spare_ = std::move(node->next);
+        --sparesKept_;
+        return node;
+    }
+
+    // A removed node an enumerator still holds stays its own, as it was.
+    void keepSpare(std::shared_ptr<Node> node) {
+        if (node.use_count() != 1 || sparesKept_ == SpareNodesKept) return;
+        node->data = T(); // the object goes now, as it did with its node
+        node->previous.reset();
+        node->next = std::move(spare_);
+        spare_ = std::move(node);
+        ++sparesKept_;
+    }
+
     std::shared_ptr<Node> head_;
     std::shared_ptr<Node> tail_;
     std::size_t numberOfItems_ = 0;
+    std::shared_ptr<Node> spare_; // chained by their next links
+    std::size_t sparesKept_ = 0;
 };

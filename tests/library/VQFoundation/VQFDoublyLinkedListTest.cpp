@@ -72,6 +72,38 @@ TEST(VQFDoublyLinkedList, EnumeratorOutlivesRemovalOfItsNode) {
     EXPECT_EQ(drain(enumerator), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Removed nodes are used again for later objects: an enumerator still holding one keeps reading
+// what it held, and a removed object goes at once, not when its node is next used.
+TEST(VQFDoublyLinkedList, ReusedNodesNeitherShowThroughEnumeratorsNorKeepObjects) {
+    VQFDoublyLinkedList<std::shared_ptr<std::string>> list;
+    for (const char* s : {"a", "b", "c"}) {
+        list.appendObject(std::make_shared<std::string>(s));
+    }
+    auto backward = list.backwardEnumerator();
+    auto forward = list.forwardEnumerator();
+    list.removeLastObject();
+    list.removeFirstObject();
+    list.appendObject(std::make_shared<std::string>("d"));
+    list.prependObject(std::make_shared<std::string>("e"));
+    auto texts = [](auto enumerator) {
+        std::vector<std::string> out;
+        while (auto object = enumerator.nextObject()) out.push_back(**object);
+        return out;
+    };
+    EXPECT_EQ(texts(std::move(backward)), (std::vector<std::string>{"c", "b", "e"}));
+    EXPECT_EQ(texts(std::move(forward)), (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(texts(list.forwardEnumerator()), (std::vector<std::string>{"e", "b", "d"}));
+
+    std::weak_ptr<std::string> removed = *list.lastObject();
+    list.removeLastObject();
+    EXPECT_TRUE(removed.expired());
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i) list.appendObject(std::make_shared<std::string>(std::to_string(i)));
+        for (int i = 39; i >= 0; --i) EXPECT_EQ(**list.takeLastObject(), std::to_string(i));
+    }
+    EXPECT_EQ(texts(list.forwardEnumerator()), (std::vector<std::string>{"e", "b"}));
+}
+
 TEST(VQFDoublyLinkedList, DestroysALongListWithoutDeepRecursion) {
     VQFDoublyLinkedList<int> list;
     for (int i = 0; i < 1'000'000; ++i) {
