@@ -1,8 +1,8 @@
 #include "platform/media/AudioCaptureUnit.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/media/PortAudioLibrary.h"
 
-#include <portaudio.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -193,22 +193,23 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
 
 // With mutex_ held.
 Status AudioCaptureUnit::startDevice(Callback callback, std::function<void()> endHandler) {
+    const PortAudioLibrary& pa = PortAudioLibrary::opened(); // device_ keeps the sound system open
     PaStreamParameters input{};
     input.device = device_->index;
     input.channelCount = 1;
     input.sampleFormat = paInt16;
-    input.suggestedLatency = Pa_GetDeviceInfo(device_->index) ? Pa_GetDeviceInfo(device_->index)->defaultLowInputLatency : 0;
+    input.suggestedLatency = pa.deviceInfo(device_->index) ? pa.deviceInfo(device_->index)->defaultLowInputLatency : 0;
     PaStream* stream = nullptr;
-    PaError status = Pa_OpenStream(&stream, &input, nullptr, sampleRate_, kFramesPerBuffer, paNoFlag, nullptr, nullptr);
+    PaError status = pa.openStream(&stream, &input, nullptr, sampleRate_, kFramesPerBuffer, paNoFlag, nullptr, nullptr);
     if (status == paNoError) {
-        status = Pa_StartStream(stream);
+        status = pa.startStream(stream);
         if (status != paNoError) {
-            Pa_CloseStream(stream);
+            pa.closeStream(stream);
         }
     }
     if (status != paNoError) {
         return SoundSystem::error(SoundSystem::StreamFailed,
-                                  "cannot capture from \"" + device_->name + "\": " + Pa_GetErrorText(status));
+                                  "cannot capture from \"" + device_->name + "\": " + pa.errorText(status));
     }
     stopRequested_ = false;
     capturing_ = true;
@@ -227,10 +228,11 @@ bool AudioCaptureUnit::stopRequested() {
 // Blocking reads pace the thread at the device's rate; a stop is seen within one buffer.
 void AudioCaptureUnit::runDevice(void* handle, Callback callback, std::function<void()> endHandler) {
     auto* stream = static_cast<PaStream*>(handle);
+    const PortAudioLibrary& pa = PortAudioLibrary::opened();
     std::vector<std::int16_t> buffer(kFramesPerBuffer);
     bool failed = false;
     while (!stopRequested()) {
-        PaError status = Pa_ReadStream(stream, buffer.data(), kFramesPerBuffer);
+        PaError status = pa.readStream(stream, buffer.data(), kFramesPerBuffer);
         if (status != paNoError && status != paInputOverflowed) {
             failed = true; // the device went away
             break;
@@ -240,8 +242,8 @@ void AudioCaptureUnit::runDevice(void* handle, Callback callback, std::function<
         }
         callback(buffer.data(), buffer.size());
     }
-    Pa_StopStream(stream);
-    Pa_CloseStream(stream);
+    pa.stopStream(stream);
+    pa.closeStream(stream);
     capturing_ = false;
     if (failed && endHandler) {
         endHandler();

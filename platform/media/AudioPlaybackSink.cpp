@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/PortAudioLibrary.h"
 
-#include <portaudio.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -57,26 +57,26 @@ Result<std::shared_ptr<AudioPlaybackSink>> AudioPlaybackSink::deviceSink(const s
 }
 
 Status AudioPlaybackSink::openDeviceLocked(unsigned sampleRate) {
+    const PortAudioLibrary& pa = PortAudioLibrary::opened(); // sound_ keeps the sound system open
     PaStreamParameters output{};
     output.device = device_->index;
     output.channelCount = 1;
     output.sampleFormat = paInt16;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device_->index);
+    const PaDeviceInfo* info = pa.deviceInfo(device_->index);
     output.suggestedLatency = info ? info->defaultLowOutputLatency : 0;
     feed_ = std::make_shared<DeviceFeed>();
     PaStream* stream = nullptr;
-    PaError status = Pa_OpenStream(&stream, nullptr, &output, sampleRate, paFramesPerBufferUnspecified, paNoFlag,
+    PaError status = pa.openStream(&stream, nullptr, &output, sampleRate, paFramesPerBufferUnspecified, paNoFlag,
                                    &DeviceFeed::play, feed_.get());
     if (status == paNoError) {
-        status = Pa_StartStream(stream);
+        status = pa.startStream(stream);
         if (status != paNoError) {
-            Pa_CloseStream(stream);
+            pa.closeStream(stream);
         }
     }
     if (status != paNoError) {
         feed_.reset();
-        return SoundSystem::error(SoundSystem::StreamFailed,
-                                  "cannot play on \"" + device_->name + "\": " + Pa_GetErrorText(status));
+        return SoundSystem::error(SoundSystem::StreamFailed, "cannot play on \"" + device_->name + "\": " + pa.errorText(status));
     }
     stream_ = stream;
     return {};
@@ -84,8 +84,9 @@ Status AudioPlaybackSink::openDeviceLocked(unsigned sampleRate) {
 
 void AudioPlaybackSink::closeDeviceLocked() {
     if (stream_) {
-        Pa_AbortStream(static_cast<PaStream*>(stream_));
-        Pa_CloseStream(static_cast<PaStream*>(stream_));
+        const PortAudioLibrary& pa = PortAudioLibrary::opened();
+        pa.abortStream(static_cast<PaStream*>(stream_));
+        pa.closeStream(static_cast<PaStream*>(stream_));
         stream_ = nullptr;
     }
     feed_.reset();

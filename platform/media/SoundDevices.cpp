@@ -1,50 +1,32 @@
 #include "platform/media/SoundDevices.h"
 
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
-#include <portaudio.h>
-
-#include <mutex>
+#include "platform/media/PortAudioLibrary.h"
 
 namespace platform {
-namespace {
-
-void quietALSA(const char*, int, const char*, int, const char*, ...) {}
-void quietJACK(const char*) {}
-
-// The back ends print to standard error while PortAudio probes them; their diagnostics say
-// nothing the returned errors do not.
-void quietBackEnds() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        snd_lib_error_set_handler(quietALSA);
-        jack_set_error_function(quietJACK);
-        jack_set_info_function(quietJACK);
-    });
-}
-
-} // namespace
 
 Error SoundSystem::error(ErrorCode code, const std::string& description) { return Error(kErrorDomain, code, description); }
 
 Result<std::shared_ptr<SoundSystem>> SoundSystem::open() {
-    quietBackEnds();
-    PaError status = Pa_Initialize();
-    if (status != paNoError) return error(CannotOpen, std::string("cannot open the sound system: ") + Pa_GetErrorText(status));
+    auto portAudio = PortAudioLibrary::open();
+    if (!portAudio) return error(CannotOpen, "cannot open the sound system: " + portAudio.error().description);
+    PaError status = (*portAudio)->initialize();
+    if (status != paNoError)
+        return error(CannotOpen, std::string("cannot open the sound system: ") + (*portAudio)->errorText(status));
     return std::shared_ptr<SoundSystem>(new SoundSystem());
 }
 
-SoundSystem::~SoundSystem() { Pa_Terminate(); }
+SoundSystem::~SoundSystem() { PortAudioLibrary::opened().terminate(); }
 
 std::vector<SoundDevice> SoundSystem::devices() const {
     std::vector<SoundDevice> out;
-    const int count = Pa_GetDeviceCount();
-    const int defaultInput = Pa_GetDefaultInputDevice();
-    const int defaultOutput = Pa_GetDefaultOutputDevice();
+    const PortAudioLibrary& pa = PortAudioLibrary::opened();
+    const int count = pa.deviceCount();
+    const int defaultInput = pa.defaultInputDevice();
+    const int defaultOutput = pa.defaultOutputDevice();
     for (int i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        const PaDeviceInfo* info = pa.deviceInfo(i);
         if (!info) continue;
-        const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
+        const PaHostApiInfo* host = pa.hostApiInfo(info->hostApi);
         out.push_back(SoundDevice{i, info->name ? info->name : "", host && host->name ? host->name : "", info->maxInputChannels,
                                   info->maxOutputChannels, info->defaultSampleRate, i == defaultInput, i == defaultOutput});
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/media/LazyLibrary.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -39,12 +40,39 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
-// espeak-ng keeps one global engine, made once; callers hold synthesisMutex().
+// espeak-ng's calls: its library is opened by the first synthesis or voice listing.
+struct EspeakCalls {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&espeak_SetVoiceByProperties) setVoiceByProperties = nullptr;
+    decltype(&espeak_SetParameter) setParameter = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+    decltype(&espeak_ListVoices) listVoices = nullptr;
+};
+
+EspeakCalls& espeak() {
+    static EspeakCalls calls;
+    return calls;
+}
+
+// espeak-ng keeps one global engine, made once; callers hold synthesisMutex(). Without the
+// library (or one of its calls) there is no engine: no voices, and a synthesis is silent.
 int espeakEngineRate() {
     static const int rate = [] {
-        int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        static LazyLibrary library("libespeak-ng.so.1");
+        if (!library.open()) return 0;
+        EspeakCalls& c = espeak();
+        c.initialize = library.function<decltype(c.initialize)>("espeak_Initialize");
+        c.setSynthCallback = library.function<decltype(c.setSynthCallback)>("espeak_SetSynthCallback");
+        c.setVoiceByProperties = library.function<decltype(c.setVoiceByProperties)>("espeak_SetVoiceByProperties");
+        c.setParameter = library.function<decltype(c.setParameter)>("espeak_SetParameter");
+        c.synth = library.function<decltype(c.synth)>("espeak_Synth");
+        c.listVoices = library.function<decltype(c.listVoices)>("espeak_ListVoices");
+        if (!c.initialize || !c.setSynthCallback || !c.setVoiceByProperties || !c.setParameter || !c.synth || !c.listVoices)
+            return 0;
+        int r = c.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
         if (r > 0) {
-            espeak_SetSynthCallback(collectSamples);
+            c.setSynthCallback(collectSamples);
         }
         return r;
     }();
@@ -81,10 +109,10 @@ SynthesisOutput espeakVoiceSynthesis(const std::string& text, const std::string&
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         voice.languages = name.c_str();
-        espeak_SetVoiceByProperties(&voice);
+        espeak().setVoiceByProperties(&voice);
     }
-    espeak_SetParameter(espeakRATE, wordsPerMinute > 0 ? wordsPerMinute : espeakRATE_NORMAL, 0);
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &output);
+    espeak().setParameter(espeakRATE, wordsPerMinute > 0 ? wordsPerMinute : espeakRATE_NORMAL, 0);
+    espeak().synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &output);
     return output;
 }
 
@@ -119,7 +147,7 @@ std::vector<SpeechVoice> SpeechSynthesizer::speechVoices() {
     if (espeakEngineRate() <= 0) {
         return voices;
     }
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    const espeak_VOICE** list = espeak().listVoices(nullptr);
     for (std::size_t i = 0; list && list[i]; ++i) {
         // The languages field: a priority byte, then the language, repeated; the first is the voice's own.
         const char* languages = list[i]->languages;

@@ -1,8 +1,9 @@
 #include "platform/media/StreamPlayer.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
-#include "platform/media/GStreamerStreamPlayer.h"
+#include "platform/media/LazyLibrary.h"
 
 #include <algorithm>
 #include <mutex>
@@ -33,6 +34,45 @@ StreamPlayer::Maker testMaker() {
     return streamSettings().maker;
 }
 
+StreamPlayer::EngineMaker& installedEngine() {
+    static auto* maker = new StreamPlayer::EngineMaker; // read while statics go away
+    return *maker;
+}
+
+// Without the engine's library every stream fails, as one that cannot be decoded does.
+class UnavailableStreamPlayer final : public StreamPlayer {
+public:
+    static std::shared_ptr<StreamPlayer> make(const std::string& url, Error error) {
+        std::shared_ptr<UnavailableStreamPlayer> player(new UnavailableStreamPlayer(url));
+        std::weak_ptr<UnavailableStreamPlayer> weak = player;
+        DispatchQueue::main()->async([weak, error = std::move(error)] {
+            if (auto self = weak.lock()) self->setItemStatus(StreamItemStatus::Failed, error);
+        });
+        return player;
+    }
+    void play() override {}
+    void pause() override {}
+    double currentTime() const override { return 0; }
+    void seekToTime(double) override {}
+
+private:
+    explicit UnavailableStreamPlayer(const std::string& url) : StreamPlayer(url) {}
+};
+
+std::shared_ptr<StreamPlayer> engineStreamPlayer(const std::string& url, bool video) {
+    static LazyLibrary library(StreamPlayer::kEngineLibrary);
+    Status opened = library.open();
+    StreamPlayer::EngineMaker maker;
+    {
+        std::lock_guard lock(streamSettings().mutex);
+        maker = installedEngine();
+    }
+    if (maker) return maker(url, StreamOutput::current(), video);
+    return UnavailableStreamPlayer::make(
+        url, Error(StreamPlayer::kErrorDomain, StreamPlayer::kErrorUndecodable,
+                   opened ? std::string(StreamPlayer::kEngineLibrary) + " installs no engine" : opened.error().description));
+}
+
 } // namespace
 
 StreamOutput StreamOutput::current() {
@@ -47,12 +87,17 @@ void StreamOutput::setCurrent(StreamOutput output) {
 
 std::shared_ptr<StreamPlayer> StreamPlayer::playerWithURL(const std::string& url) {
     if (auto maker = testMaker()) return maker(url);
-    return GStreamerStreamPlayer::make(url, StreamOutput::current());
+    return engineStreamPlayer(url, false);
 }
 
 std::shared_ptr<StreamPlayer> StreamPlayer::videoPlayerWithURL(const std::string& url) {
     if (auto maker = testMaker()) return maker(url);
-    return GStreamerStreamPlayer::make(url, StreamOutput::current(), GStreamerStreamPlayer::Picture::Frames);
+    return engineStreamPlayer(url, true);
+}
+
+void StreamPlayer::installEngine(EngineMaker maker) {
+    std::lock_guard lock(streamSettings().mutex);
+    installedEngine() = std::move(maker);
 }
 
 void StreamPlayer::setMakerForTesting(Maker maker) {

@@ -85,6 +85,12 @@ public:
     static std::shared_ptr<StreamPlayer> videoPlayerWithURL(const std::string& url);
     // A test's engine; an empty maker restores GStreamer.
     static void setMakerForTesting(Maker maker);
+    // The GStreamer engine lives in a library of its own, which installs its maker as it loads;
+    // the first stream opens it, so a program that plays no stream does not map GStreamer.
+    using EngineMaker =
+        std::function<std::shared_ptr<StreamPlayer>(const std::string& url, const StreamOutput& output, bool video)>;
+    static void installEngine(EngineMaker maker);
+    static constexpr const char* kEngineLibrary = "libplatform_media_gstreamer.so";
 
     virtual ~StreamPlayer() = default;
     StreamPlayer(const StreamPlayer&) = delete;

@@ -1,7 +1,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/media/GStreamerStreamPlayer.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/media/gstreamer/GStreamerStreamPlayer.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>

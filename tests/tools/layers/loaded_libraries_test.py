@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""A program loads no library of the text and drawing stack (Pango, Cairo, fontconfig).
+"""A program loads no library of the text and drawing stack (Pango, Cairo, fontconfig), or none
+of those --forbid names.
 
-    loaded_libraries_test.py <program>... [--run=ARG]...
+    loaded_libraries_test.py <program>... [--run=ARG]... [--forbid=REGEX]
 
-Runs ldd on each program: the dynamic loader's full list, the libraries of the libraries
-included, is what the program maps at start-up before main runs. With --run, also runs each
-program with that argument and checks every library the loader mapped while it ran, the ones
-it opened itself included.
+Runs ldd on each program (or library): the dynamic loader's full list, the libraries of the
+libraries included, is what the program maps at start-up before main runs. With --run, also runs
+each program with that argument and checks every library the loader mapped while it ran, the
+ones it opened itself included.
 """
 
 import argparse
@@ -15,7 +16,7 @@ import re
 import subprocess
 import sys
 
-FORBIDDEN = re.compile(r"\b(libpango[^ /]*|libcairo[^ /]*|libfontconfig[^ /]*)")
+TEXT_STACK = r"\b(libpango[^ /]*|libcairo[^ /]*|libfontconfig[^ /]*)"
 # The loader's trace names each library once as it runs its initialiser.
 CALLING_INIT = re.compile(r"calling init: (\S+)")
 
@@ -33,21 +34,23 @@ def mapped_while_running(program, argument):
     return [m.group(1) for m in CALLING_INIT.finditer(run.stderr)]
 
 
-def forbidden(libraries):
-    return sorted({m.group(1) for lib in libraries for m in [FORBIDDEN.search(lib)] if m})
+def forbidden(libraries, pattern):
+    return sorted({m.group(0) for lib in libraries for m in [pattern.search(lib)] if m})
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("programs", nargs="+")
     parser.add_argument("--run", action="append", default=[], help="an argument to run each program with")
+    parser.add_argument("--forbid", default=TEXT_STACK, help="the libraries none may load (default: the text stack)")
     args = parser.parse_args(argv)
+    pattern = re.compile(args.forbid)
     failed = False
     for program in args.programs:
         checks = [("linked", linked(program))]
         checks += [(f"run with {a}", mapped_while_running(program, a)) for a in args.run]
         for what, libraries in checks:
-            found = forbidden(libraries)
+            found = forbidden(libraries, pattern)
             if found:
                 failed = True
                 print(f"{program} ({what}) loads {', '.join(found)}", file=sys.stderr)
@@ -55,7 +58,7 @@ def main(argv):
                 failed = True
                 print(f"{program} ({what}): no library seen; the check saw nothing", file=sys.stderr)
             else:
-                print(f"{program} ({what}): {len(libraries)} libraries, none of the text stack")
+                print(f"{program} ({what}): {len(libraries)} libraries, none forbidden")
     return 1 if failed else 0
 
 

@@ -1,4 +1,4 @@
-#include "platform/media/GStreamerStreamPlayer.h"
+#include "platform/media/gstreamer/GStreamerStreamPlayer.h"
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -255,6 +255,17 @@ private:
         }
     }
 };
+
+namespace {
+// The stream player's library opens this one for its first stream.
+[[maybe_unused]] const bool engineInstalled = [] {
+    StreamPlayer::installEngine([](const std::string& url, const StreamOutput& output, bool video) {
+        return GStreamerStreamPlayer::make(url, output,
+                                           video ? GStreamerStreamPlayer::Picture::Frames : GStreamerStreamPlayer::Picture::None);
+    });
+    return true;
+}();
+} // namespace
 
 std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output,
                                                                    Picture picture) {

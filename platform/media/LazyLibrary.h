@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+// A system library opened on its first use instead of linked, so that a program that never
+// plays, records or speaks maps neither it nor the libraries it needs at start. Kept open until
+// the process ends. Safe to use from any thread.
+class LazyLibrary {
+public:
+    explicit LazyLibrary(std::string fileName) : fileName_(std::move(fileName)) {}
+    LazyLibrary(const LazyLibrary&) = delete;
+    LazyLibrary& operator=(const LazyLibrary&) = delete;
+
+    // Opens it the first time asked; every later call gives the same answer.
+    [[nodiscard]] Status open();
+
+    // The named function of the library, once open() succeeded; nullptr when it has no such name.
+    template <typename Function>
+    Function function(const char* name) const {
+        return reinterpret_cast<Function>(address(name));
+    }
+
+private:
+    void* address(const char* name) const;
+
+    std::string fileName_;
+    std::once_flag once_;
+    void* handle_ = nullptr; // written once under once_
+    std::string failure_;
+};
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/media/PortAudioLibrary.h"
+
+#include "platform/media/LazyLibrary.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+
+#include <cassert>
+#include <type_traits>
+
+namespace platform {
+namespace {
+
+void quietALSA(const char*, int, const char*, int, const char*, ...) {}
+void quietJACK(const char*) {}
+
+// The back ends' libraries come with PortAudio's; one missing is no error, only not quieted.
+void quietBackEnds() {
+    static LazyLibrary alsa("libasound.so.2");
+    if (alsa.open())
+        if (auto setHandler = alsa.function<decltype(&snd_lib_error_set_handler)>("snd_lib_error_set_handler"))
+            setHandler(quietALSA);
+    static LazyLibrary jack("libjack.so.0");
+    if (jack.open()) {
+        if (auto setError = jack.function<decltype(&jack_set_error_function)>("jack_set_error_function")) setError(quietJACK);
+        if (auto setInfo = jack.function<decltype(&jack_set_info_function)>("jack_set_info_function")) setInfo(quietJACK);
+    }
+}
+
+struct Loaded {
+    PortAudioLibrary calls;
+    Status status;
+};
+
+Loaded load() {
+    static LazyLibrary library("libportaudio.so.2");
+    Loaded loaded;
+    loaded.status = library.open();
+    if (!loaded.status) return loaded;
+    PortAudioLibrary& c = loaded.calls;
+    bool complete = true;
+    auto bind = [&](auto& call, const char* name) {
+        call = library.function<std::remove_reference_t<decltype(call)>>(name);
+        complete = complete && call;
+    };
+    bind(c.initialize, "Pa_Initialize");
+    bind(c.terminate, "Pa_Terminate");
+    bind(c.errorText, "Pa_GetErrorText");
+    bind(c.deviceCount, "Pa_GetDeviceCount");
+    bind(c.defaultInputDevice, "Pa_GetDefaultInputDevice");
+    bind(c.defaultOutputDevice, "Pa_GetDefaultOutputDevice");
+    bind(c.deviceInfo, "Pa_GetDeviceInfo");
+    bind(c.hostApiInfo, "Pa_GetHostApiInfo");
+    bind(c.openStream, "Pa_OpenStream");
+    bind(c.startStream, "Pa_StartStream");
+    bind(c.stopStream, "Pa_StopStream");
+    bind(c.abortStream, "Pa_AbortStream");
+    bind(c.closeStream, "Pa_CloseStream");
+    bind(c.readStream, "Pa_ReadStream");
+    if (!complete) {
+        loaded.status = Error("LazyLibraryErrorDomain", 2, "libportaudio.so.2 lacks a call the sound system uses");
+        return loaded;
+    }
+    quietBackEnds();
+    return loaded;
+}
+
+const Loaded& loadedOnce() {
+    static const Loaded loaded = load(); // made once, whichever thread asks first
+    return loaded;
+}
+
+} // namespace
+
+Result<const PortAudioLibrary*> PortAudioLibrary::open() {
+    const Loaded& loaded = loadedOnce();
+    if (!loaded.status) return loaded.status.error();
+    return &loaded.calls;
+}
+
+const PortAudioLibrary& PortAudioLibrary::opened() {
+    const Loaded& loaded = loadedOnce();
+    assert(loaded.status);
+    return loaded.calls;
+}
+
+} // namespace platform
