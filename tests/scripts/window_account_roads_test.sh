@@ -72,9 +72,12 @@ if to_join first && join "Dana Reed" dana@example.com harbour-lights-9; then
 fi
 window_close
 
-# sign_in_within_3s WHAT: from the sign-in form, alice's e-mail and password and Sign in; signed in
-# within 3 s, with no alert left over from the road before.
-sign_in_within_3s() {
+# sign_in_quickly WHAT: from the sign-in form, alice's e-mail and password and Sign in; signed in
+# within 3 s (three times that under a sanitizer, which runs the program several times slower, as
+# $within stretches), with no alert left over from the road before.
+quick=3
+[ "$within" -gt 10 ] && quick=9
+sign_in_quickly() {
   window_until "$within" sign_in_form_in || { fail "$1: the sign-in form is not drawn"; return; }
   window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/sign-in-after-${1// /-}.png"
   # The field holds the address last signed in with: replaced, as a user selects it all and types.
@@ -83,8 +86,8 @@ sign_in_within_3s() {
   window_mark
   started=$SECONDS
   window_click 187 332
-  if window_until 10 signed_in_as alice@example.com; then
-    [ $((SECONDS - started)) -le 3 ] || fail "sign in after $1: took $((SECONDS - started)) s"
+  if window_until "$within" signed_in_as alice@example.com; then
+    [ $((SECONDS - started)) -le "$quick" ] || fail "sign in after $1: took $((SECONDS - started)) s"
   else
     fail "sign in after $1: not signed in"
   fi
@@ -101,7 +104,7 @@ if to_join later && join "Alice" alice@example.com listen-closely; then
   window_until "$within" refused_shown || fail "join: no word that the e-mail has an account"
   window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/refused.png"
   window_click 22 42
-  sign_in_within_3s "a failed Join"
+  sign_in_quickly "a failed Join"
 fi
 window_close
 
@@ -117,7 +120,7 @@ for way in back edit; do
       window_until "$within" join_form_in || fail "abandoned join: Edit did not return to the form"
     fi
     window_click 22 42
-    sign_in_within_3s "a Join left by $way"
+    sign_in_quickly "a Join left by $way"
   fi
   window_close
   printf 'harbour-lights-9\n' | on account login bo@example.com --password-stdin >/dev/null 2>&1 &&
