@@ -32,12 +32,16 @@ AttributesPtr titleAttributesFor(const VQUCardTitleConfiguration* configuration)
 }
 
 // The class's subtitle attributes with the card's subtitle line limits.
-AttributesPtr subtitleAttributesFor(const VQUCardTitleConfiguration* configuration) {
-    AttributesPtr base = VQUTitleSubtitleCardRow::classSubtitleAttributes();
+Attributes subtitleAttributesValueFor(const VQUCardTitleConfiguration* configuration) {
+    const AttributesPtr& base = VQUTitleSubtitleCardRow::classSubtitleAttributes();
     const unsigned minLines = configuration ? unsigned(configuration->minSubtitleLines()) : 0;
     const long maxLines = configuration ? long(configuration->maxSubtitleLines()) : 0;
-    return std::make_shared<Attributes>(base->labelFont(), base->labelInsets(), minLines, maxLines, base->shrinkToTextHeight(),
-                                        base->gapFromPreviousLabel());
+    return Attributes(base->labelFont(), base->labelInsets(), minLines, maxLines, base->shrinkToTextHeight(),
+                      base->gapFromPreviousLabel());
+}
+
+AttributesPtr subtitleAttributesFor(const VQUCardTitleConfiguration* configuration) {
+    return std::make_shared<Attributes>(subtitleAttributesValueFor(configuration));
 }
 
 std::shared_ptr<VQUCardTableCell> dequeueCardCell(TableView& table, const std::string& identifier) {
@@ -82,22 +86,23 @@ double measuredTitleHeight(VQUCardTitleRowHeightCache& cache, const std::optiona
                            const std::optional<std::string>& subtitleText, const VQUCardTitleConfiguration* configuration,
                            double rowWidth) {
     const AttributesPtr& titleAttributes = VQUTitleSubtitleCardRow::classTitleAttributes();
-    const AttributesPtr subtitleAttributes = subtitleAttributesFor(configuration);
+    // Shared only when measured: a known title costs no allocation.
+    Attributes subtitleAttributes = subtitleAttributesValueFor(configuration);
     const platform::View* accessory = configuration ? configuration->accessoryView().get() : nullptr;
     VQUCardTitleRowHeightCache::Key key;
     key.title = titleText.value_or("");
     key.subtitle = subtitleText.value_or("");
     key.titleFont = titleAttributes->labelFont();
-    key.subtitleFont = subtitleAttributes->labelFont();
-    key.minSubtitleLines = long(subtitleAttributes->minNumberOfLines());
-    key.maxSubtitleLines = subtitleAttributes->maxNumberOfLines();
+    key.subtitleFont = subtitleAttributes.labelFont();
+    key.minSubtitleLines = long(subtitleAttributes.minNumberOfLines());
+    key.maxSubtitleLines = subtitleAttributes.maxNumberOfLines();
     key.rowWidth = rowWidth;
     key.accessoryWidth = accessory ? accessory->frame().width() : -1;
     if (auto known = cache.heightForKey(key)) return *known;
     const double height = VQUImageTitleSubtitleAccessoryViewCardRow::rowHeightWithTitleText(
-        titleText, subtitleText, titleAttributes, subtitleAttributes, rowWidth, Size{0, 0},
-        VQUTitleSubtitleCardRow::classHorizontalSpacing(), VQUTitleSubtitleCardRow::classTextElementVerticalPadding(), accessory,
-        VQUTitleSubtitleCardRow::classCardRowElementsOrder());
+        titleText, subtitleText, titleAttributes, std::make_shared<Attributes>(std::move(subtitleAttributes)), rowWidth,
+        Size{0, 0}, VQUTitleSubtitleCardRow::classHorizontalSpacing(), VQUTitleSubtitleCardRow::classTextElementVerticalPadding(),
+        accessory, VQUTitleSubtitleCardRow::classCardRowElementsOrder());
     cache.setHeightForKey(key, height);
     return height;
 }
