@@ -8,7 +8,8 @@
 # player within 2 s; its "…" menu closes by the back key, leaving the player, and its Favorite
 # bookmarks the track; its queue lists the track and its repeat button turns the play mode from
 # off to all, one and off again; its lyrics panel shows the song's lines and nothing under them, and
-# a tap on them opens the lyrics page; the menu's Share opens the track's share sheet.
+# a tap on them opens the lyrics page; the menu's Share opens the track's share sheet; its close
+# button closes it; the song's players closed, the program idles.
 # Skipped without Xvfb.
 # window_players_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -225,11 +226,16 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   window_click 354 41
   window_until "$within" more_menu && window_step 330 105
   window_road "the player's Share" 'screen presented: CustomShareSheetViewController'
-  # The sheet closed, the mini player opens the player again; a tap on its lyrics opens the lyrics page.
+  # The sheet closed, the mini player opens the player again, whose close button closes it; opened
+  # once more, a tap on its lyrics opens the lyrics page.
   window_key Escape
   window_until "$within" track_page_uncovered || fail "the share sheet does not close"
   window_step 300 545
   window_road "the full-screen player again" 'screen presented: VarnelloPlayerFullScreenViewController'
+  window_until "$within" player_face && window_click 22 41
+  window_until "$within" track_page_uncovered || fail "the player's close button does not close it"
+  window_step 300 545
+  window_road "the full-screen player once more" 'screen presented: VarnelloPlayerFullScreenViewController'
   window_until "$within" lyrics_shown && window_step 187 585
   window_road "the player's lyrics" 'screen pushed: VQULyricsViewController'
   # The song over and its player closed, once the page has come in and the window stands still,
