@@ -1,9 +1,9 @@
 # The application in a window under a virtual X display, for end-to-end scripts (source it after
 # checks.sh). Every wait is for a condition, with a time limit.
 #   window_display                  starts Xvfb and exports DISPLAY; exits 77 (skipped) without Xvfb
-#   window_service SERVICE          starts the local service (answering once it has heard enough, as
-#                                   the real one does): $window_service_port; and $within, the
-#                                   seconds a step may take (longer under a sanitizer)
+#   window_service SERVICE [OPTION...]  starts the local service (answering once it has heard
+#                                   enough, as the real one does) with the options: $window_service_port;
+#                                   and $within, the seconds a step may take (longer under a sanitizer)
 #   window_account_session SERVICE  both, for roads that sign in: the credential store is then the
 #                                   user-only file, not a keyring on a session bus
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
@@ -82,7 +82,7 @@ window_display() {
 }
 
 window_service() {
-  "$1" --port 0 --answer-timing early >"$window_folder/service.log" 2>&1 &
+  "$1" --port 0 --answer-timing early "${@:2}" >"$window_folder/service.log" 2>&1 &
   window_service_pid=$!
   window_service_port=$(service_port "$window_folder/service.log") || { echo "FAIL: the service did not start"; exit 1; }
   # A sanitized program runs several times slower: its waits stretch by as much.

@@ -267,9 +267,13 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
     if (!session.sendText(partial(audio, true))) return;
     // The application asks through its facade, which takes the JSON answer and then the XML one;
     // its queries carry its page context and get a page document, whose commands show the answer.
-    const bool page = options.answer == "json" && info->contains("StoredGlobalPagesToMatch");
+    // add-to-playlist answers such a query with the command that adds the song on screen to the playlist.
+    const bool addToPlaylist = options.answer == "add-to-playlist";
+    const bool page = (options.answer == "json" || addToPlaylist) && info->contains("StoredGlobalPagesToMatch");
     const bool xml = options.answer == "xml" || page;
-    const std::string document = fixture(page ? "quillo/voice-page-answer.xml" : "quillo/voice-answer.xml");
+    const std::string document = fixture(!page           ? "quillo/voice-answer.xml"
+                                         : addToPlaylist ? "quillo/add-to-playlist-answer.xml"
+                                                         : "quillo/voice-page-answer.xml");
     const bool sent = xml && !noFrames ? session.sendText(fixture("voice/answer.json")) && session.sendText(document)
                                        : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
     if (sent) (void)session.close(1000, "");
