@@ -40,7 +40,10 @@ std::string withoutUserInfo(const std::string& text) {
 }
 
 // User information needs an '@', a secret parameter a '?', '&' or ';' before it.
-bool mayHoldSecret(const std::string& text) { return text.find_first_of("@?&;") != std::string::npos; }
+// (Every logged parameter passes here: one pass over the text, not a search of the set per character.)
+bool mayHoldSecret(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '@' || c == '?' || c == '&' || c == ';'; });
+}
 } // namespace
 
 std::string VQDLogRedaction::redactedText(const std::string& text) {

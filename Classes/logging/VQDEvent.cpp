@@ -36,14 +36,17 @@ std::shared_ptr<VQDEvent> VQDEvent::insertEventWithName(const std::string& name,
     return event;
 }
 
-void VQDEvent::countEvent(platform::Date date, VQDSession& session, VQDLog& log) {
-    if (!session.sessionOldestEventDate()) session.setSessionOldestEventDate(date);
-    session.setSessionEndDate(date);
+void VQDEvent::countEvent(platform::Date date, VQDSession& session, VQDLog& log) { countEvents(1, date, date, session, log); }
+
+void VQDEvent::countEvents(std::int32_t count, platform::Date first, platform::Date last, VQDSession& session, VQDLog& log) {
+    if (count <= 0) return;
+    if (!session.sessionOldestEventDate()) session.setSessionOldestEventDate(first);
+    session.setSessionEndDate(last);
     auto begin = session.sessionBeginDate();
-    if (!begin || *begin == platform::Date::distantPast()) session.setSessionBeginDate(date);
-    session.setSessionEventCountValue(session.sessionEventCountValue() + 1);
-    log.setLogEventCountValue(log.logEventCountValue() + 1);
-    log.setLogEventIndexValue(log.logEventIndexValue() + 1);
+    if (!begin || *begin == platform::Date::distantPast()) session.setSessionBeginDate(first);
+    session.setSessionEventCountValue(session.sessionEventCountValue() + count);
+    log.setLogEventCountValue(log.logEventCountValue() + count);
+    log.setLogEventIndexValue(log.logEventIndexValue() + count);
 }
 
 std::string VQDEvent::loggingStringForObject(const platform::Value& value) {

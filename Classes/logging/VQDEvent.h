@@ -25,6 +25,8 @@ public:
                                                          const std::shared_ptr<VQDSession>& session);
     // Moves the session's dates and the counters on for an event stored at `date`.
     static void countEvent(platform::Date date, VQDSession& session, VQDLog& log);
+    // The same for `count` events stored one after another, the first at `first`, the last at `last`.
+    static void countEvents(std::int32_t count, platform::Date first, platform::Date last, VQDSession& session, VQDLog& log);
     // The text stored for a parameter value: texts as they are, numbers in decimal, dates in
     // UTC ISO form, "<null>", data in Base64, lists as "[a,b]", anything else "".
     static std::string loggingStringForObject(const platform::Value& value);

@@ -161,6 +161,7 @@ void VQDLogStore::performEventInsertion(Operation insert) {
         if (!context || !self->enabled_) return;
         context->performAndWait([&] {
             for (const auto& insert : inserts) insert(*context);
+            self->countAppended();
         });
     });
 }
@@ -178,8 +179,10 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
     auto log = session->sessionLog();
     auto coordinator = context.persistentStoreCoordinator();
     if (!log || !coordinator) return;
+    if (uncounted_.count && (uncounted_.session != session || uncounted_.log != log)) countAppended();
     // A session not saved yet has no row to refer to: its events go in as objects.
     if (session->objectID().isTemporaryID()) {
+        countAppended();
         (void)VQDEvent::insertEventWithName(name, group, level, date, parameters, session);
         return;
     }
@@ -193,9 +196,17 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
             return rows->write(store, *events, *parameters);
         });
     }
-    rows->add({name, group, level, date, log->logEventIndexValue(), session->sessionIDValue(), session->objectID().primaryKey,
-               std::move(parameters)});
-    VQDEvent::countEvent(date, *session, *log);
+    rows->add({name, group, level, date, log->logEventIndexValue() + uncounted_.count, session->sessionIDValue(),
+               session->objectID().primaryKey, std::move(parameters)});
+    if (!uncounted_.count) uncounted_ = {session, log, 0, date, date};
+    ++uncounted_.count;
+    uncounted_.last = date;
+}
+
+void VQDLogStore::countAppended() {
+    if (!uncounted_.count) return;
+    VQDEvent::countEvents(uncounted_.count, uncounted_.first, uncounted_.last, *uncounted_.session, *uncounted_.log);
+    uncounted_ = {};
 }
 
 std::shared_ptr<VQDEventRows::KeyFloor> VQDLogStore::keyFloorInContext(platform::ManagedObjectContext& context) {

@@ -77,7 +77,8 @@ public:
     // The context's log object, kept between events; on the store's queue only.
     std::shared_ptr<VQDLog> logInContext(platform::ManagedObjectContext& context);
     // Stores a logged event in the current session as `VQDEvent::insertEventWithName` would,
-    // written as rows at the context's next save; on the store's queue only.
+    // written as rows at the context's next save; on the store's queue only. Inside an insertion
+    // batch the session and log count the batch's events once, at its end.
     void appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
                      const std::string& level, platform::Date date, std::vector<std::pair<std::string, std::string>> parameters,
                      const std::shared_ptr<VQDSession>& session);
@@ -93,6 +94,8 @@ private:
     // Row numbers handed out in this context; a new context starts afresh.
     std::shared_ptr<VQDEventRows::KeyFloor> keyFloorInContext(platform::ManagedObjectContext& context);
     void endSession(VQDLog& log, VQDSession& session, bool endOnly);
+    // Store queue: counts the appended events into their session and log.
+    void countAppended();
 
     platform::SequenceChecker mainThread_;
     std::shared_ptr<platform::DispatchQueue> cdQueue_;
@@ -107,6 +110,14 @@ private:
     std::weak_ptr<VQDEventRows> openRows_; // held by the context's pending write until a save takes it
     const platform::ManagedObjectContext* openRowsContext_ = nullptr;
     std::shared_ptr<VQDEventRows::KeyFloor> keyFloor_; // of openRowsContext_
+    // Events appended in the running insertion batch and not yet counted by their session and log.
+    struct Uncounted {
+        std::shared_ptr<VQDSession> session;
+        std::shared_ptr<VQDLog> log;
+        std::int32_t count = 0;
+        platform::Date first, last;
+    };
+    Uncounted uncounted_;
     std::mutex batchMutex_;
     std::shared_ptr<std::vector<Operation>> openBatch_; // inserts not yet taken by their operation
 };

@@ -66,6 +66,30 @@ TEST_F(LogStoreTest, ParametersAreStoredAsTextsWithEmptyItemTypeAndCardNameNamed
                                                    {"destination", "https://shop.example/?token=redacted"}}));
 }
 
+// Events handed in together are stored as one batch: each keeps its own number, in order, and the
+// session counts every one, in that batch and the next.
+TEST_F(LogStoreTest, ABurstOfEventsIsNumberedAndCountedInOrder) {
+    newSession();
+    ASSERT_EQ(events().size(), 1u); // saved: the session has its row, and events go in as rows
+    constexpr int kBurst = 200;
+    for (int i = 0; i < kBurst; ++i) LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", {}, std::to_string(i));
+    LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", {}, "after");
+    auto stored = events();
+    ASSERT_EQ(stored.size(), kBurst + 2u);
+    for (int i = 0; i <= kBurst + 1; ++i) {
+        EXPECT_EQ(stored[i].seq, i);
+        if (i > 0) {
+            EXPECT_EQ(stored[i].params["itemID"], i <= kBurst ? std::to_string(i - 1) : "after");
+        }
+    }
+    auto current = sessions().back();
+    EXPECT_TRUE(current.current);
+    EXPECT_EQ(current.eventCount, kBurst + 2);
+    LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", {}, "last");
+    EXPECT_EQ(events().back().seq, kBurst + 2);
+    EXPECT_EQ(sessions().back().eventCount, kBurst + 3);
+}
+
 TEST_F(LogStoreTest, LevelFilter) {
     struct Case {
         const char* what;
