@@ -72,34 +72,52 @@ void VQFURLBuilder::setURL(const std::string& url) {
 
 std::optional<std::string> VQFURLBuilder::URL() const {
     if (scheme_.empty() || host_.empty()) return std::nullopt;
-    std::string out = scheme_ + ":";
+    std::string out = scheme_;
+    out += ':';
     if (usesSchemeSeparators_) out += "//";
     if (user_) {
         out += stringByURLEncoding(*user_);
-        if (password_) out += ":" + stringByURLEncoding(*password_);
+        if (password_) {
+            out += ':';
+            out += stringByURLEncoding(*password_);
+        }
         out += "@";
     }
     out += stringByURLEncoding(host_);
-    if (port_) out += ":" + std::to_string(*port_);
+    if (port_) {
+        out += ':';
+        out += std::to_string(*port_);
+    }
     if (path_) {
         std::size_t start = 0;
         while (start <= path_->size()) {
             std::size_t slash = path_->find('/', start);
             std::string component = path_->substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            if (!component.empty()) out += "/" + stringByURLEncoding(component);
+            if (!component.empty()) {
+                out += '/';
+                out += stringByURLEncoding(component);
+            }
             if (slash == std::string::npos) break;
             start = slash + 1;
         }
     }
     if (hasTrailingPathSeparator_) out += "/";
     if (!queryValues_.empty()) {
-        std::string query;
+        // Appended piece by piece: GCC's -O3 misreads "a" + b + ... here as overlapping copies.
+        char separator = '?';
         for (const auto& [key, values] : queryValues_)
-            for (const auto& value : values)
-                query += (query.empty() ? "" : "&") + stringByURLEncoding(key) + "=" + stringByURLEncoding(value);
-        out += "?" + query;
+            for (const auto& value : values) {
+                out += separator;
+                out += stringByURLEncoding(key);
+                out += '=';
+                out += stringByURLEncoding(value);
+                separator = '&';
+            }
     }
-    if (fragment_) out += "#" + *fragment_;
+    if (fragment_) {
+        out += '#';
+        out += *fragment_;
+    }
     if (!VQFURLParts::parse(out)) return std::nullopt;
     return out;
 }
