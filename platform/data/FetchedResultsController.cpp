@@ -1,4 +1,5 @@
 #include "platform/data/FetchedResultsController.h"
+#include "platform/data/PersistentStore.h"
 
 #include <algorithm>
 #include <limits>
@@ -231,24 +232,22 @@ void FetchedResultsController::placeAmongRows(std::size_t offset, std::size_t co
         }
 }
 
-// The row of one saved object: the rows sorting before it are counted, read from the sort
-// keys' index the other way; none when it is not among the results or cannot be counted.
-std::optional<std::size_t> FetchedResultsController::rowOfSaved(const std::string& uri, bool& counted) {
-    counted = false;
+// The row of one saved object, none when it is not among the results: the rows sorting before
+// it are counted, read from the sort keys' index the other way. Fails where they cannot be.
+Result<std::optional<std::size_t>> FetchedResultsController::rowOfSaved(const std::string& uri) {
     auto id = ManagedObjectID::fromURIRepresentation(uri);
     auto object = id ? context_->objectWithID(*id) : nullptr;
-    if (!object) return std::nullopt;
+    if (!object) return Error(NSCocoaErrorDomain, NSCoreDataError, "No object at " + uri);
     FetchRequest before(request_.entityName);
     before.predicate = request_.predicate;
     for (const auto& sort : request_.sortDescriptors) before.sortDescriptors.push_back({sort.key, !sort.ascending});
     before.fetchAfterPrimaryKey = id->primaryKey;
     auto rows = context_->countForFetchRequest(before);
-    if (!rows) return std::nullopt;
-    counted = true;
-    if (request_.predicate && !request_.predicate->evaluate([&](const std::string& key) { return object->valueForKey(key); }))
-        return std::nullopt;
-    if (*rows >= results_.total()) return std::nullopt;
-    return *rows;
+    if (!rows) return rows.error();
+    const bool matches =
+        !request_.predicate || request_.predicate->evaluate([&](const std::string& key) { return object->valueForKey(key); });
+    if (!matches || *rows >= results_.total()) return std::optional<std::size_t>();
+    return std::optional<std::size_t>(*rows);
 }
 
 // Where the rows read before and the saved objects stand now. A save moves an unchanged row by
@@ -288,12 +287,13 @@ FetchedResultsController::Positions FetchedResultsController::windowPositions(co
             it = wanted.erase(it);
             continue;
         }
-        bool counted = false;
-        if (auto row = rowOfSaved(*it->second, counted)) positions[*it->second] = pathOfRow(results_, *row);
-        if (!counted)
+        auto row = rowOfSaved(*it->second);
+        if (!row) {
             placed = false;
-        else
-            it = wanted.erase(it);
+            break;
+        }
+        if (*row) positions[*it->second] = pathOfRow(results_, **row);
+        it = wanted.erase(it);
     }
     if (!placed) placeAmongRows(0, total, wanted, positions);
     return positions;

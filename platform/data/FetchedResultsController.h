@@ -129,7 +129,7 @@ private:
                               const std::set<std::string>& gone);
     void placeAmongRows(std::size_t offset, std::size_t count, std::map<std::int64_t, const std::string*>& wanted,
                         Positions& positions);
-    std::optional<std::size_t> rowOfSaved(const std::string& uri, bool& counted);
+    [[nodiscard]] Result<std::optional<std::size_t>> rowOfSaved(const std::string& uri);
     void reportChanges(const Results& before, const Dictionary& userInfo);
     // Turns the kept rows back into faults, so a window's memory stays a few batches.
     void releaseBatches(Results& results);
