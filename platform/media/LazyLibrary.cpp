@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 namespace platform {
 
 Status LazyLibrary::open() {
@@ -14,6 +16,12 @@ Status LazyLibrary::open() {
     });
     if (handle_) return Status::success();
     return Error("LazyLibraryErrorDomain", 1, failure_);
+}
+
+std::string LazyLibrary::besideThisLibrary(const char* fileName) {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LazyLibrary::besideThisLibrary), &info) == 0 || !info.dli_fname) return fileName;
+    return (std::filesystem::path(info.dli_fname).parent_path() / fileName).string();
 }
 
 void* LazyLibrary::address(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }

@@ -12,7 +12,11 @@ namespace platform {
 // the process ends. Safe to use from any thread.
 class LazyLibrary {
 public:
+    // A system library by its name, found where the loader looks.
     explicit LazyLibrary(std::string fileName) : fileName_(std::move(fileName)) {}
+    // One of ours, by the path of the folder that holds this library: a sanitizer's own dlopen
+    // would look for a bare name on its runpath, not ours.
+    static std::string besideThisLibrary(const char* fileName);
     LazyLibrary(const LazyLibrary&) = delete;
     LazyLibrary& operator=(const LazyLibrary&) = delete;
 

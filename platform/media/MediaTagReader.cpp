@@ -25,7 +25,7 @@ void MediaTagReader::install(Reader reader) {
 }
 
 bool MediaTagReader::read(const std::filesystem::path& file, MediaItem& item) {
-    static LazyLibrary library(kLibrary);
+    static LazyLibrary library(LazyLibrary::besideThisLibrary(kLibrary));
     if (!library.open()) return false;
     Reader reader;
     {

@@ -60,7 +60,7 @@ private:
 };
 
 std::shared_ptr<StreamPlayer> engineStreamPlayer(const std::string& url, bool video) {
-    static LazyLibrary library(StreamPlayer::kEngineLibrary);
+    static LazyLibrary library(LazyLibrary::besideThisLibrary(StreamPlayer::kEngineLibrary));
     Status opened = library.open();
     StreamPlayer::EngineMaker maker;
     {
