@@ -278,7 +278,10 @@ void VQPlayerWaveView::setWaveAmplitudeForFloatyPlayer() {
 }
 
 void VQPlayerWaveView::handleWaveAmplitude() {
-    if (isShowingFullscreenPlayer())
+    // Paused waves stay flat through a layout: only the size they will rise to changes.
+    if (paused_)
+        gFullscreen = isShowingFullscreenPlayer();
+    else if (isShowingFullscreenPlayer())
         setWaveAmplitudeForFullscreenPlayer();
     else
         setWaveAmplitudeForFloatyPlayer();
@@ -302,7 +305,12 @@ void VQPlayerWaveView::startAnimating() {
     animateLayerB();
     animateLayerC();
     RunLoop::main().schedule(
-        0.4, [this] { increaseWaveAmplitude(); }, 0, this);
+        0.4,
+        [this] {
+            paused_ = false;
+            increaseWaveAmplitude();
+        },
+        0, this);
 }
 
 void VQPlayerWaveView::stopAnimating() {
@@ -311,9 +319,17 @@ void VQPlayerWaveView::stopAnimating() {
     for (Slide& slide : slides_) slide.parked = false;
 }
 
-void VQPlayerWaveView::pauseAnimating() { decreaseWaveAmplitude(); }
+void VQPlayerWaveView::pauseAnimating() { setPaused(true); }
 
-void VQPlayerWaveView::resumeAnimating() { increaseWaveAmplitude(); }
+void VQPlayerWaveView::resumeAnimating() { setPaused(false); }
+
+void VQPlayerWaveView::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        decreaseWaveAmplitude();
+    else
+        increaseWaveAmplitude();
+}
 
 namespace {
 [[maybe_unused]] const bool kVQPlayerWaveViewResetRegistered = platform::ResetRegistry::add(&VQPlayerWaveView::resetForTesting);

@@ -71,6 +71,7 @@ private:
     void initDurations();
     void animateLayer(std::size_t index, bool standardDirection);
     void slideBand(std::size_t index);
+    void setPaused(bool paused);
     void animateLayerA();
     void animateLayerB();
     void animateLayerC();
@@ -93,5 +94,7 @@ private:
     };
     std::vector<Slide> slides_;
     bool isAnimating_ = false;
+    // Paused and not resumed since: a layout keeps the waves flat.
+    bool paused_ = false;
     std::vector<platform::ScopedObserver> observers_;
 };

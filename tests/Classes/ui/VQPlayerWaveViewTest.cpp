@@ -169,6 +169,13 @@ TEST_F(VQPlayerWaveViewTest, PausedBandsStandOnceFlatAndSlideAgainAsTheyRise) {
     environment.advance(5);
     EXPECT_EQ(slides(), 0u);
     EXPECT_TRUE(view->isAnimating());
+    // A layout of the paused view (the floating player moved, the full-screen player closed)
+    // leaves them flat and standing.
+    const BezierPath flat = *layers[0]->path();
+    view->setFrame({0, 0, 200, 60});
+    environment.advance(5);
+    EXPECT_EQ(slides(), 0u);
+    EXPECT_EQ(*layers[0]->path(), flat);
 
     // Rising again, they slide at once and go on sliding.
     view->resumeAnimating();
