@@ -94,15 +94,15 @@ void RunLoop::finish() {
         finished_ = true;
         changes_.fetch_add(1, std::memory_order_release);
         cv_.notify_all();
-        // What is still set never runs: it goes now, since a task holding something that holds
-        // this loop (a connection waiting to report) would otherwise keep both for ever.
+        // What is still set never runs. It is parked as cancelAll parks: a task holding something
+        // that holds this loop (a connection waiting to report) would otherwise leave the two in a
+        // cycle nothing reaches, and a task that would have broken another cycle keeps it reachable.
         dropped.swap(items_);
         awakeUntil_ = 0;
         // The task that finishes it runs to its end, then the loop leaves.
         if (!isCurrent()) cv_.wait(lock, [this] { return running_ == 0; });
     }
-    for (auto& [key, item] : dropped)
-        if (item.timer) item.timer->cancelled_ = true;
+    park(std::move(dropped));
 }
 
 RunLoop& RunLoop::current() { return *currentLoop(); }
@@ -187,6 +187,12 @@ std::size_t RunLoop::cancelAll() {
         dropped.swap(items_);
         awakeUntil_ = 0; // what it waited for awake went with the dropped work
     }
+    const std::size_t count = dropped.size();
+    park(std::move(dropped));
+    return count;
+}
+
+void RunLoop::park(std::map<Key, Item> dropped) {
     for (auto& [key, item] : dropped)
         if (item.timer) item.timer->cancelled_ = true;
     // Kept, never run, to the end of the process: a dropped task may hold the only link that
@@ -195,7 +201,6 @@ std::size_t RunLoop::cancelAll() {
     static std::mutex parkedMutex;
     std::lock_guard lock(parkedMutex);
     for (auto& [key, item] : dropped) parked->push_back(std::move(item.task));
-    return dropped.size();
 }
 
 bool RunLoop::runOne(double now) {

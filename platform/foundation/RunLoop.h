@@ -107,6 +107,8 @@ private:
     // idle. Off the loop's thread this waits for the task running now, if any.
     void finish();
     std::shared_ptr<Timer> insert(double deadline, Item item);
+    // Cancels their timers and keeps their tasks, never run, for the rest of the process.
+    static void park(std::map<Key, Item> dropped);
     bool runOne(double now);
     void waitAwake(std::unique_lock<std::mutex>& lock, const Clock& clock, double until);
     void erase(const Key& key);

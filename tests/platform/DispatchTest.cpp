@@ -399,23 +399,23 @@ TEST(Dispatch, ALoopKeptPastItsQueueIsIdleAndLetsGoWhatIsPostedToIt) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST(Dispatch, ALoopKeptPastItsThreadIsIdleAndLetsGoWhatWasLeftOnIt) {
+TEST(Dispatch, ALoopKeptPastItsThreadIsIdleAndNeverRunsWhatWasLeftOnIt) {
     TestEnvironment env;
     std::shared_ptr<RunLoop> kept;
-    std::weak_ptr<std::shared_ptr<RunLoop>> holder;
+    std::atomic<int> leftRan{0};
+    std::shared_ptr<Timer> left;
     {
         RunLoopThread thread("test.thread");
         kept = thread.sharedRunLoop();
-        // A task left set when the thread goes, holding what holds the loop (as a connection
-        // waiting to report does), must not keep itself and the loop alive.
-        auto holdsTheLoop = std::make_shared<std::shared_ptr<RunLoop>>(thread.sharedRunLoop());
-        holder = holdsTheLoop;
-        thread.runLoop().schedule(1000, [holdsTheLoop = std::move(holdsTheLoop)] {});
+        left = thread.runLoop().schedule(0.5, [&] { ++leftRan; });
     }
-    EXPECT_TRUE(holder.expired());
+    EXPECT_FALSE(left->isValid());
+    EXPECT_FALSE(kept->nextDeadline());
     std::atomic<int> ran{0};
     kept->perform([&] { ++ran; });
     EXPECT_TRUE(kept->isIdle());
     EXPECT_TRUE(env.drain(1));
+    env.advance(1);
     EXPECT_EQ(ran, 0);
+    EXPECT_EQ(leftRan, 0);
 }
