@@ -15,7 +15,7 @@ Status LazyLibrary::open() {
         }
     });
     if (handle_) return Status::success();
-    return Error("LazyLibraryErrorDomain", 1, failure_);
+    return Error(kErrorDomain, kErrorCannotOpen, failure_);
 }
 
 std::string LazyLibrary::besideThisLibrary(const char* fileName) {

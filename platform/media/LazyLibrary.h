@@ -12,6 +12,10 @@ namespace platform {
 // the process ends. Safe to use from any thread.
 class LazyLibrary {
 public:
+    static constexpr const char* kErrorDomain = "LazyLibraryErrorDomain";
+    static constexpr int kErrorCannotOpen = 1;
+    static constexpr int kErrorMissingCall = 2; // for callers that need every call they bind
+
     // A system library by its name, found where the loader looks.
     explicit LazyLibrary(std::string fileName) : fileName_(std::move(fileName)) {}
     // One of ours, by the path of the folder that holds this library: a sanitizer's own dlopen

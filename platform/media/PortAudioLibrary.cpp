@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 
 #include <cassert>
+#include <string>
 #include <type_traits>
 
 namespace platform {
@@ -32,8 +33,10 @@ struct Loaded {
     Status status;
 };
 
+constexpr const char* kLibrary = "libportaudio.so.2";
+
 Loaded load() {
-    static LazyLibrary library("libportaudio.so.2");
+    static LazyLibrary library(kLibrary);
     Loaded loaded;
     loaded.status = library.open();
     if (!loaded.status) return loaded;
@@ -58,7 +61,8 @@ Loaded load() {
     bind(c.closeStream, "Pa_CloseStream");
     bind(c.readStream, "Pa_ReadStream");
     if (!complete) {
-        loaded.status = Error("LazyLibraryErrorDomain", 2, "libportaudio.so.2 lacks a call the sound system uses");
+        loaded.status = Error(LazyLibrary::kErrorDomain, LazyLibrary::kErrorMissingCall,
+                              std::string(kLibrary) + " lacks a call the sound system uses");
         return loaded;
     }
     quietBackEnds();
