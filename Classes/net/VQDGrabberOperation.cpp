@@ -9,6 +9,15 @@ namespace {
 struct GrabberOperationWorkers {
     std::shared_ptr<platform::OperationQueue> queue = platform::OperationQueue::create("varnello.varnello.grabberOperations");
     std::shared_ptr<platform::RunLoopThread> thread = std::make_shared<platform::RunLoopThread>(VQDGrabberOperation::kThreadName);
+
+    // Callers keep an operation alive through its own completion until it is answered; one still
+    // under way when the test environment drops the workers would keep itself for ever, so its
+    // completion goes first, unrun.
+    static void resetForTesting() {
+        if (auto current = platform::SharedInstance<GrabberOperationWorkers>::current())
+            for (auto& operation : current->queue->operations()) operation->setCompletionBlock(nullptr);
+        platform::SharedInstance<GrabberOperationWorkers>::reset();
+    }
 };
 
 std::shared_ptr<GrabberOperationWorkers> workers() { return platform::SharedInstance<GrabberOperationWorkers>::get(); }

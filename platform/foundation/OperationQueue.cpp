@@ -36,14 +36,15 @@ std::size_t OperationQueue::operationCount() const {
     return pending_.size() + running_.size();
 }
 
+std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<Operation>> all(pending_.begin(), pending_.end());
+    all.insert(all.end(), running_.begin(), running_.end());
+    return all;
+}
+
 void OperationQueue::cancelAllOperations() {
-    std::vector<std::shared_ptr<Operation>> all;
-    {
-        std::lock_guard lock(mutex_);
-        all.assign(pending_.begin(), pending_.end());
-        all.insert(all.end(), running_.begin(), running_.end());
-    }
-    for (auto& op : all) op->cancel();
+    for (auto& op : operations()) op->cancel();
 }
 
 void OperationQueue::startReady() {

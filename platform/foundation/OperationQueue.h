@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,8 @@ public:
     void addOperation(const std::shared_ptr<Operation>& operation);
     void setMaxConcurrentOperationCount(int count); // -1: no limit
     std::size_t operationCount() const;
+    // Those waiting, then those running.
+    std::vector<std::shared_ptr<Operation>> operations() const;
     void cancelAllOperations();
 
     struct Token {};

@@ -1,6 +1,7 @@
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDRequestBookkeeper.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/Thread.h"
 #include "support/LoopbackServer.h"
@@ -170,6 +171,22 @@ TEST_F(VQDGrabberOperationTest, CancelWhileWaitingForTheServerFinishesAndDropsTh
     server.release();
     env.drain();
     EXPECT_EQ(completions.load(), 1);
+}
+
+TEST_F(VQDGrabberOperationTest, AnOperationKeptByItsOwnCompletionGoesWhenTheWorkersAreDroppedUnderWay) {
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    auto op = VQDGrabberOperation::initWithURL(server.url("/slow"));
+    std::weak_ptr<VQDGrabberOperation> watch = op;
+    // As callers do: the operation stays alive until its completion has run.
+    op->setCompletionBlock([kept = std::make_shared<std::shared_ptr<VQDGrabberOperation>>(op)] { kept->reset(); });
+    VQDGrabberOperation::operationQueue()->addOperation(op);
+    op.reset();
+    ASSERT_TRUE(server.waitForRequests(1));
+    ResetRegistry::resetAll(); // what the test environment does at the end of every test
+    env.drain();
+    EXPECT_TRUE(watch.expired());
+    server.release();
 }
 
 TEST_F(VQDGrabberOperationTest, GenericReplyNeedsTheElementWithSuccessTrue) {
