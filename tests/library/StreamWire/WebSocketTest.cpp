@@ -180,7 +180,8 @@ TEST(WebSocketTest, FailuresCarryTheirCodeAndARefusedUpgradesStatus) {
 }
 
 TEST(WebSocketTest, CloseWhileOpeningIsReportedAsThatClose) {
-    LoopbackServer server([&](Peer& peer) { peer.readSomething(); }); // never answers the upgrade
+    // Never answers the upgrade and holds the connection, so the open cannot end before the close.
+    LoopbackServer server([&](Peer& peer) { (void)peer.waitForClientClose(); });
     Harness harness("ws://127.0.0.1:" + std::to_string(server.port()) + "/");
     harness.client->close(1001, "cancel");
     EXPECT_EQ(harness.recorder->waitFor(1), (std::vector<std::string>{"close 1001 cancel"}));
