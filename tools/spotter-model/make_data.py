@@ -8,7 +8,8 @@ Usage: make_data.py OUT_DIR [--streams N] [--world-streams N] [--flite-streams N
                     [--heldout-streams N] [--other-streams N] [--other-synth-share F]
                     [--tune-share F] [--seconds S] [--jobs J] [--first I]
 Writes OUT_DIR/{train,tune,heldout,loso}/NAME.raw (16 kHz mono int16) and NAME.json (frame
-classes, the phrase times and the synthesiser). Held-out streams use only voices and variants
+classes, the phrase times, the near misses' frames and those where they differ from the phrase,
+and the synthesiser). Held-out streams use only voices and variants
 that training never hears; espeak-ng's tuning streams are made like them in variants of their
 own, so that the output biases are chosen on voices as new to the network as the held-out ones.
 Training streams are changed by augment.py into other speakers, rooms and microphones. The
@@ -29,6 +30,7 @@ import numpy as np
 
 import augment
 import speech
+from phones import differing_spans, phone_name
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -66,6 +68,8 @@ WORLD_VOICES = ["af", "am", "an", "ar", "as", "az", "ba", "be", "bg", "bn", "bpy
                 "vi", "vi-vn-x-central", "vi-vn-x-south", "yue"]
 
 PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
+# The phrase whose phones a near miss is compared with.
+REFERENCE_PHRASE = "OK Quillo"
 QUESTIONS = ["what's the weather in Paris", "play something by the Beatles", "who sings this song",
              "what time is it in Tokyo", "find a coffee shop near me", "how tall is the Eiffel tower",
              "set a timer for ten minutes", "what is this song", "call my mother",
@@ -226,8 +230,9 @@ def random_sentence(rng):
     return " ".join(words).capitalize() + rng.choice([".", "?", "!"])
 
 
-def utterance(synth, rng, kind, voices):
-    """(16 kHz float samples, parts or None) for one utterance of the kind."""
+def utterance(synth, rng, kind, voices, phrase_phones):
+    """(16 kHz float samples, parts or None, differing spans or None) for one utterance of the kind;
+    phrase_phones(voice) gives the phrase's phones in a voice."""
     voice = rng.choice(voices)
     speed = rng.choice([120, 140, 160, 175, 190, 210, 240])
     pitch = rng.randint(20, 80)
@@ -244,12 +249,14 @@ def utterance(synth, rng, kind, voices):
         parts = phrase_parts(speech.espeak_segments(events), ok_at, quillo_at)
         if parts is None:
             return None
+        differs = None
     else:
         text = rng.choice(NEAR_MISSES) if kind == "near" else random_sentence(rng)
         audio, events = synth.say(text, voice, speed, pitch, pitch_range)
         parts = None
+        differs = differing_spans(speech.espeak_segments(events), phrase_phones(voice)) if kind == "near" else None
     samples = speech.resample(audio, synth.rate, RATE) / 32768.0
-    return samples, parts
+    return samples, parts, differs
 
 
 def utterance_text(rng, kind):
@@ -265,26 +272,43 @@ def utterance_text(rng, kind):
     return (rng.choice(NEAR_MISSES) if kind == "near" else random_sentence(rng)), None
 
 
-def other_utterances(synth, engine, rng, kinds, voices, folder):
-    """[(kind, 16 kHz float samples, parts or None)] for the kinds, by flite or festival."""
+def other_utterances(synth, engine, rng, kinds, voices, folder, phrase_phones):
+    """[(kind, 16 kHz float samples, parts or None, differing spans or None)] for the kinds, by flite
+    or festival; phrase_phones maps a voice to the phrase's phones in it, and gains the voices of
+    this batch's near misses."""
     plans = []
     for kind in kinds:
         text, words = utterance_text(rng, kind)
         plans.append((kind, text, words, rng.choice(voices), rng.uniform(0.75, 1.35), rng.uniform(0.8, 1.25)))
+    # The phrase said once in every new voice of a near miss, for its phones.
+    new_voices = sorted({voice for kind, _, _, voice, _, _ in plans if kind == "near"} - phrase_phones.keys())
+    requests = [(text, voice, stretch, pitch) for _, text, _, voice, stretch, pitch in plans]
+    requests += [(REFERENCE_PHRASE, voice, 1.0, 1.0) for voice in new_voices]
     if engine == "flite":
-        made = [synth.say(text, voice, stretch, pitch) for _, text, _, voice, stretch, pitch in plans]
+        made = [synth.say(*request) for request in requests]
     else:
-        made = synth.say_many([(text, voice, stretch) for _, text, _, voice, stretch, _ in plans], folder)
+        made = synth.say_many([request[:3] for request in requests], folder)
+    for voice, one in zip(new_voices, made[len(plans):]):
+        # A voice that cannot say the phrase has no phones to agree with: its near misses differ whole.
+        phrase_phones[voice] = [phone_name(s) for s in one[1]] if one else []
     result = []
-    for (kind, _, words, _, _, _), one in zip(plans, made):
+    for (kind, _, words, voice, _, _), one in zip(plans, made):
         if one is None:
             continue
         samples, segments = one
         parts = phrase_parts(segments, *words) if words else None
         if words and parts is None:
             continue
-        result.append((kind, samples, parts))
+        differs = differing_spans(segments, phrase_phones[voice]) if kind == "near" else None
+        result.append((kind, samples, parts, differs))
     return result
+
+
+def frames_of(at, span):
+    """The first and last frames whose centres fall in a span (s) of an utterance placed at sample at."""
+    start, end = span
+    first = max(0, int(np.ceil((at + start * RATE - FRAME_LENGTH / 2) / FRAME_STEP)))
+    return first, int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
 
 
 def make_stream(job):
@@ -299,34 +323,45 @@ def make_stream(job):
     clean = np.zeros(n)
     labels = np.zeros(n // FRAME_STEP + 1, np.int8)
     phrases = []
-    # Frames of near misses, which training weighs up against false wakes.
-    near = []
+    # Frames of near misses, and those where a near miss differs from the phrase, which training
+    # weighs up against false wakes.
+    near, near_differs = [], []
+    # The phrase's phones in each voice a near miss was said in.
+    phrase_phones = {}
     at = int(rng.uniform(0.5, 1.0) * RATE)
     kinds, weights = zip(*mix.items())
     speech_power = []
     if engine == "espeak":
         synth = speech.Synth()
 
+        def espeak_phrase_phones(voice):
+            if voice not in phrase_phones:
+                _, events = synth.say(REFERENCE_PHRASE, voice, 175, 50)
+                phrase_phones[voice] = [phone_name(s) for s in speech.espeak_segments(events)]
+            return phrase_phones[voice]
+
         def next_utterances():
             kind = rng.choices(kinds, weights)[0]
-            made = utterance(synth, rng, kind, voices)
+            made = utterance(synth, rng, kind, voices, espeak_phrase_phones)
             return [(kind, *made)] if made else []
     else:
         synth = speech.Flite() if engine == "flite" else speech.Festival()
         scratch = tempfile.TemporaryDirectory()
 
         def next_utterances():
-            made = other_utterances(synth, engine, rng, rng.choices(kinds, weights, k=24), voices, scratch.name)
+            made = other_utterances(synth, engine, rng, rng.choices(kinds, weights, k=24), voices, scratch.name,
+                                    phrase_phones)
             # A synthesiser that says nothing of a whole batch is missing or broken: stop, not spin.
             if not made:
                 raise RuntimeError(f"{engine} said none of 24 utterances")
             return made
     full = False
     while not full:
-        for kind, samples, parts in next_utterances():
+        for kind, samples, parts, differs in next_utterances():
             if augmenting:
                 samples, ratio = augment.speaker(samples, rng)
                 parts = [(a * ratio, b * ratio) for a, b in parts] if parts else parts
+                differs = [(a * ratio, b * ratio) for a, b in differs] if differs else differs
             if at + len(samples) + RATE // 2 >= n:
                 full = True
                 break
@@ -336,13 +371,13 @@ def make_stream(job):
             if len(active):
                 speech_power.append(np.mean(active ** 2))
             if parts:
-                for cls, (start, end) in enumerate(parts, 1):
-                    first = max(0, int(np.ceil((at + start * RATE - FRAME_LENGTH / 2) / FRAME_STEP)))
-                    last = int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
+                for cls, span in enumerate(parts, 1):
+                    first, last = frames_of(at, span)
                     labels[first:last + 1] = cls
                 phrases.append([(at / RATE) + parts[0][0], (at / RATE) + parts[2][1]])
             elif kind == "near":
                 near.append([at // FRAME_STEP, (at + len(samples)) // FRAME_STEP])
+                near_differs += [list(frames_of(at, span)) for span in differs]
             at += len(samples) + int(rng.uniform(0.4, 2.0) * RATE)
     if engine != "espeak":
         scratch.cleanup()
@@ -365,8 +400,8 @@ def make_stream(job):
     pcm = np.clip(np.round(mixed * 32767), -32768, 32767).astype("<i2")
     pcm.tofile(os.path.join(out_dir, name + ".raw"))
     with open(os.path.join(out_dir, name + ".json"), "w") as f:
-        json.dump({"labels": labels.tolist(), "phrases": phrases, "near": near, "background": background,
-                   "snr": snr, "synth": engine}, f)
+        json.dump({"labels": labels.tolist(), "phrases": phrases, "near": near, "near_differs": near_differs,
+                   "background": background, "snr": snr, "synth": engine}, f)
     return name, len(phrases)
 
 

@@ -2,7 +2,8 @@
 """Trains the wake-phrase network on the output of make_data.py and writes the compiled-in model.
 
 Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
-                [--init MODEL] [--lr RATE] [--near-weight W] [--run-dir DIR] [--reference MODEL]
+                [--init MODEL] [--lr RATE] [--near-weight W] [--near-frames whole|differing]
+                [--run-dir DIR] [--reference MODEL]
        train.py DATA_DIR BUILD_DIR --calibrate TRAINED [--reference MODEL] [--run-dir DIR]
        (either with [--shifts S,S,...])
 
@@ -79,12 +80,15 @@ def labels_of(raw, frames):
     return labels, meta
 
 
-def weights_of(raw, frames, near_weight):
-    """Each frame's weight in the loss: near misses count near_weight times."""
+def weights_of(raw, frames, near_weight, near_frames="whole"):
+    """Each frame's weight in the loss: near misses count near_weight times, whole or only their
+    frames that differ from the phrase."""
     with open(raw[:-4] + ".json") as f:
         meta = json.load(f)
+    if near_frames == "differing" and "near_differs" not in meta:
+        raise ValueError(f"{raw} marks no frames where its near misses differ: made by an older make_data.py")
     weights = np.ones(frames, np.float32)
-    for first, last in meta.get("near", []):
+    for first, last in meta["near_differs"] if near_frames == "differing" else meta.get("near", []):
         weights[first:last + 1] = near_weight
     return weights
 
@@ -364,6 +368,10 @@ def main():
     parser.add_argument("--lr", type=float, default=1e-3)
     # Near misses weigh this many times an ordinary frame in the loss.
     parser.add_argument("--near-weight", type=float, default=3.0)
+    # Which frames of a near miss weigh more: all of them, or only those where it differs from the
+    # phrase (make_data.py's "near_differs"), so that the parts it shares with the phrase do not
+    # teach the network to hear less of the phrase.
+    parser.add_argument("--near-frames", choices=["whole", "differing"], default="whole")
     # The run's own files, model and report go here rather than into the data and the tree.
     parser.add_argument("--run-dir")
     # Choose the output bias shift against this model's tuning figures (the shipped one).
@@ -418,7 +426,7 @@ def main():
     # met by the final evaluation.
     feats = features(tool, norms_path, train_raws, args.jobs)
     labels = [labels_of(r, len(f))[0] for r, f in zip(train_raws, feats)]
-    weights = [weights_of(r, len(f), args.near_weight) for r, f in zip(train_raws, feats)]
+    weights = [weights_of(r, len(f), args.near_weight, args.near_frames) for r, f in zip(train_raws, feats)]
     check = max(1, len(feats) // 20)
     blocks, centres, classes, scales = stacked_set(feats[:-check], labels[:-check], weights[:-check])
     vblocks, vcentres, vclasses, _ = stacked_set(feats[-check:], labels[-check:], weights[-check:])
@@ -518,6 +526,7 @@ def report(args, train_raws, counts, history, confusion, calibration, figures, p
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
         f"cosine learning rate from {args.lr}" + (" going on from an earlier run's model" if args.init else "") +
         f"; near-miss frames weighted {args.near_weight:g} times in the loss" +
+        (" where they differ from the phrase" if args.near_frames == "differing" else "") +
         f"; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
         f"from the whole set, on {args.threads} threads; "
         f"{seconds / 60:.0f} min in all" +
