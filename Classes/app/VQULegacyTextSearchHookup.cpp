@@ -39,7 +39,8 @@ std::shared_ptr<VQDAudioPlayer> onlineVideoPlayer() {
 } // namespace
 
 void VQULegacyTextSearchHookup::install() {
-    VQULegacyTextSearchHooks hooks;
+    // Kept: what a higher area installed (the voice assistant's start) outlives a second install.
+    VQULegacyTextSearchHooks hooks = VQULegacyTextSearchViewController::hooks();
     hooks.navigationController = [] { return VQSession::sharedInstance()->vqController()->navigationController(); };
     hooks.wrap = [](platform::ViewControllerPtr screen) -> std::shared_ptr<platform::NavigationController> {
         return PeravoNavigationController::initWithRootViewController(std::move(screen));

@@ -31,6 +31,7 @@
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/ui/VQULegacyTextSearchViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
@@ -234,6 +235,11 @@ void AssistantInstaller::install() {
         executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
     };
     VQUPlayerFullScreenHooks::install(std::move(player));
+    auto search = VQULegacyTextSearchViewController::hooks();
+    search.startVoiceAssistant = [] {
+        VQDQuilloManager::sharedInstance()->startSearchFromView(nullptr, QuilloActivationType::button);
+    };
+    VQULegacyTextSearchViewController::setHooks(std::move(search));
     // The results screen of a search the assistant started shows and speaks the server's message.
     auto results = VQUInfoScreenHooks::current();
     results.takeAssistantInitiatedMusicSearch = [] {

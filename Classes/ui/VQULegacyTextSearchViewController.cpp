@@ -178,6 +178,7 @@ void VQULegacyTextSearchViewController::loadView() {
     separatorLine_->setBackgroundColor(appearanceColorCache()->colorWithRGBAHex("333333"));
     textFieldContainer_->addSubview(textView_);
     textFieldContainer_->addSubview(clearButton_);
+    clearButton_->setHidden(true); // shown only while the field holds text
     textFieldContainer_->addSubview(separatorLine_);
     tableView_ = std::make_shared<platform::TableView>();
     tableView_->setBackgroundColor(platform::Color::clearColor());
@@ -267,11 +268,11 @@ void VQULegacyTextSearchViewController::viewWillAppear(bool animated) {
     }
     presentationAnimationCompleted_ = true;
     tableView_->reloadData();
-    textView_->setText(resultSearchTerm_.value_or(""));
+    setFieldText(resultSearchTerm_.value_or(""));
 }
 
 void VQULegacyTextSearchViewController::viewDidAppear(bool) {
-    textView_->setText(resultSearchTerm_.value_or(""));
+    setFieldText(resultSearchTerm_.value_or(""));
     fetchSuggestions(resultSearchTerm_);
     textView_->becomeFirstResponder();
 }
@@ -289,7 +290,8 @@ void VQULegacyTextSearchViewController::viewWillLayoutSubviews() {
     const Rect b = view()->bounds();
     textFieldContainer_->setFrame({0, kTextSearchTopBars + textFieldSuperViewTop_, b.width(), textViewSuperViewHeight_});
     textView_->setFrame({12, 10, std::max(0.0, b.width() - 12 - 44), textViewHeight_});
-    clearButton_->setFrame({b.width() - 44, (textViewSuperViewHeight_ - 44) / 2, 44, 44});
+    // Level with the text, however many lines it has grown to.
+    clearButton_->setFrame({b.width() - 44, 10 + textViewHeight_ / 2 - 22, 44, 44});
     separatorLine_->setFrame({0, textViewSuperViewHeight_ - separatorLineHeight_, b.width(), separatorLineHeight_});
     const double top = kTextSearchTopBars + textFieldSuperViewTop_ + textViewSuperViewHeight_;
     tableView_->setFrame({0, top, b.width(), std::max(0.0, b.height() - top - tableViewBottom_)});
@@ -451,7 +453,16 @@ void VQULegacyTextSearchViewController::okQuilloButtonTapped() {
     if (hooks().startVoiceAssistant) hooks().startVoiceAssistant();
 }
 
+void VQULegacyTextSearchViewController::setFieldText(const std::string& text) {
+    textView_->setText(text);
+    updateClearButton();
+}
+
+void VQULegacyTextSearchViewController::updateClearButton() { clearButton_->setHidden(textView_->text().empty()); }
+
+void VQULegacyTextSearchViewController::textViewDidChange(platform::TextView&) { updateClearButton(); }
+
 void VQULegacyTextSearchViewController::clearTextField() {
-    textView_->setText("");
+    setFieldText("");
     restartTimer("");
 }

@@ -121,6 +121,7 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
     bool textViewShouldChangeTextInRange(platform::TextView&, platform::TextRange range, const std::string& text) override;
+    void textViewDidChange(platform::TextView&) override;
     void autoResizingTextViewHeightChanged() override;
 
     std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
@@ -133,6 +134,8 @@ public:
     static std::string searchableTerm(const std::string& term);
 
 private:
+    void setFieldText(const std::string& text);
+    void updateClearButton();
     void restartTimer(const std::string& text);
     void fetchSuggestions(const std::optional<std::string>& term);
     void cancelFetch();

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The typed search in a window, by clicks and keys: the home page's Search card opens the search
-# screen, where typed text brings suggestions from the top of the list under the field; Return
+# screen, whose clear button shows only beside typed text and empties the field, and where typed
+# text brings suggestions from the top of the list under the field; Return
 # opens the results, the sample song's row with its artwork, and adds nothing to the History; the
 # row opens the song's page, the title bar's back arrow leads back to the results, the term beside
 # it to the search again, and the arrow then home. A term that finds nothing says so on its page,
-# and a search with the service gone offers to try again. Each screen reached is drawn (not
-# blank). Skipped without Xvfb.
+# and a search with the service gone offers to try again; the search screen's microphone then
+# starts the voice assistant's listening. Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_text_search_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -21,6 +22,11 @@ search_card_x=187 search_card_y=95 back_x=26 back_y=42
 # A colour with more blue than red: the sea of the sample song's artwork, where a missing one
 # leaves a grey square.
 bluish() { local c; c=$(window_colour_at "$1" "$2"); [ $((16#${c:4:2})) -gt $((16#${c:0:2} + 32)) ]; }
+# How many colours a region of the window holds (one for a bare background).
+region_colours() {
+  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
+    window_colours "$window_folder/region.png"
+}
 # Colours that mark each screen once it has come in whole (a sample taken as a screen comes in
 # may be a frame of its slide): the home page's account card; the search screen's bare
 # background under the voice row; its first two suggestions' rows; the first result's artwork;
@@ -54,6 +60,13 @@ window_until "$within" home_in || fail "home: not drawn"
 window_step "$search_card_x" "$search_card_y"
 window_road "search" 'screen presented: VQULegacyTextSearchViewController'
 window_until "$within" search_in || fail "search: the screen is not drawn"
+# The clear button shows only while the field holds text, and empties it.
+clear_shown() { [ "$(region_colours 340 72 26 24)" -gt 2 ]; }
+clear_shown && fail "search: a clear button on the empty field"
+window_type "harb"
+window_until "$within" clear_shown || fail "search: no clear button beside the typed text"
+window_click 353 83
+window_until "$within" eval '! clear_shown && search_in' || fail "search: the clear button did not empty the field"
 window_type "harbour"
 if window_until "$within" suggested; then
   first_row_drawn || fail "search: a blank band over the suggestions"
@@ -93,6 +106,12 @@ kill "$window_service_pid"
 search "harbour" "service gone"
 window_road "service gone: the page" 'screen pushed: VQUSearchTextPageViewController'
 window_until "$within" retry_in || fail "service gone: no word of the failure"
+
+# The search screen's microphone starts the voice assistant's listening.
+window_step 100 "$back_y"
+window_road "service gone: search again" 'screen presented: VQULegacyTextSearchViewController'
+window_step 345 "$back_y"
+window_road "search: the microphone" 'screen presented: QuilloListeningViewController'
 
 window_close
 check "close: exit code" 0 "$window_exit"

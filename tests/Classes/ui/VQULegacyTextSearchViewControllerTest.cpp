@@ -245,6 +245,26 @@ TEST(VQULegacyTextSearchViewControllerTest, TheVoiceRowShowsOnAnEmptyFieldWhenTh
     EXPECT_EQ(f.rows(), 1);
 }
 
+// The clear button shows only while the field holds text: opened empty or with a term, typed
+// into, emptied by the back key, and after its own tap.
+TEST(VQULegacyTextSearchViewControllerTest, TheClearButtonShowsOnlyWhileTheFieldHoldsText) {
+    SearchFixture f;
+    f.open();
+    const auto& clear = f.screen->clearTextFieldButton();
+    EXPECT_TRUE(clear->isHidden()) << "an empty field has nothing to clear";
+    f.window->typeText("a");
+    EXPECT_FALSE(clear->isHidden());
+    f.window->sendKeyEvent(KeyEvent::press(KeyEvent::Key::Backspace));
+    EXPECT_TRUE(clear->isHidden());
+    f.window->typeText("ab");
+    clear->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(f.screen->textView()->text(), "");
+    EXPECT_TRUE(clear->isHidden());
+    f.screen->dismissViewControllerAnimated(false);
+    f.open("harbour");
+    EXPECT_FALSE(f.screen->clearTextFieldButton()->isHidden()) << "a given term can be cleared";
+}
+
 // The voice row and the suggestions take turns at the top of the list: each row shows its own
 // text, in its place, whichever was shown before.
 TEST(VQULegacyTextSearchViewControllerTest, SuggestionsAfterTheVoiceRowEachShowTheirTextAndTheVoiceRowComesBackWhole) {
