@@ -6,8 +6,8 @@
 # idles: under 5 % of a core, no memory growth. The track's preview plays in the mini player, the
 # waves in its circle moving over the track's artwork, blurred; a tap on it opens the full-screen
 # player within 2 s; its "…" menu closes by the back key, leaving the player, and its Favorite
-# bookmarks the track; its queue lists the track and its repeat button turns the play mode from
-# off to all, one and off again; its lyrics panel shows the song's lines and nothing under them, and
+# bookmarks the track; its queue lists the track under the track's artwork and its repeat button
+# turns the play mode from off to all, one and off again; its lyrics panel shows the song's lines and nothing under them, and
 # a tap on them opens the lyrics page; the menu's Share opens the track's share sheet; its close
 # button closes it; the song's players closed, the program idles.
 # Skipped without Xvfb.
@@ -204,6 +204,10 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   window_click 265 41
   window_until "$within" queue_row ||
     { echo "FAIL: the queue lists no track"; failures=$((failures + 1)); [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/queue.png"; }
+  # Over the queue, left of the title, the thumbnail is the track's artwork (its night sky), not
+  # a black box.
+  queue_artwork() { bluish 40 80 && [ "$(region_colours 0 64 206 50)" -gt 30 ]; }
+  window_until "$within" queue_artwork || fail "the queue's thumbnail is not the track's artwork ($(window_colour_at 40 80))"
   # The repeat button at the right of the queue's header turns the stored play mode: all, one, off.
   for mode in 2 1 0; do
     window_click 353 203

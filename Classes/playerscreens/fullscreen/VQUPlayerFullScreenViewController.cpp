@@ -135,7 +135,7 @@ VQUPlayerFullScreenViewController::VQDPlayerUIFullScreenPlayerUIConfiguration::V
       queueViewTitleSubtitleBackgroundColor(vqf_colorFromHexString("222222")),
       queueViewTitleFont(platform::Font::fontWithName("HelveticaNeue", 15)), queueViewSubtitleFont(fullScreenLightFont(13)),
       queueViewTitleColor(vqf_colorFromHexString("cccccc")), queueViewSubtitleColor(vqf_colorFromHexString("999999")),
-      queueViewVisualizerBackgroundColor(platform::Color::blackColor()), queueViewTableViewHeaderFont(fullScreenLightFont(22)),
+      queueViewVisualizerBackgroundColor(platform::Color::clearColor()), queueViewTableViewHeaderFont(fullScreenLightFont(22)),
       queueViewTableViewHeaderColor(vqf_colorFromHexString("cccccc")),
       queueViewTableViewSeparatorColor(vqf_colorFromHexString("404040")),
       queueViewTableViewCellSelectedColor(platform::Color::darkGrayColor()),
@@ -447,6 +447,11 @@ void VQUPlayerFullScreenViewController::buildQueueFace() {
     queueView_ = std::make_shared<platform::View>(view()->bounds());
     queueView_->setAlpha(0);
     view()->addSubview(queueView_);
+    // The thumbnail's picture is the track's artwork; the waves or the video come over it.
+    queueViewArtwork_ = std::make_shared<platform::ImageView>(queueThumbnailFrame());
+    queueViewArtwork_->setContentMode(platform::ContentMode::ScaleAspectFill);
+    queueViewArtwork_->setClipsToBounds(true);
+    queueView_->addSubview(queueViewArtwork_);
     auto attributes = [](const platform::FontPtr& font) {
         return std::make_shared<VQUSegmentedLabelAttributes>(font, platform::EdgeInsets{0, 9, 0, 9}, 1u, 1L, true, 0.0);
     };
@@ -713,6 +718,7 @@ void VQUPlayerFullScreenViewController::viewWillLayoutSubviews() {
     platform::ViewController::viewWillLayoutSubviews();
     const auto rootBounds = view()->bounds();
     queueView_->setFrame(rootBounds);
+    queueViewArtwork_->setFrame(queueThumbnailFrame());
     playerView_->setFrame(rootBounds);
     backgroundView_->setFrame(rootBounds);
     const auto bounds = playerView_->bounds();
@@ -1124,6 +1130,7 @@ void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlay
     auto image = fullScreenNowPlayingArtwork(item);
     if (!image) image = platform::Image::imageNamed("ic_player_no_img_album");
     if (!image) return;
+    queueViewArtwork_->setImage(image);
     if (colourVisualizer && visualizerWrapper_) {
         // The waves the colours were found for, even when others have taken their place since.
         std::weak_ptr<VQPlayerWaveViewWrapperView> waves = visualizerWrapper_;

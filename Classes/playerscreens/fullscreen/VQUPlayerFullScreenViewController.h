@@ -161,6 +161,10 @@ public:
     const std::shared_ptr<platform::View>& queueView() const { return queueView_; }
     const std::shared_ptr<platform::TableView>& queueTableView() const { return queueTableView_; }
     const std::shared_ptr<VQUSegmentedLabel>& queueViewTitleSubtitle() const { return queueViewTitleSubtitle_; }
+    // The queue thumbnail's picture: the now-playing track's artwork.
+    const std::shared_ptr<platform::ImageView>& queueViewArtwork() const { return queueViewArtwork_; }
+    // Where the queue face shows the artwork, waves or video: the mini player's size under the bar.
+    static platform::Rect queueThumbnailFrame();
     const std::shared_ptr<platform::Button>& queueViewRepeatButton() const { return queueViewRepeatButton_; }
     const std::shared_ptr<platform::Button>& queueViewShuffleButton() const { return queueViewShuffleButton_; }
 
@@ -327,8 +331,6 @@ private:
     void carouselSettled();
     void buildQueueFace();
     void makeVisualizerWrapper();
-    // Where the queue face shows the artwork, waves or video: the mini player's size under the bar.
-    static platform::Rect queueThumbnailFrame();
     struct TutorialCallout {
         platform::View* button;
         VQUTutorialCalloutShape::VQUCalloutArrowPosition arrow;
@@ -387,6 +389,7 @@ private:
     std::shared_ptr<platform::Label> lookupLyricsLabel_;
     std::shared_ptr<platform::View> queueView_;
     std::shared_ptr<platform::TableView> queueTableView_;
+    std::shared_ptr<platform::ImageView> queueViewArtwork_;
     std::shared_ptr<VQUSegmentedLabel> queueViewTitleSubtitle_;
     std::shared_ptr<platform::Button> queueViewRepeatButton_;
     std::shared_ptr<platform::Button> queueViewShuffleButton_;

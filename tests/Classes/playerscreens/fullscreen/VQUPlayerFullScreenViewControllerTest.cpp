@@ -327,6 +327,11 @@ TEST_F(FullScreenPlayerTest, TheQueueFaceListsTheQueueAndSwitchesBackByThePlayer
     EXPECT_TRUE(screen->btnQueuePlayer()->isSelected());
     EXPECT_EQ(screen->btnClose()->superview(), screen->queueView());
     EXPECT_EQ(screen->queueView()->alpha(), 1);
+    // The thumbnail left of the titles shows the track's picture.
+    const auto& artwork = screen->queueViewArtwork();
+    EXPECT_TRUE(artwork->image());
+    EXPECT_EQ(artwork->superview(), screen->queueView());
+    EXPECT_EQ(artwork->frame(), VQUPlayerFullScreenViewController::queueThumbnailFrame());
     // The video player active when leaving: the video face, the carousel hidden.
     coordinator->setActivePlayer(fakes.player(VQDPlayerServiceTypeYouTube));
     screen->toggleQueueView(*screen->btnQueuePlayer());
