@@ -258,7 +258,7 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
 // The table starts below the navigation bar, which the content runs under.
 void PreferencesFeedbackFormTableViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    PreferencesViewController::insetBelowNavigationBar(*tableView_, *this);
+    PreferencesViewController::insetBetweenBars(*tableView_, *this);
 }
 
 void PreferencesFeedbackFormTableViewController::viewWillDisappear(bool animated) {

@@ -7,6 +7,7 @@
 #include "Classes/settings/PreferencesTextRowView.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -49,19 +50,22 @@ void PreferencesViewController::viewDidLoad() {
 }
 
 // The content runs under a shown navigation bar: the table starts below it, as automatic
-// scroll-view insets would place it.
+// scroll-view insets would place it. Its end scrolls clear of the tab bar's raised Home tab.
 void PreferencesViewController::viewWillAppear(bool animated) {
     AccountEditingViewController::viewWillAppear(animated);
-    insetBelowNavigationBar(*tableView_, *this);
+    insetBetweenBars(*tableView_, *this);
 }
 
-void PreferencesViewController::insetBelowNavigationBar(platform::ScrollView& scroll,
-                                                        const platform::ViewController& controller) {
+void PreferencesViewController::insetBetweenBars(platform::ScrollView& scroll, const platform::ViewController& controller) {
     auto navigation = controller.navigationController();
     const bool underBar = navigation && !navigation->isNavigationBarHidden();
     const double top = underBar ? platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight : 0;
-    if (scroll.contentInset().top == top) return;
     platform::EdgeInsets inset = scroll.contentInset();
+    inset.bottom = VQUNavigationTabBar::homeTabHeight();
+    if (inset.top == top) {
+        scroll.setContentInset(inset);
+        return;
+    }
     inset.top = top;
     scroll.setContentInset(inset);
     scroll.setContentOffset({0, -top});

@@ -60,8 +60,9 @@ public:
     platform::Rect rowFrameInCell(platform::TableViewCell& cell) const;
     // The chevron that ends a disclosure row: the editing image 16, 17 points wider.
     static std::shared_ptr<platform::ImageView> disclosureChevron(platform::ContentMode mode);
-    // A scroll view whose content runs under its controller's navigation bar starts below it.
-    static void insetBelowNavigationBar(platform::ScrollView& scroll, const platform::ViewController& controller);
+    // A scroll view whose content runs under its controller's navigation bar starts below it and
+    // ends clear of the tab bar.
+    static void insetBetweenBars(platform::ScrollView& scroll, const platform::ViewController& controller);
     // Puts the row into the cell's content view with the row tag, flexible in both directions.
     static void addRowToCell(platform::TableViewCell& cell, const platform::ViewPtr& row);
     // A 30-point section header as wide as the table: the text upper-cased, light grey, inset by

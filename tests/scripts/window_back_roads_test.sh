@@ -49,18 +49,21 @@ differing=$(compare -metric AE -fuzz 8% "$window_folder/launch-bar.png" "$window
 [ "${differing%.*}" -le 50 ] 2>/dev/null || fail "the Home tab: its title bar differs from the launch's ($differing pixels)"
 
 # Its settings card, where the launch's home has it; the settings' own pages, at the end of the
-# page (scrolled there by the wheel), each back by its arrow.
+# page (scrolled there by the wheel, its last row clear of the tab bar), each back by its arrow.
 window_step 150 515
 window_road "settings" 'screen pushed: PreferencesSettingsViewController'
 window_until "$within" arrow_shown || fail "settings: no back arrow"
 window_touchable
 xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 30 --delay 20 5
-settings_end_in() { [ "$(window_colour_at 200 265)" = 191919 ] && [ "$(window_colour_at 200 389)" = 333333 ]; }
+settings_end_in() { [ "$(window_colour_at 200 195)" = 191919 ] && [ "$(window_colour_at 200 319)" = 333333 ]; }
 window_until "$within" settings_end_in || fail "settings: the page did not scroll to its end"
-window_step 60 139
+# Its last row ends clear of the tab bar's raised Home tab: the page's own dark under it.
+[ "$(window_colour_at 200 540)" = 333333 ] && [ "$(window_colour_at 200 580)" = 191919 ] ||
+  fail "settings: the last row runs under the tab bar"
+window_step 60 72
 window_road "settings: search" 'screen pushed: PreferencesSearchSettingsViewController'
 back_by_arrow "settings: search" settings_end_in
-window_step 60 183
+window_step 60 113
 window_road "settings: advanced" 'screen pushed: PreferencesAdvancedViewController'
 back_by_arrow "settings: advanced" settings_end_in
 back_by_arrow "settings" home_in

@@ -26,9 +26,9 @@ window_road "settings" 'screen pushed: PreferencesSettingsViewController'
 window_touchable
 xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 40 --delay 20 5
 # The history header's dark band under the contact row, once the list has come to its end.
-at_end() { [ "$(window_colour_at 200 471)" = "191919" ] && [ "$(window_colour_at 200 433)" = "333333" ]; }
+at_end() { [ "$(window_colour_at 200 401)" = "191919" ] && [ "$(window_colour_at 200 363)" = "333333" ]; }
 window_until "$within" at_end || fail "settings: not scrolled to its end"
-window_step 60 433
+window_step 60 363
 window_road "contact us" 'screen presented: PreferencesFeedbackFormTableViewController "Contact us"'
 
 # Send's letters: dim grey while off, light grey while on.
@@ -55,7 +55,7 @@ window_mark
 window_click 338 42
 sent() { grep -rqs --include='*.txt' 'Feedback form: Successful submission' "$VARNELLO_HOME"; }
 window_until "$within" sent || fail "send: the service did not take the form"
-form_closed() { [ "$(window_colour_at 200 433)" = "333333" ] && [ "$(window_colour_at 200 471)" = "191919" ]; }
+form_closed() { [ "$(window_colour_at 200 363)" = "333333" ] && [ "$(window_colour_at 200 401)" = "191919" ]; }
 window_until "$within" form_closed || fail "send: the form did not close after its toast"
 grep -q 'Feedback form error' -r --include='*.txt' "$VARNELLO_HOME" && fail "send: a failure was logged"
 

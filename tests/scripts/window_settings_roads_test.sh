@@ -47,9 +47,9 @@ window_screenshot "$window_shot"
 # in the in-app browser under its title; its back arrow returns to the settings.
 window_touchable
 xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 30 --delay 20 5
-help_row_shown() { [ "$(window_colour_at 200 265)" = 191919 ] && [ "$(window_colour_at 200 389)" = 333333 ]; }
+help_row_shown() { [ "$(window_colour_at 200 195)" = 191919 ] && [ "$(window_colour_at 200 319)" = 333333 ]; }
 window_until "$within" help_row_shown || { echo "FAIL: settings: the page did not scroll to its About rows"; failures=$((failures + 1)); }
-window_step 28 389
+window_step 28 319
 window_road "help" 'screen pushed: MiniBrowserController "Help"'
 # The local service's page, white, not the browser's dark word that it could not be loaded.
 web_page_in() { [ "$(window_colour_at 187 500)" = FFFFFF ]; }
@@ -57,7 +57,7 @@ window_until "$within" web_page_in || { echo "FAIL: help: the help page is not s
 window_click 22 42
 window_until "$within" help_row_shown || { echo "FAIL: help: the back arrow did not return to the settings"; failures=$((failures + 1)); }
 # "Privacy and legal", above Help, and its privacy policy: the service's page too.
-window_step 60 345
+window_step 60 275
 window_road "privacy and legal" 'screen pushed: PreferencesPrivacyLegalViewController'
 window_step 60 90
 window_road "the privacy policy" 'screen pushed: MiniBrowserController "Privacy Policy"'
