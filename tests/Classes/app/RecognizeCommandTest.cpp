@@ -127,24 +127,34 @@ protected:
 
 // Clients that open uploads and send them at a trickle, each as fast as a slow line would
 // (2 KB a second), until the end of their life; the bodies are long enough not to end first.
+// Each body is its opening bytes then one piece over and over, kept whole across short sends,
+// so a well-formed upload stays well-formed however the socket takes it.
 class SlowUploaders {
 public:
-    SlowUploaders(std::uint16_t port, const std::vector<std::string>& heads) {
-        for (const auto& head : heads) {
+    struct Upload {
+        std::string head; // request head and the body's opening bytes
+        std::string piece;
+    };
+    SlowUploaders(std::uint16_t port, const std::vector<Upload>& uploads) {
+        for (const auto& upload : uploads) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_in addr{};
             addr.sin_family = AF_INET;
             addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             addr.sin_port = htons(port);
             if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-                (void)!::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
-            fds_.push_back(fd);
+                (void)!::send(fd, upload.head.data(), upload.head.size(), MSG_NOSIGNAL);
+            streams_.push_back({fd, upload.piece, 0});
         }
         sender_ = std::thread([this] {
-            const std::string piece(200, 'x');
             std::unique_lock lock(mutex_);
             while (!stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_; }))
-                for (int fd : fds_) (void)!::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                for (Stream& stream : streams_) {
+                    const std::string& piece = stream.piece;
+                    const ssize_t sent =
+                        ::send(stream.fd, piece.data() + stream.at, piece.size() - stream.at, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (sent > 0) stream.at = (stream.at + static_cast<std::size_t>(sent)) % piece.size();
+                }
         });
     }
     ~SlowUploaders() {
@@ -154,17 +164,42 @@ public:
         }
         stopped_.notify_all();
         sender_.join();
-        for (int fd : fds_) ::close(fd);
+        for (const Stream& stream : streams_) ::close(stream.fd);
     }
-    std::size_t count() const { return fds_.size(); }
+    std::size_t count() const { return streams_.size(); }
 
 private:
-    std::vector<int> fds_;
+    struct Stream {
+        int fd;
+        std::string piece;
+        std::size_t at; // where in the piece the next send starts
+    };
+    std::vector<Stream> streams_;
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool stop_ = false;
     std::thread sender_;
 };
+
+// The opening of a narrowband Speex upload, as the service reads it: its 80-byte header.
+std::string speexUploadHeader() {
+    std::string header(80, '\0');
+    auto put = [&](std::size_t at, std::int32_t value) {
+        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
+    };
+    header.replace(0, 8, "Speex   ");
+    header.replace(8, 5, "1.2.1");
+    put(28, 1);    // version id
+    put(32, 80);   // header size
+    put(36, 8000); // rate
+    put(40, 0);    // narrowband
+    put(44, 4);    // bitstream version
+    put(48, 1);    // channels
+    put(52, -1);   // bitrate
+    put(56, 160);  // frame size
+    put(64, 1);    // frames a packet
+    return header;
+}
 
 } // namespace
 
@@ -345,12 +380,19 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
 
 TEST_F(RecognizeCommandTest, SlowUploadsOfEveryKindHeldOpenLeaveEachSearchAnswered) {
     const std::uint16_t port = startService();
-    std::vector<std::string> heads;
+    // The searches are valid Speex, frames of silence (a one-byte packet, the null mode), so the
+    // service has no reason to cut any of them: only slowness could.
+    std::string silence;
+    for (int i = 0; i < 66; ++i) silence += std::string("\x00\x01\x00", 3);
+    std::vector<SlowUploaders::Upload> uploads;
     for (int i = 0; i < 100; ++i) {
-        heads.push_back("POST /v2/?method=search&type=identify&lang=all&rate=8000 HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n");
-        heads.push_back("POST /v2/events HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n");
+        uploads.push_back(
+            {"POST /v2/?method=search&type=identify&lang=all&rate=8000 HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n" +
+                 speexUploadHeader(),
+             silence});
+        uploads.push_back({"POST /v2/events HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n", std::string(200, 'x')});
     }
-    SlowUploaders attack(port, heads);
+    SlowUploaders attack(port, uploads);
     ASSERT_TRUE(env_.runUntil([&] { return service_->openConnections() >= attack.count(); }, 20));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
