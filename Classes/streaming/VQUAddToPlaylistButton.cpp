@@ -59,11 +59,13 @@ void VQUAddToPlaylistButton::buttonTapped() {
     case VQUAddToPlaylistButtonState::trackNotAvailable: addToPlaylist(); return;
     case VQUAddToPlaylistButtonState::chooseService: {
         auto track = VQDPlayerItemTrack(*item_);
-        std::weak_ptr<VQUAddToPlaylistButton> weak = std::static_pointer_cast<VQUAddToPlaylistButton>(shared_from_this());
-        // Connecting posts the service change first, so the add sees the new state.
+        // Connecting posts the service change first, so the add sees the new state. The chooser
+        // keeps the button until it answers: a button made for one tap (a voice command's) must
+        // still add the song the user chose a service for.
+        auto self = std::static_pointer_cast<VQUAddToPlaylistButton>(shared_from_this());
         VQUStreamingServiceManager::sharedInstance()->choosePlaylistServiceWithTrackIDForLogging(
-            track ? track->trackId() : std::nullopt, true, [weak](bool success) {
-                if (auto self = weak.lock(); self && success) self->addToPlaylist();
+            track ? track->trackId() : std::nullopt, true, [self](bool success) {
+                if (success) self->addToPlaylist();
             });
         return;
     }

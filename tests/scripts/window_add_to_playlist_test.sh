@@ -3,8 +3,8 @@
 # full-screen player, its microphone, and a question the service answers with the command that
 # adds the song. With no streaming service connected the command brings the playlist chooser;
 # Apple Music chosen, the system's subscription sheet connects it (the program subscribes for the
-# user), and nothing is added yet; asked again, the song goes into the
-# application's playlist in the music library. Skipped without Xvfb.
+# user) and the song goes into the application's playlist in the music library; asked again, it
+# goes in once more. Skipped without Xvfb.
 # window_add_to_playlist_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -62,12 +62,13 @@ window_road "the connected prompt" 'screen presented: VQUStreamingServiceConnect
 window_until "$within" pink_at 100 407 || fail "the connected prompt: not drawn"
 window_click 187 407
 window_until "$within" eval '! pink_at 100 407' || fail "the connected prompt stays"
-[ -e "$playlist" ] && fail "the song was added before it was asked for again"
+# The service the user chose for the song takes it.
+added() { [ "$(grep -cx 'catalogue:9001' "$playlist" 2>/dev/null)" = "$1" ]; }
+window_until "$within" added 1 || fail "connected: the song is not in the playlist ($(cat "$playlist" 2>&1))"
 
-# Connected, the same question adds the song to the playlist.
+# Connected, the same question adds the song again, with no chooser.
 ask "second ask"
-added() { grep -qx 'catalogue:9001' "$playlist" 2>/dev/null; }
-window_until "$within" added || fail "asked again: the song is not in the playlist ($(cat "$playlist" 2>&1))"
+window_until "$within" added 2 || fail "asked again: the song is not added again ($(cat "$playlist" 2>&1))"
 contains "the subscription service is the connected one" "active: applemusic" "$(v streaming status 2>&1)"
 
 window_close

@@ -149,6 +149,21 @@ TEST_F(AddToPlaylistButtonTest, ATapOpensTheChooserAndOnlyAChosenServiceAdds) {
     EXPECT_TRUE(button->isUserInteractionEnabled());
 }
 
+TEST_F(AddToPlaylistButtonTest, AButtonMadeForOneTapStillAddsTheSongOnceAServiceIsChosen) {
+    // A voice command makes a button, taps it and lets it go; the user then picks a service.
+    offer(true, false);
+    {
+        auto once = VQUAddToPlaylistButton::initWithFrame({});
+        once->setItem(track("5", {"spotify"}));
+        once->simulateButtonTap();
+    }
+    ASSERT_EQ(chooserShownFor, (std::vector<std::string>{"5"}));
+    connect(Type::spotify);
+    VQUStreamingServiceManager::sharedInstance()->finishChoosingPlaylistService(true);
+    ASSERT_EQ(spotify->added.size(), 1u);
+    EXPECT_EQ(spotify->added[0]->trackId(), std::optional<std::string>("5"));
+}
+
 TEST_F(AddToPlaylistButtonTest, ATrackTheServiceLacksIsNotAddedButExplained) {
     offer(true, false);
     connect(Type::spotify);
