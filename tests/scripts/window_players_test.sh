@@ -173,7 +173,9 @@ waves_move() {
   first=$(region 190 522 40 32) second=$(region 190 522 40 32)
   [ "$first" != "$second" ] && [ "$(region_colours 190 522 40 32)" -gt 3 ]
 }
-window_until "$within" waves_move || {
+# The clip lasts two seconds: on a slow machine it can be over before the first look, so it is
+# played once more (the page's play button, the player now chosen) and looked at straight away.
+window_until 3 waves_move || { window_click 187 374 && window_until "$within" waves_move; } || {
   echo "FAIL: play: the mini player's waves stand still"; failures=$((failures + 1))
   [ -n "${WINDOW_SHOTS:-}" ] && window_screenshot "$WINDOW_SHOTS/mini.png"
 }
