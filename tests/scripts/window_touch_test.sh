@@ -65,7 +65,7 @@ window_key Escape
 window_step 150 515
 window_road "settings" 'screen pushed: PreferencesSettingsViewController'
 wheel_down 187 400 25
-clear_row_shown() { [ "$(window_colour_at 200 551)" = "333333" ]; }
+clear_row_shown() { [ "$(window_colour_at 200 481)" = "333333" ]; }
 window_until "$within" clear_row_shown || fail "settings: not scrolled to its history rows"
 # The rows scrolled up under the title bar never show in the status strip above it: the strip
 # keeps the bar's colour.
@@ -75,17 +75,17 @@ for x in 12 187 360; do
 done
 has_history() { [ "$("$varnello" history --json 2>/dev/null)" != "[]" ]; }
 has_history || fail "history: the track found is not in it"
-window_step 60 551
+window_step 60 481
 window_road "settings: clear history asks" 'screen presented: UIAlertController "Clear history\?"'
 # The screen dimmed around the alert's panel; the panel lighter than the dimmed rows.
-dimmed() { [ "$(window_colour_at 200 551)" != "333333" ]; }
+dimmed() { [ "$(window_colour_at 200 481)" != "333333" ]; }
 window_until "$within" dimmed || fail "clear history: the screen is not dimmed behind the alert"
 # Cancelled by the back key, then by the alert's Cancel (the left of its two buttons): kept.
 for way in Escape Cancel; do
   if [ "$way" = Escape ]; then window_key Escape; else window_click 120 374; fi
   window_until "$within" clear_row_shown || fail "clear history: $way did not close the alert"
   has_history || fail "clear history: $way emptied the history"
-  window_step 60 551
+  window_step 60 481
   window_road "settings: clear history asks again" 'screen presented: UIAlertController "Clear history\?"'
   window_until "$within" dimmed
   has_history || fail "clear history: the history went after $way"
