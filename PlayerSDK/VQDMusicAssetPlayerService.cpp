@@ -8,6 +8,7 @@
 #include "PlayerSDK/VQDMusicAssetPlayerPlaylist.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/media/MediaLibrary.h"
 #include "platform/system/Device.h"
@@ -23,6 +24,8 @@ struct MusicAssetServiceMakers {
 
 MusicAssetServiceMakers& musicAssetServiceMakers() {
     static auto* makers = new MusicAssetServiceMakers;
+    // Installed makers are the installing area's state: a test after it starts without them.
+    [[maybe_unused]] static const bool registered = platform::ResetRegistry::add([] { *makers = {}; });
     return *makers;
 }
 
