@@ -32,6 +32,8 @@ std::string_view view(const xmlChar* begin, const xmlChar* end) {
     return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
 }
 
+using AttributeText = VQDXMLDocumentParserPX::AttributeText;
+
 // Into the string's own room when it fits. Names and values are short, and assign() takes the
 // general path of a replacement, overlaps and all.
 void copyText(std::string& to, std::string_view text) {
@@ -51,81 +53,64 @@ void assignName(std::string& name, std::string_view prefix, std::string_view loc
 
 // Declarations first, as attributes named by "xmlns"; names keep their prefixes, and of equal
 // names the later one's value stays. libxml2's arrays: a prefix (or none) and a URI per
-// declaration; a local name, prefix, URI, value and value end per attribute.
-void fillAttributeMap(platform::Dictionary& map, VQDAttributeNodePool::Supply& nodes, int namespaceCount,
-                      const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
-    static const std::size_t kInlineRoom = std::string().capacity();
-    auto add = [&](std::string_view prefix, std::string_view localName, std::string_view raw) {
-        VQDAttributeNodePool::Node node = nodes.take(raw.size() > kInlineRoom);
-        assignName(node.key(), prefix, localName);
-        platform::assignXMLAttributeValue(node.mapped().mutableString(), raw);
-        // Names often come in ascending order: then the end is the place, found without a search.
-        const auto position = map.insert(map.end(), std::move(node));
-        if (!node) return;
-        position->second.mutableString().swap(node.mapped().mutableString());
-        nodes.putBack(std::move(node));
-    };
+// declaration; a local name, prefix, URI, value and value end per attribute. Each name is
+// measured once here, for both the size and the copy of its set.
+void collectAttributeTexts(std::vector<AttributeText>& texts, int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                           const xmlChar** attributes) {
+    texts.clear();
     for (int i = 0; i < namespaceCount; ++i) {
         const xmlChar* declared = namespaces[2 * i];
         if (declared)
-            add("xmlns", view(declared), view(namespaces[2 * i + 1]));
+            texts.push_back({"xmlns", view(declared), view(namespaces[2 * i + 1])});
         else
-            add("", "xmlns", view(namespaces[2 * i + 1]));
+            texts.push_back({"", "xmlns", view(namespaces[2 * i + 1])});
     }
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
-        add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
+        texts.push_back({view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4])});
+    }
+}
+
+void fillAttributeMap(platform::Dictionary& map, VQDAttributeNodePool::Supply& nodes, const std::vector<AttributeText>& texts) {
+    static const std::size_t kInlineRoom = std::string().capacity();
+    for (const AttributeText& text : texts) {
+        VQDAttributeNodePool::Node node = nodes.take(text.raw.size() > kInlineRoom);
+        assignName(node.key(), text.prefix, text.localName);
+        platform::assignXMLAttributeValue(node.mapped().mutableString(), text.raw);
+        // Names often come in ascending order: then the end is the place, found without a search.
+        const auto position = map.insert(map.end(), std::move(node));
+        if (!node) continue;
+        position->second.mutableString().swap(node.mapped().mutableString());
+        nodes.putBack(std::move(node));
     }
 }
 
 // The same attributes packed into the parse's blocks, in document order (a later equal name wins
 // when they are unpacked); none when they take more room than the blocks give.
-const std::byte* packAttributes(VQDDataElementBlocks& blocks, int namespaceCount, const xmlChar** namespaces, int attributeCount,
-                                const xmlChar** attributes) {
-    const auto declaration = [namespaces](int i) {
-        const xmlChar* declared = namespaces[2 * i];
-        return std::pair(declared ? view(declared) : std::string_view(), view(namespaces[2 * i + 1]));
-    };
+const std::byte* packAttributes(VQDDataElementBlocks& blocks, const std::vector<AttributeText>& texts) {
     std::size_t size = VQDPackedAttributes::HeaderSize;
-    for (int i = 0; i < namespaceCount; ++i) {
-        const auto [declared, uri] = declaration(i);
-        size += VQDPackedAttributes::EntryOverhead + sizeof "xmlns:" + declared.size() + uri.size();
-    }
-    for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** attribute = attributes + 5 * i;
-        size += VQDPackedAttributes::EntryOverhead + view(attribute[1]).size() + 1 + view(attribute[0]).size() +
-                static_cast<std::size_t>(attribute[4] - attribute[3]);
-    }
+    for (const AttributeText& text : texts)
+        size += VQDPackedAttributes::EntryOverhead + text.prefix.size() + 1 + text.localName.size() + text.raw.size();
     std::byte* room = blocks.makeBytes(size);
     if (!room) return nullptr;
     VQDPackedAttributes::Writer out(room);
-    auto add = [&out](std::string_view prefix, std::string_view localName, std::string_view raw) {
+    for (const AttributeText& text : texts) {
         out.beginKey();
-        if (!prefix.empty()) {
-            out.append(prefix);
+        if (!text.prefix.empty()) {
+            out.append(text.prefix);
             out.append(':');
         }
-        out.append(localName);
+        out.append(text.localName);
         out.beginValue();
         // As assignXMLAttributeValue turns it back: "&#38;" is the one escaped sequence.
         constexpr std::string_view kEscaped = "&#38;";
+        std::string_view raw = text.raw;
         for (std::size_t at; (at = raw.find(kEscaped)) != std::string_view::npos; raw.remove_prefix(at + kEscaped.size())) {
             out.append(raw.substr(0, at));
             out.append('&');
         }
         out.append(raw);
         out.endEntry();
-    };
-    for (int i = 0; i < namespaceCount; ++i) {
-        const auto [declared, uri] = declaration(i);
-        if (declared.empty())
-            add("", "xmlns", uri);
-        else
-            add("xmlns", declared, uri);
-    }
-    for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** attribute = attributes + 5 * i;
-        add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
     }
     return room;
 }
@@ -365,6 +350,8 @@ void VQDXMLDocumentParserPX::end() {
     // What a failed parse left open is of no use; finished elements keep their blocks alive. Text
     // of a piece that never ended was never added.
     dropPiece();
+    flushText();
+    if (text_.capacity() > ChunkSize) std::string().swap(text_); // one long text is not kept for the next parse
     elementStack_.clear();
     closedChildren_.clear();
     blocks_.reset();
@@ -386,6 +373,7 @@ void VQDXMLDocumentParserPX::releaseContext() {
 
 void VQDXMLDocumentParserPX::startDocument() {
     dropPiece();
+    text_.clear();
     elementStack_.clear();
     closedChildren_.clear();
     rootElement_.reset();
@@ -395,16 +383,17 @@ void VQDXMLDocumentParserPX::startDocument() {
 void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
                                           const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
     endPiece();
+    flushText();
     // The root stays with the parser after the parse, so does not hold the blocks.
     std::shared_ptr<VQDDataElement> element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
     assignName(element->name_, view(prefix), view(localName));
     if (namespaceCount > 0 || attributeCount > 0) {
-        const std::byte* packed =
-            elementStack_.empty() ? nullptr : packAttributes(*blocks_, namespaceCount, namespaces, attributeCount, attributes);
+        collectAttributeTexts(attributeTexts_, namespaceCount, namespaces, attributeCount, attributes);
+        const std::byte* packed = elementStack_.empty() ? nullptr : packAttributes(*blocks_, attributeTexts_);
         if (packed)
             element->packedAttributes_.store(packed, std::memory_order_relaxed);
         else
-            fillAttributeMap(element->attributes_.emplace(), *nodes_, namespaceCount, namespaces, attributeCount, attributes);
+            fillAttributeMap(element->attributes_.emplace(), *nodes_, attributeTexts_);
     }
     if (elementStack_.empty()) {
         rootElement_ = element;
@@ -417,6 +406,7 @@ void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlCha
 void VQDXMLDocumentParserPX::endElement() {
     endPiece();
     if (elementStack_.empty()) return;
+    flushText();
     OpenElement& open = elementStack_.back();
     if (closedChildren_.size() > open.firstChild) {
         const auto first = closedChildren_.begin() + static_cast<std::ptrdiff_t>(open.firstChild);
@@ -446,13 +436,13 @@ void VQDXMLDocumentParserPX::characters(const unsigned char* text, int length) {
             if (!openPiece()) return;
             piece = withoutLeadingSpace(piece);
         }
-        elementStack_.back().element->body_->append(piece);
+        text_.append(piece);
         return;
     }
     endPiece();
     piece = withoutLeadingSpace(piece);
     if (piece.empty() || !openPiece()) return;
-    elementStack_.back().element->body_->append(piece);
+    text_.append(piece);
     endPiece();
 }
 
@@ -477,10 +467,7 @@ bool VQDXMLDocumentParserPX::isReference(const unsigned char* text) const {
 
 bool VQDXMLDocumentParserPX::openPiece() {
     if (elementStack_.empty()) return false; // text outside the root adds nothing
-    std::optional<std::string>& body = elementStack_.back().element->body_;
-    bodyWasAbsent_ = !body;
-    if (!body) body.emplace();
-    pieceStart_ = body->size();
+    pieceStart_ = text_.size();
     pieceOpen_ = true;
     return true;
 }
@@ -488,27 +475,36 @@ bool VQDXMLDocumentParserPX::openPiece() {
 void VQDXMLDocumentParserPX::endPiece() {
     if (!pieceOpen_) return;
     pieceOpen_ = false;
-    std::optional<std::string>& body = elementStack_.back().element->body_;
     // A piece starts with no ASCII white space; here it loses that at its end too. The
     // Unicode-aware trim is needed only when a non-ASCII character is left at either end.
-    std::string_view piece = std::string_view(*body).substr(pieceStart_);
+    std::string_view piece = std::string_view(text_).substr(pieceStart_);
     while (!piece.empty() && isAsciiSpace(piece.back())) piece.remove_suffix(1);
     if (!piece.empty() && static_cast<unsigned char>(piece.front()) < 0x80 && static_cast<unsigned char>(piece.back()) < 0x80) {
-        body->resize(pieceStart_ + piece.size());
+        text_.resize(pieceStart_ + piece.size());
         return;
     }
     std::optional<std::string> trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece);
-    body->resize(pieceStart_);
-    if (trimmed) body->append(*trimmed);
-    if (body->empty() && bodyWasAbsent_) body.reset();
+    text_.resize(pieceStart_);
+    if (trimmed) text_.append(*trimmed);
+}
+
+void VQDXMLDocumentParserPX::flushText() {
+    if (text_.empty() || elementStack_.empty()) {
+        text_.clear();
+        return;
+    }
+    std::optional<std::string>& body = elementStack_.back().element->body_;
+    if (body)
+        body->append(text_);
+    else
+        body.emplace(text_); // of its final size: a text that grew in pieces would have moved as it grew
+    text_.clear();
 }
 
 void VQDXMLDocumentParserPX::dropPiece() {
     if (!pieceOpen_) return;
     pieceOpen_ = false;
-    std::optional<std::string>& body = elementStack_.back().element->body_;
-    body->resize(pieceStart_);
-    if (bodyWasAbsent_) body.reset();
+    text_.resize(pieceStart_);
 }
 
 void VQDXMLDocumentParserPX::failTooDeep() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _xmlParserCtxt;
@@ -62,6 +63,11 @@ public:
     const std::shared_ptr<VQDDataElement>& rootElement() const { return rootElement_; }
     const std::optional<platform::Error>& parseError() const { return parseError_; }
 
+    // One attribute as libxml2 hands it over: its name in two parts and its raw value.
+    struct AttributeText {
+        std::string_view prefix, localName, raw;
+    };
+
     // Input is handed to libxml2 in pieces of this size.
     static constexpr std::size_t ChunkSize = 64 * 1024;
     // Levels of elements, the root's included: libxml2's own limit for documents it reads whole.
@@ -83,10 +89,12 @@ private:
                       const unsigned char** namespaces, int attributeCount, const unsigned char** attributes);
     void endElement();
     void characters(const unsigned char* text, int length);
-    // Text goes straight into the open element's body, as a piece that is trimmed when it ends.
+    // Text gathers in text_, as pieces each trimmed when it ends, and goes into the innermost open
+    // element's body when an element starts or ends.
     bool openPiece(); // false outside the root
     void endPiece();
     void dropPiece(); // takes back the text of a piece that never ended
+    void flushText();
     bool isReference(const unsigned char* text) const;
     void fail(platform::Error error);
     void failTooDeep();
@@ -111,11 +119,12 @@ private:
     // Closed children of the open elements, in document order: each child list is made at its
     // parent's close, in one allocation of its final size.
     std::vector<std::shared_ptr<VQDDataElement>> closedChildren_;
+    std::vector<AttributeText> attributeTexts_;         // the element being started's, kept for its room
     VQDDataElementBlocks::Handle blocks_;               // where this parse's elements live
     std::optional<VQDAttributeNodePool::Supply> nodes_; // this parse's attribute map nodes
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     bool pieceOpen_ = false;
-    std::size_t pieceStart_ = 0; // where the open piece starts in its element's body
-    bool bodyWasAbsent_ = false; // before the open piece
+    std::string text_;           // the innermost open element's text not yet in its body
+    std::size_t pieceStart_ = 0; // where the open piece starts in text_
 };
