@@ -780,7 +780,12 @@ void VQDPlayerCoordinator::setDefaultPlayer(std::int64_t type, bool reportToServ
 void VQDPlayerCoordinator::storeDefaultPlayer(std::int64_t type, bool announce) {
     defaultPlayer_ = type;
     coordinatorDefaults().setInteger(type, kDefaultPlayerKey);
-    (void)coordinatorDefaults().synchronize();
+    // A user's choice is announced and on disk when this returns; the quiet store is the
+    // coordinator's own setup, written with the launch's other bookkeeping.
+    if (announce)
+        (void)coordinatorDefaults().synchronize();
+    else
+        coordinatorDefaults().synchronizeSoon();
     playerPrioritiesForPeravoTrack_ = {2, 1, 3};
     if (type != VQDPlayerServiceTypePreview)
         playerPrioritiesForPeravoTrack_.insert(playerPrioritiesForPeravoTrack_.begin(), type);

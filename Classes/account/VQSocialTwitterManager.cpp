@@ -559,7 +559,9 @@ void VQSocialTwitterManager::migrateStoredLink() {
             accessTokenSecret_ = platform::Secret(info.substr(bar + 1));
             saveProfile();
         }
-        // The pair lives in the credential store now, never in the defaults.
+        // The pair lives in the credential store now, never in the defaults: a stored one is
+        // off the disk when this returns.
+        if (defaults.objectForKey("twitter_loginInfo").isNull()) return;
         defaults.removeObjectForKey("twitter_loginInfo");
         (void)defaults.synchronize();
         return;

@@ -112,7 +112,7 @@ bool VQUGDPRFeatures::isGDPREnabled() { return defaults().boolForKey(kEnabledDef
 
 void VQUGDPRFeatures::setIsGDPREnabled(bool enabled) {
     defaults().setBool(enabled, kEnabledDefaultsKey);
-    (void)defaults().synchronize(); // the value stays in memory; the next synchronize writes it again
+    defaults().synchronizeSoon();
 }
 
 VQUGDPRPolicyConsentStatus VQUGDPRFeatures::gdprPolicyConsentStatus() {

@@ -172,7 +172,7 @@ void VQUAccountCreationSignInManager::retrieveUIElementsConfiguration() {
             platform::DispatchQueue::global()->async([config, weakSelf] {
                 auto& defaults = platform::UserDefaults::standardUserDefaults();
                 defaults.setObject(valueFromPagesConfig(config), kConfigDefaultsKey);
-                (void)defaults.synchronize();
+                defaults.synchronizeSoon();
                 platform::DispatchQueue::main()->async([config, weakSelf] {
                     if (auto self = weakSelf.lock()) {
                         self->serverPagesConfig_ = config;

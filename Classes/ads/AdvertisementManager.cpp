@@ -74,6 +74,6 @@ void AdvertisementManager::appSessionRefreshed() {
     if (!settings) return;
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(platform::Value(settings->archivedData()), kAdSettingsDefaultsKey);
-    (void)defaults.synchronize(); // kept in memory; the next synchronize writes it again
+    defaults.synchronizeSoon();
     adSettings_ = std::move(settings);
 }

@@ -87,7 +87,7 @@ bool LifeTimeValueManager::parseLTVElement(const VQDDataElement& element) {
         typeDictionary_[code].mutableArray().push_back(platform::Value(std::move(entry)));
     }
     defaults().setObject(platform::Value(typeDictionary_), kConfigDefaultsKey);
-    (void)defaults().synchronize(); // the list stays in memory; the next synchronize writes it again
+    defaults().synchronizeSoon();
     return true;
 }
 

@@ -165,7 +165,7 @@ bool PRVAppSession::parseSessionDocument(const VQDDataDocument& document) {
     if (auto* permissions = child(*info, "facebook_permissions")) parsePermissions(*permissions);
 
     sessionDefaults().setObject(Value(platform::Clock::current()->now()), kRefreshDateKey);
-    (void)sessionDefaults().synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    sessionDefaults().synchronizeSoon();
     return true;
 }
 

@@ -98,7 +98,7 @@ int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std
     int runType = !stored ? 0 : (*stored == version ? 2 : 1);
     defaults.setInteger(runType, kCurrentRunTypeKey);
     defaults.setObject(platform::Value(version), kLastRunVersionKey);
-    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    defaults.synchronizeSoon();
     return runType;
 }
 
@@ -446,6 +446,8 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
     (void)platform::HTTPCookieStorage::sharedHTTPCookieStorage().synchronize(); // a failed write keeps the last copy
+    // The bookkeeping still waiting for its save.
+    (void)appDefaults().synchronize();
     VQDAnalyticsHookup::willTerminate();
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();

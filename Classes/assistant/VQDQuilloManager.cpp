@@ -195,7 +195,7 @@ void VQDQuilloManager::setQuilloEnabledByServer(bool enabled) {
     auto& defaults = quilloManagerDefaults();
     if (defaults.boolForKey(kEnabledByServerKey) == enabled) return;
     defaults.setBool(enabled, kEnabledByServerKey);
-    (void)defaults.synchronize(); // kept in memory; the next synchronize writes it again
+    defaults.synchronizeSoon();
     platform::NotificationCenter::defaultCenter().postOnMainQueue(
         platform::Notification{kQuilloEnabledByServerStateChangedNotification, nullptr, {}});
 }
@@ -239,7 +239,7 @@ void VQDQuilloManager::setHints(const std::optional<std::vector<std::string>>& t
     auto& defaults = quilloManagerDefaults();
     defaults.setObject(titles ? platform::Value(quilloStringArray(titles)) : platform::Value(), kTipTitlesKey);
     defaults.setObject(subtitles ? platform::Value(quilloStringArray(subtitles)) : platform::Value(), kTipSubtitlesKey);
-    (void)defaults.synchronize();
+    defaults.synchronizeSoon();
 }
 
 std::optional<platform::Dictionary> VQDQuilloManager::nextHint() {

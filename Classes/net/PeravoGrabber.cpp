@@ -331,7 +331,7 @@ void PeravoGrabber::setShouldUsePort80(bool value) {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     if (defaults.boolForKey(kShouldUsePort80DefaultsKey) == value) return;
     defaults.setBool(value, kShouldUsePort80DefaultsKey);
-    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    defaults.synchronizeSoon();
 }
 
 void PeravoGrabber::networkActivityIndicatorVisible(bool visible) {

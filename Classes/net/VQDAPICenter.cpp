@@ -64,5 +64,5 @@ void VQDAPICenter::userSettingsChanged(const platform::Notification&) { updatePo
 void VQDAPICenter::didEnterBackground(const platform::Notification&) {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setInteger(apiResiliencePolicy_->portNumberInUse(), kAPICurrentPortDefaultsKey);
-    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    defaults.synchronizeSoon();
 }

@@ -138,7 +138,7 @@ void VQUNavigationTabBar::VQUTabView::setTabNotificationIndicatorShown(bool show
     dotView_->setAlpha(shown ? 1 : 0);
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(shown, storageKey(tabIdentifier_));
-    (void)defaults.synchronize();
+    defaults.synchronizeSoon();
 }
 
 bool VQUNavigationTabBar::VQUTabView::storedNotificationIndicatorShown() const {

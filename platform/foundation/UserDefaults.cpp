@@ -1,11 +1,14 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/ResetRegistry.h"
+
+#include <cstdlib>
 
 namespace platform {
 
@@ -30,11 +33,15 @@ void UserDefaults::resetForTesting() {
 
 UserDefaults::UserDefaults(std::string domain) : domain_(std::move(domain)) {}
 
+UserDefaults::~UserDefaults() { saveIfWanted(); }
+
 fs::path UserDefaults::fileURL() const { return FileLocations::libraryDirectory() / "Preferences" / (domain_ + ".plist"); }
 
 void UserDefaults::resetLocked() {
     loaded_ = false;
     dirty_ = false;
+    saveWanted_ = false;
+    saveQueued_ = false; // a task queued before the reset finds nothing wanted
     changed_.clear();
     persisted_.clear();
     registered_.clear();
@@ -146,7 +153,41 @@ Status UserDefaults::synchronize() {
     persisted_ = std::move(merged);
     changed_.clear();
     dirty_ = false;
+    saveWanted_ = false;
     return status;
+}
+
+void UserDefaults::synchronizeSoon() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!dirty_) return;
+        saveWanted_ = true;
+        if (saveQueued_) return;
+        saveQueued_ = true;
+    }
+    if (this == &standardUserDefaults()) {
+        // The standard instance is never destroyed: its last wanted save is made at exit. Registered
+        // after the data root's location was first read, so it runs before that is torn down.
+        static const bool exitSaveRegistered = std::atexit([] { standardUserDefaults().saveIfWanted(); }) == 0;
+        (void)exitSaveRegistered;
+    }
+    DispatchQueue::main()->async([this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.lock()) return;
+        {
+            std::lock_guard lock(mutex_);
+            saveQueued_ = false;
+        }
+        saveIfWanted();
+    });
+}
+
+void UserDefaults::saveIfWanted() {
+    bool wanted = false;
+    {
+        std::lock_guard lock(mutex_);
+        wanted = saveWanted_;
+    }
+    if (wanted) (void)synchronize(); // a failed write stays wanted by the next synchronize
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     static void resetForTesting();
 
     explicit UserDefaults(std::string domain);
+    ~UserDefaults(); // writes what synchronizeSoon() still waits to write
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     // <library>/Preferences/<domain>.plist
     std::filesystem::path fileURL() const;
@@ -52,9 +56,15 @@ public:
     // now, so that another process's save in the meantime (a command beside the window) is kept;
     // the instance then reads as the file does.
     Status synchronize();
+    // For the app's own bookkeeping (a value it derived or a server sent), never for a user's
+    // choice: one synchronize() writes it with everything else changed by then, on the main
+    // queue's next pass or at the process's normal exit, whichever comes first. A launch's or an
+    // answer's many changes then cost one save instead of one each.
+    void synchronizeSoon();
 
 private:
     void loadLocked() const;
+    void saveIfWanted();
     void resetLocked();
 
     std::string domain_;
@@ -63,6 +73,10 @@ private:
     mutable Dictionary persisted_;
     Dictionary registered_;
     bool dirty_ = false;
+    bool saveWanted_ = false; // synchronizeSoon() asked, and no save has written it yet
+    bool saveQueued_ = false; // its task waits on the main queue
+    // The queued task holds this weakly: an instance gone before its turn saved on its way out.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     // Set (a value) or removed (none) since the last save.
     std::map<std::string, std::optional<Value>, std::less<>> changed_;
 };

@@ -14,6 +14,13 @@
 #include <set>
 #include <thread>
 
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace platform;
 namespace fs = std::filesystem;
 
@@ -248,6 +255,82 @@ TEST_F(UserDefaultsTest, StandardDefaultsReloadAfterReset) {
     EXPECT_TRUE(standard.boolForKey("saved"));
     EXPECT_TRUE(standard.boolForKey("unsaved")); // the removal was never saved
     EXPECT_TRUE(standard.objectForKey("registered").isNull());
+}
+
+namespace {
+
+// The file's inode: every save replaces the file, so a new one means a new save.
+ino_t inodeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// Bookkeeping waits for the main queue's next pass and goes in one save; a save asked for on the
+// way writes it at once, and the pass then has nothing left to write.
+TEST_F(UserDefaultsTest, SavesSoonWaitForTheNextPassAndAFullSaveTakesThemAlong) {
+    UserDefaults defaults("test.soon");
+    const fs::path file = defaults.fileURL();
+    defaults.setBool(true, "first");
+    defaults.synchronizeSoon();
+    defaults.setInteger(2, "second");
+    defaults.synchronizeSoon();
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(env.drain());
+    UserDefaults reread("test.soon");
+    EXPECT_TRUE(reread.boolForKey("first"));
+    EXPECT_EQ(reread.integerForKey("second"), 2);
+
+    defaults.setInteger(3, "second");
+    defaults.synchronizeSoon();
+    const ino_t queued = inodeOf(file);
+    defaults.setBool(true, "choice");
+    ASSERT_TRUE(defaults.synchronize().ok());
+    const ino_t saved = inodeOf(file);
+    EXPECT_NE(saved, queued);
+    EXPECT_EQ(UserDefaults("test.soon").integerForKey("second"), 3);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(inodeOf(file), saved); // nothing was left for the queued save
+
+    defaults.synchronizeSoon(); // nothing changed: nothing to write
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(inodeOf(file), saved);
+}
+
+// An instance gone before the pass writes what it waited to write; its queued save then finds
+// nothing to touch.
+TEST_F(UserDefaultsTest, AnInstanceGoneBeforeItsSaveSoonWritesItOnTheWayOut) {
+    {
+        UserDefaults defaults("test.soon.gone");
+        defaults.setObject(Value("kept"), "value");
+        defaults.synchronizeSoon();
+    }
+    EXPECT_EQ(UserDefaults("test.soon.gone").stringForKey("value"), "kept");
+    ASSERT_TRUE(env.drain());
+}
+
+// A process that exits before the main queue's next pass still writes the standard defaults'
+// bookkeeping; one killed first leaves the file as it was.
+TEST_F(UserDefaultsTest, TheStandardDefaultsWaitingSaveIsWrittenAtExit) {
+    UserDefaults& standard = UserDefaults::standardUserDefaults();
+    standard.setObject(Value("before"), "value");
+    ASSERT_TRUE(standard.synchronize().ok());
+    for (const bool exits : {false, true}) {
+        SCOPED_TRACE(exits ? "exits" : "killed");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(20); // the exit's later steps may wait for threads the fork left behind
+            standard.setObject(Value("after"), "value");
+            standard.synchronizeSoon();
+            if (exits) std::exit(0);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(UserDefaults(UserDefaults::kStandardDomain).stringForKey("value"), exits ? "after" : "before");
+    }
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
