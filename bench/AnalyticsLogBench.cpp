@@ -2,8 +2,8 @@
 // hands each to the in-app analytics service) to the saved log store, against bare SQLite
 // inserting the rows the store keeps (an event row of seven columns under three indexes, sixteen
 // parameter rows of five columns under one) in one transaction, on a file opened with the
-// store's journal mode and page cache; and one 1000-event upload (read, build the document, post
-// to loopback, delete) against bare SQLite, YAJL and libcurl doing the same.
+// store's flags, journal mode and page cache; and one 1000-event upload (read, build the
+// document, post to loopback, delete) against bare SQLite, YAJL and libcurl doing the same.
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/logging/VQDLogCenter.h"
 #include "Classes/logging/VQDLogReporter.h"
@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ void BM_LoggerUiEventsToSavedStore(benchmark::State& state) {
     state.counters["save_ms"] = saveSeconds * 1e3 / state.iterations();
 }
 
+// Opened as the store opens its file: one connection used from one thread, without SQLite's
+// per-call connection mutex.
+sqlite3* openRaw(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    return db;
+}
+
 void createRawTables(sqlite3* db) {
     sqlite3_exec(db,
                  "PRAGMA cache_size = 1000; PRAGMA journal_mode = TRUNCATE;"
@@ -154,8 +163,7 @@ void BM_RawSQLiteUiEvents(benchmark::State& state) {
         state.PauseTiming();
         {
             platform::TestEnvironment env;
-            sqlite3* db = nullptr;
-            sqlite3_open((env.dataRoot() / "raw.sqlite").c_str(), &db);
+            sqlite3* db = openRaw(env.dataRoot() / "raw.sqlite");
             createRawTables(db);
             state.ResumeTiming();
             insertRawEvents(db, kEvents);
@@ -198,8 +206,7 @@ void BM_RawUpload1000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         platform::TestEnvironment env;
-        sqlite3* db = nullptr;
-        sqlite3_open((env.dataRoot() / "raw.sqlite").c_str(), &db);
+        sqlite3* db = openRaw(env.dataRoot() / "raw.sqlite");
         createRawTables(db);
         insertRawEvents(db, kBatch);
         state.ResumeTiming();
