@@ -199,14 +199,26 @@ void VQPlayerWaveView::slideBand(std::size_t index) {
     // it stands (and asks the window for no frame) until its waves rise again.
     Slide& slide = slides_[index];
     if (slide.amplitude == 0 && slide.flatForACycle) {
-        slide.parked = true;
+        parkBand(index);
         return;
     }
     slide.flatForACycle = slide.amplitude == 0;
     animateLayer(index, index != 0);
     if (isAnimating_)
         RunLoop::main().schedule(
-            durationForLayer(*layers_[index]), [this, index] { slideBand(index); }, 0, this);
+            durationForLayer(*layers_[index]),
+            [this, index, loop = slide.loop] {
+                if (index < slides_.size() && slides_[index].loop == loop) slideBand(index);
+            },
+            0, this);
+}
+
+// A flat band covers the view wherever its slide has taken it: it stops where it is.
+void VQPlayerWaveView::parkBand(std::size_t index) {
+    Slide& slide = slides_[index];
+    slide.parked = true;
+    ++slide.loop;
+    layers_[index]->removeAnimationForKey("frame");
 }
 
 void VQPlayerWaveView::animateLayerA() { slideBand(0); }
@@ -232,14 +244,27 @@ void VQPlayerWaveView::animateAmplitude(ShapeLayer& layer, double amplitude, dou
     animation.toPath = target;
     layer.addAnimation(animation, "path");
     layer.setPath(target);
-    if (index < slides_.size()) {
-        Slide& slide = slides_[index];
-        slide.amplitude = amplitude;
-        slide.flatForACycle = false;
-        if (slide.parked && amplitude != 0 && isAnimating_) {
-            slide.parked = false;
-            slideBand(index);
-        }
+    if (index >= slides_.size()) return;
+    Slide& slide = slides_[index];
+    // The same height again (each screen the player passes through pauses it anew) changes
+    // nothing on screen, and keeps a band that stands standing.
+    if (slide.amplitude == amplitude) return;
+    slide.amplitude = amplitude;
+    slide.flatForACycle = false;
+    const std::uint64_t change = ++slide.heightChanges;
+    if (amplitude == 0) {
+        // Flat once the path has come down: the slide stops then, not a cycle later.
+        RunLoop::main().schedule(
+            duration,
+            [this, index, change] {
+                if (index < slides_.size() && slides_[index].heightChanges == change && !slides_[index].parked) parkBand(index);
+            },
+            0, this);
+        return;
+    }
+    if (slide.parked && isAnimating_) {
+        slide.parked = false;
+        slideBand(index);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     void initDurations();
     void animateLayer(std::size_t index, bool standardDirection);
     void slideBand(std::size_t index);
+    void parkBand(std::size_t index);
     void setPaused(bool paused);
     void animateLayerA();
     void animateLayerB();
@@ -86,11 +88,14 @@ private:
     std::vector<platform::ViewPtr> waves_;
     std::vector<std::shared_ptr<platform::ShapeLayer>> layers_;
     // Per band: the wave height last asked for, whether it has been flat since its slide last
-    // began, and whether its slide loop waits for the waves to rise.
+    // began, whether its slide loop waits for the waves to rise, and how many times the loop
+    // and the height have been set going (a step scheduled before the latest one is dropped).
     struct Slide {
         double amplitude = 0;
         bool flatForACycle = false;
         bool parked = false;
+        std::uint64_t loop = 0;
+        std::uint64_t heightChanges = 0;
     };
     std::vector<Slide> slides_;
     bool isAnimating_ = false;

@@ -248,10 +248,10 @@ if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2
   # the program idles with the mini player left on screen (its flat waves slide no more).
   window_still() { local first; first=$(region 0 0 375 667); [ "$(region 0 0 375 667)" = "$first" ]; }
   window_until "$within" window_still || fail "the lyrics page: the window does not stand still"
-  # The page's coming in leaves a few seconds' work (the wake phrase's listening catches up with
-  # the sound heard meanwhile): idling is measured once a second of it is quiet.
-  settled() { idle_for 1; [ "$cpu" -lt "$limit" ]; }
-  window_until "$within" settled || fail "the lyrics page: the program never settles"
+  # Idle from then on: the mini player's flat waves, paused again by each screen the player
+  # passed through, stand at once instead of sliding on for seconds.
+  idle_for 3
+  check_idle "the lyrics page's first seconds"
   idle_for 10
   check_idle "after the song's players"
 else

@@ -160,12 +160,20 @@ TEST_F(VQPlayerWaveViewTest, PausedBandsStandOnceFlatAndSlideAgainAsTheyRise) {
         return sliding;
     };
     slides();
-    // The cycle in which the bands flatten still slides them; after it they stand, also later.
+    // Sliding until their path has come down, the bands then stand, also later; a pause again
+    // (each screen the player passes through pauses it anew) starts no slide.
+    environment.advance(1.3);
+    for (const auto& layer : layers) ASSERT_TRUE(layer->animationForKey("frame")) << "a slide under way";
     view->pauseAnimating();
-    environment.advance(1.7);
-    EXPECT_EQ(slides(), 3u);
-    environment.advance(1.7);
+    environment.advance(0.15);
+    for (const auto& layer : layers) EXPECT_TRUE(layer->animationForKey("frame")) << "still sliding while coming down";
+    environment.advance(0.1);
     EXPECT_EQ(slides(), 0u);
+    for (int again = 0; again < 3; ++again) {
+        view->pauseAnimating();
+        environment.advance(1.7);
+        EXPECT_EQ(slides(), 0u) << again;
+    }
     environment.advance(5);
     EXPECT_EQ(slides(), 0u);
     EXPECT_TRUE(view->isAnimating());
