@@ -23,14 +23,22 @@ double deadlineAfter(double timeoutSeconds) {
 }
 } // namespace
 
-// The workers of a concurrent queue. A task waits in pending only while every worker is busy;
-// a worker takes the next pending task before it goes idle, so the test environment's idle
-// check of the workers' loops also covers the pending tasks.
+// The workers of a concurrent queue, each started when a task finds every earlier one busy, up to
+// the pool's size. A task waits in pending only while every worker is busy; a worker takes the
+// next pending task before it goes idle, so the test environment's idle check of the workers'
+// loops also covers the pending tasks.
 struct DispatchQueue::Pool {
+    explicit Pool(std::size_t size) : workers(size), busy(size, false) {}
+    std::size_t started = 0; // workers[0, started) are running
     std::vector<std::unique_ptr<RunLoopThread>> workers;
     std::mutex mutex;
     std::deque<Task> pending;
     std::vector<bool> busy;
+
+    RunLoopThread& worker(std::size_t index) { // under mutex, index <= started
+        if (index == started) workers[started++] = std::make_unique<RunLoopThread>("global-" + std::to_string(index));
+        return *workers[index];
+    }
 };
 
 DispatchQueue::DispatchQueue(std::string label, std::shared_ptr<RunLoop> loop)
@@ -58,12 +66,8 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global() {
     // Never destroyed: its workers may be inside a task at exit, and joining them there could hang.
     static auto* queue = new std::shared_ptr<DispatchQueue>([] {
         // At least two workers, so two tasks that wait on each other complete even on one core.
-        std::size_t count = std::max(2u, std::thread::hardware_concurrency());
-        auto pool = std::make_unique<Pool>();
-        for (std::size_t i = 0; i < count; ++i)
-            pool->workers.push_back(std::make_unique<RunLoopThread>("global-" + std::to_string(i)));
-        pool->busy.assign(count, false);
-        return std::shared_ptr<DispatchQueue>(new DispatchQueue("global", std::move(pool)));
+        const std::size_t size = std::max(2u, std::thread::hardware_concurrency());
+        return std::shared_ptr<DispatchQueue>(new DispatchQueue("global", std::make_unique<Pool>(size)));
     }());
     return *queue;
 }
@@ -81,7 +85,10 @@ bool DispatchQueue::isCurrent() const {
 }
 
 RunLoop& DispatchQueue::runLoop() {
-    if (pool_) return pool_->workers.front()->runLoop();
+    if (pool_) {
+        std::lock_guard lock(pool_->mutex);
+        return pool_->worker(0).runLoop();
+    }
     return loop_ ? *loop_ : RunLoop::main();
 }
 
@@ -108,17 +115,19 @@ void DispatchQueue::async(Task task) {
         runLoop().perform(bound(std::move(task)));
         return;
     }
-    std::optional<std::size_t> idle;
+    RunLoop* idle = nullptr;
+    std::size_t index = 0;
     {
         std::lock_guard lock(pool_->mutex);
         pool_->pending.push_back(bound(std::move(task)));
         auto it = std::find(pool_->busy.begin(), pool_->busy.end(), false);
         if (it != pool_->busy.end()) {
             *it = true;
-            idle = static_cast<std::size_t>(it - pool_->busy.begin());
+            index = static_cast<std::size_t>(it - pool_->busy.begin());
+            idle = &pool_->worker(index).runLoop();
         }
     }
-    if (idle) pool_->workers[*idle]->runLoop().perform([self = shared_from_this(), worker = *idle] { self->work(worker); });
+    if (idle) idle->perform([self = shared_from_this(), index] { self->work(index); });
 }
 
 void DispatchQueue::pump() {

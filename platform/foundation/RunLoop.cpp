@@ -79,6 +79,20 @@ std::shared_ptr<RunLoop> RunLoop::currentLoop() {
 
 std::shared_ptr<RunLoop> RunLoop::makeUnowned() { return registered(std::make_shared<RunLoop>()); }
 
+void RunLoop::startOnFirstWork(std::function<void()> starter) {
+    std::function<void()> now;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_) return;
+        if (items_.empty()) {
+            starter_ = std::move(starter);
+            return;
+        }
+        now = std::move(starter); // work came first
+    }
+    now();
+}
+
 void RunLoop::runAsCurrent() {
     auto previous = std::exchange(threadLoop(), shared_from_this());
     ownerThread_ = threadKey();
@@ -99,6 +113,7 @@ void RunLoop::finish() {
         // cycle nothing reaches, and a task that would have broken another cycle keeps it reachable.
         dropped.swap(items_);
         awakeUntil_ = 0;
+        starter_ = nullptr; // nothing will run here: no thread is lent for it
         // The task that finishes it runs to its end, then the loop leaves.
         if (!isCurrent()) cv_.wait(lock, [this] { return running_ == 0; });
     }
@@ -130,6 +145,7 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
     auto timer = std::make_shared<Timer>();
     timer->loop_ = weak_from_this();
     std::shared_ptr<const std::function<void()>> wakeUp;
+    std::function<void()> starter;
     {
         std::lock_guard lock(mutex_);
         if (finished_) {
@@ -147,7 +163,10 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         // with it, before a notify after unlocking would reach the condition variable.
         cv_.notify_all();
         wakeUp = wakeUp_;
+        starter = std::move(starter_);
+        starter_ = nullptr;
     }
+    if (starter) starter();
     if (wakeUp) (*wakeUp)();
     return timer;
 }

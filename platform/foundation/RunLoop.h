@@ -101,6 +101,10 @@ private:
     static double uptimeNow();
     // A registered loop no thread owns yet, for ThreadPark to run on a thread it lends.
     static std::shared_ptr<RunLoop> makeUnowned();
+    // Called once, off the lock, by the first perform or timer posted here; a finished loop
+    // never calls it. ThreadPark lends the loop a thread then, so a queue that is made and never
+    // given work costs no thread.
+    void startOnFirstWork(std::function<void()> starter);
     // Runs the loop as the calling thread's current loop until finish().
     void runAsCurrent();
     // Ends the loop for good: it runs no further task, drops what is posted later and counts as
@@ -126,6 +130,7 @@ private:
     std::atomic<std::uint64_t> changes_{0}; // performs, timers and stops so far, for a loop waiting awake
     std::atomic<std::uint64_t> ownerThread_{0};
     std::shared_ptr<const std::function<void()>> wakeUp_; // under mutex_; a poster calls its copy after unlocking
+    std::function<void()> starter_;                       // under mutex_; taken by the first post
 };
 
 } // namespace platform

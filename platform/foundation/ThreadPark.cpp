@@ -22,29 +22,33 @@ ThreadPark& ThreadPark::shared() {
 
 std::shared_ptr<RunLoop> ThreadPark::start(std::string name) {
     auto loop = RunLoop::makeUnowned();
-    auto& park = shared();
-    {
-        std::lock_guard lock(park.mutex_);
-        if (!park.parked_.empty()) {
-            Worker* worker = park.parked_.back();
-            park.parked_.pop_back();
-            worker->loop = loop;
-            worker->name = std::move(name);
-            worker->wake.notify_one();
-        } else {
-            auto worker = std::make_unique<Worker>();
-            worker->loop = loop;
-            worker->name = std::move(name);
-            Worker* raw = worker.get();
-            park.workers_.push_back(std::move(worker));
-            // Under the lock: the thread may end and detach its handle before the handle is set otherwise.
-            raw->thread = std::thread([&park, raw] {
-                ThreadStorageRoot root;
-                park.serve(raw);
-            });
-        }
-    }
+    // The loop does not own itself through its starter: the first post comes from a holder.
+    loop->startOnFirstWork([weak = std::weak_ptr<RunLoop>(loop), name = std::move(name)]() mutable {
+        if (auto held = weak.lock()) shared().lend(std::move(held), std::move(name));
+    });
     return loop;
+}
+
+void ThreadPark::lend(std::shared_ptr<RunLoop> loop, std::string name) {
+    std::lock_guard lock(mutex_);
+    if (!parked_.empty()) {
+        Worker* worker = parked_.back();
+        parked_.pop_back();
+        worker->loop = std::move(loop);
+        worker->name = std::move(name);
+        worker->wake.notify_one();
+        return;
+    }
+    auto worker = std::make_unique<Worker>();
+    worker->loop = std::move(loop);
+    worker->name = std::move(name);
+    Worker* raw = worker.get();
+    workers_.push_back(std::move(worker));
+    // Under the lock: the thread may end and detach its handle before the handle is set otherwise.
+    raw->thread = std::thread([this, raw] {
+        ThreadStorageRoot root;
+        serve(raw);
+    });
 }
 
 void ThreadPark::end(RunLoop& loop) { loop.finish(); }

@@ -12,11 +12,13 @@
 namespace platform {
 
 // Threads lent to serial queues: each runs one queue's loop at a time and, once that loop is
-// finished, waits parked for the next, so making a queue seldom starts a thread. A thread parked
-// for a while, or beyond the few kept, ends.
+// finished, waits parked for the next, so making a queue seldom starts a thread. A loop is lent
+// its thread when its first work arrives: a queue never given any costs none. A thread parked
+// for a while, or beyond the few kept, ends. Any thread.
 class ThreadPark {
 public:
-    // A new loop, run on a parked thread (or a new one) named `name` until end() is called.
+    // A new loop, run on a parked thread (or a new one) named `name` from its first perform or
+    // timer until end() is called.
     static std::shared_ptr<RunLoop> start(std::string name);
     // The loop runs no further task; off its thread this waits for the task running now. The
     // thread goes back to the park once it leaves the loop.
@@ -34,6 +36,7 @@ private:
     };
 
     static ThreadPark& shared();
+    void lend(std::shared_ptr<RunLoop> loop, std::string name);
     void serve(Worker* worker);
 
     std::mutex mutex_;

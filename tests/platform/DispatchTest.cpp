@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +31,17 @@ struct Log {
         return events;
     }
 };
+
+// How many of this process's threads carry the name (the kernel keeps its first 15 bytes).
+int threadsNamed(const std::string& name) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name.substr(0, 15)) ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -249,6 +263,44 @@ TEST(Dispatch, TwoGlobalTasksThatWaitOnEachOtherComplete) {
         ++done;
     });
     EXPECT_TRUE(env.runUntil([&] { return done == 2; }));
+    EXPECT_TRUE(env.drain());
+}
+
+TEST(Dispatch, AQueueTakesAThreadOnlyOnceWorkReachesIt) {
+    TestEnvironment env;
+    auto unused = DispatchQueue::create("test.lazy.unused");
+    auto queue = DispatchQueue::create("test.lazy.timer");
+    EXPECT_EQ(threadsNamed("test.lazy.unused"), 0);
+    EXPECT_EQ(threadsNamed("test.lazy.timer"), 0);
+    // A timer is work too: the thread is there to run it once the clock reaches it.
+    std::atomic<int> ran{0};
+    queue->after(2, [&] { ++ran; });
+    EXPECT_TRUE(env.runUntil([&] { return threadsNamed("test.lazy.timer") == 1; }));
+    EXPECT_EQ(ran, 0);
+    env.advance(2);
+    EXPECT_TRUE(env.runUntil([&] { return ran == 1; }));
+    queue->sync([&] { ++ran; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(threadsNamed("test.lazy.unused"), 0);
+    unused.reset(); // let go without ever running: nothing to wait for
+}
+
+TEST(Dispatch, TheGlobalQueueRunsAsManyTasksAtOnceAsItHasWorkers) {
+    TestEnvironment env;
+    // Its workers start as tasks find the earlier ones busy: every one of them is reached.
+    const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    std::mutex mutex;
+    std::condition_variable allIn;
+    int arrived = 0;
+    std::atomic<int> together{0};
+    for (int i = 0; i < workers; ++i)
+        DispatchQueue::global()->async([&] {
+            std::unique_lock lock(mutex);
+            ++arrived;
+            allIn.notify_all();
+            if (allIn.wait_for(lock, std::chrono::seconds(30), [&] { return arrived == workers; })) ++together;
+        });
+    EXPECT_TRUE(env.runUntil([&] { return together == workers; }, 60));
     EXPECT_TRUE(env.drain());
 }
 
