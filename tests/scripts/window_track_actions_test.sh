@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The found track's page in a window, by clicks: its star makes the track a favourite
 # (`varnello favorites` lists it) and confirms it for a moment in a banner; its share button opens
-# the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself.
+# the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself. A
+# track the store sells (the feed's song of the week) has a store button that opens its page.
 # Skipped without Xvfb.
 # window_track_actions_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -12,6 +13,11 @@ source "$source/tests/scripts/window_session.sh"
 
 window_display
 window_service "$service"
+# How many colours a region of the window holds (one for a bare background).
+region_colours() {
+  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
+    window_colours "$window_folder/region.png"
+}
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
@@ -42,6 +48,20 @@ window_until "$within" sheet_drawn || { echo "FAIL: share: the sheet is not draw
 window_click 86 522
 window_until "$within" message_shown || { echo "FAIL: copy link: no toast"; failures=$((failures + 1)); }
 window_until "$within" message_gone || { echo "FAIL: copy link: the toast stays"; failures=$((failures + 1)); }
+
+# A track the store sells, the feed's song of the week: its store button in the title bar opens
+# the store's page (the local service's, white) in the in-app browser.
+window_click 22 42
+window_until "$within" eval '[ "$(window_colour_at 60 150)" = 4C9E50 ]' || fail "back: not home"
+window_step 150 398
+window_road "the feed" 'screen updated: VQUGenericPageViewController "Feed"'
+window_step 187 232
+window_road "the song of the week" 'screen pushed: VQUTrackPageViewController'
+window_until "$within" page_uncovered || fail "the song of the week: the track page is not drawn"
+window_step 321 40
+window_road "the store button" 'screen pushed: MiniBrowserController'
+store_page_in() { [ "$(window_colour_at 187 400)" = FFFFFF ] && [ "$(region_colours 8 70 200 80)" -gt 8 ]; }
+window_until "$within" store_page_in || fail "the store button: the store's page is not shown"
 
 window_close
 check "close: exit code" 0 "$window_exit"
