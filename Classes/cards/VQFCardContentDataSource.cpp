@@ -89,6 +89,7 @@ void VQFCardContentDataSource::initWithXMLAttributes(const platform::Dictionary&
 
 void VQFCardContentDataSource::updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) {
     if (!other) return;
+    forgetXMLRange();
     if (other->title_) title_ = other->title_;
     if (other->subtitle_) subtitle_ = other->subtitle_;
     if (other->cardName_) cardName_ = other->cardName_;

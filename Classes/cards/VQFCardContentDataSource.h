@@ -79,13 +79,22 @@ public:
     VQFCardType cardType() const { return cardType_; }
     const std::optional<std::string>& cardTypeString() const { return cardTypeString_; }
     const std::optional<std::string>& cardName() const { return cardName_; }
-    void setCardName(std::optional<std::string> v) { cardName_ = std::move(v); }
+    void setCardName(std::optional<std::string> v) {
+        cardName_ = std::move(v);
+        forgetXMLRange();
+    }
     const std::optional<std::string>& cardTypeVariantString() const { return cardTypeVariantString_; }
     VQFCardTypeVariant cardTypeVariant() const { return cardTypeVariant_; }
     const std::optional<std::string>& title() const { return title_; }
-    void setTitle(std::optional<std::string> v) { title_ = std::move(v); }
+    void setTitle(std::optional<std::string> v) {
+        title_ = std::move(v);
+        forgetXMLRange();
+    }
     const std::optional<std::string>& subtitle() const { return subtitle_; }
-    void setSubtitle(std::optional<std::string> v) { subtitle_ = std::move(v); }
+    void setSubtitle(std::optional<std::string> v) {
+        subtitle_ = std::move(v);
+        forgetXMLRange();
+    }
     std::uint64_t minSubtitleLines() const { return minSubtitleLines_; }
     std::uint64_t maxSubtitleLines() const { return maxSubtitleLines_; }
     std::uint64_t headerHeight() const { return headerHeight_; }
@@ -98,12 +107,26 @@ public:
     std::shared_ptr<VQFCardContentDataSourceDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VQFCardContentDataSourceDelegate> v) { delegate_ = std::move(v); }
 
+    // Where the card's element lies in its page's XML, set by the page that read it; empty for a
+    // card made otherwise or changed since it was read.
+    struct XMLRange {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    const XMLRange& xmlRange() const { return xmlRange_; }
+    void setXMLRange(XMLRange range) { xmlRange_ = range; }
+
     std::string className() const override { return kClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 protected:
-    void setLocalObject(const std::string& key, VQFPageObject object) { localObjects_[key] = std::move(object); }
+    void setLocalObject(const std::string& key, VQFPageObject object) {
+        localObjects_[key] = std::move(object);
+        forgetXMLRange();
+    }
+    // The card no longer holds just what its element says.
+    void forgetXMLRange() { xmlRange_ = {}; }
 
 private:
     bool showTitleArrow_ = false;
@@ -126,4 +149,5 @@ private:
     std::weak_ptr<VQFCardContentDataSourceDelegate> delegate_;
     std::weak_ptr<VQFPageContentDataSource> owner_;
     std::map<std::string, VQFPageObject, std::less<>> localObjects_;
+    XMLRange xmlRange_;
 };

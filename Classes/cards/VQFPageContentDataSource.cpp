@@ -130,6 +130,7 @@ VQFPageObject VQFPageContentDataSource::sharedObjectForKey(const std::string& ke
 
 void VQFPageContentDataSource::setSharedObject(VQFPageObject object, const std::string& key) {
     const VQFPageObject old = sharedObjectForKey(key);
+    sharedObjectsChanged_ = true;
     const auto cards = cards_; // a card may change the page while it hears
     for (const auto& card : cards)
         if (card->contentDataSource) card->contentDataSource->sharedObjectWillBeUpdatedWithKey(key);
@@ -175,6 +176,7 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
     } else if (name == "card"sv) {
         // Cards do not nest: a card inside a card is read past whole.
         if (state_ != Outside) return skip(parser);
+        markCardBegin(parser);
         auto typeString = attributeText(attributes, "type");
         const VQFCardType type = cardTypeWithCardTypeString(typeString);
         auto contentClass = cardContentDataSourceWithCardType(type);
@@ -271,16 +273,18 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
     stack_.pushObject(std::move(element));
 }
 
-void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const std::string& name,
+void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser& parser, const std::string& name,
                                                    const std::optional<std::string>&, const std::optional<std::string>&) {
     if (name == "corvane"sv) {
         searchToken_.reset();
     } else if (name == "card"sv) {
+        const auto range = markCardEnd(parser);
         if (state_ != SkippingCard) {
             Open* top = stack_.topInPlace();
             if (top && std::holds_alternative<std::shared_ptr<VQFCardSpecifier>>(*top)) {
                 auto specifier = std::get<std::shared_ptr<VQFCardSpecifier>>(*stack_.popObject());
                 specifier->contentDataSource->setOwnerPageContentDataSource(weak_from_this());
+                if (range) specifier->contentDataSource->setXMLRange(*range);
                 cards_.push_back(std::move(specifier));
             }
         }
@@ -293,6 +297,63 @@ void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const s
         Open* top = stack_.topInPlace();
         if (top && std::holds_alternative<PageLevel>(*top)) stack_.popObject();
     }
+}
+
+void VQFPageContentDataSource::markCardBegin(const platform::XMLParser& parser) {
+    const platform::Data* input = parser.inputData();
+    cardOpen_ = false;
+    if (!input) return;
+    // The event comes at the close of the start tag, whose '<' is the last before it: no '<' can
+    // stand inside a tag.
+    const std::size_t floor = cardRanges_.empty() ? 0 : cardRanges_.back().end;
+    std::size_t at = std::min(parser.byteOffset(), input->size());
+    while (at > floor && (*input)[at - 1] != '<') --at;
+    if (at == floor || (*input)[at - 1] != '<') return;
+    cardBegin_ = at - 1;
+    cardOpen_ = true;
+}
+
+std::optional<VQFCardContentDataSource::XMLRange> VQFPageContentDataSource::markCardEnd(const platform::XMLParser& parser) {
+    if (!std::exchange(cardOpen_, false)) return std::nullopt;
+    const std::size_t end = parser.byteOffset();
+    const platform::Data* input = parser.inputData();
+    if (!input || end <= cardBegin_ || end > input->size()) return std::nullopt;
+    cardRanges_.push_back({cardBegin_, end});
+    return cardRanges_.back();
+}
+
+void VQFPageContentDataSource::parserDidEndDocument(platform::XMLParser&) { parsedWhole_ = true; }
+
+bool VQFPageContentDataSource::readsAsBeforeOutsideCards(const VQFPageContentDataSource& earlier) const {
+    if (!parsedWhole_ || !earlier.parsedWhole_ || earlier.sharedObjectsChanged_) return false;
+    const platform::Data* mine = parser_ ? parser_->inputData() : nullptr;
+    const platform::Data* theirs = earlier.parser_ ? earlier.parser_->inputData() : nullptr;
+    if (!mine || !theirs || cardRanges_.size() != earlier.cardRanges_.size()) return false;
+    auto same = [&](std::size_t myBegin, std::size_t myEnd, std::size_t theirBegin, std::size_t theirEnd) {
+        return myEnd - myBegin == theirEnd - theirBegin &&
+               std::equal(mine->begin() + long(myBegin), mine->begin() + long(myEnd), theirs->begin() + long(theirBegin));
+    };
+    std::size_t myFrom = 0, theirFrom = 0;
+    for (std::size_t i = 0; i < cardRanges_.size(); ++i) {
+        if (!same(myFrom, cardRanges_[i].begin, theirFrom, earlier.cardRanges_[i].begin)) return false;
+        myFrom = cardRanges_[i].end;
+        theirFrom = earlier.cardRanges_[i].end;
+    }
+    return same(myFrom, mine->size(), theirFrom, theirs->size());
+}
+
+bool VQFPageContentDataSource::cardReadsAsBefore(const VQFCardContentDataSource& card, const VQFPageContentDataSource& earlier,
+                                                 const VQFCardContentDataSource& earlierCard) const {
+    const platform::Data* mine = parser_ ? parser_->inputData() : nullptr;
+    const platform::Data* theirs = earlier.parser_ ? earlier.parser_->inputData() : nullptr;
+    // A range says where in its own page's bytes the card lies.
+    if (card.internalOwnerPageDataSource().get() != this || earlierCard.internalOwnerPageDataSource().get() != &earlier)
+        return false;
+    const auto& a = card.xmlRange();
+    const auto& b = earlierCard.xmlRange();
+    if (!mine || !theirs || a.end <= a.begin || b.end <= b.begin || a.end > mine->size() || b.end > theirs->size()) return false;
+    return a.end - a.begin == b.end - b.begin &&
+           std::equal(mine->begin() + long(a.begin), mine->begin() + long(a.end), theirs->begin() + long(b.begin));
 }
 
 void VQFPageContentDataSource::endDataObject() {

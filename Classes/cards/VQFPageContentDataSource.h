@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Model/VQFCardTypes.h"
+#include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFCardSpecifier.h"
 #include "Classes/cards/VQFPageAttributes.h"
@@ -56,6 +57,14 @@ public:
     int parserState() const { return state_; }
     bool hasAlreadyParsedThePage() const { return hasAlreadyParsed_.load(); }
 
+    // Whether this page reads as an earlier one outside its cards: both parsed whole, from the
+    // same bytes outside their card elements, and no shared object of the earlier page was
+    // changed since. Then a card of each whose elements are the same bytes
+    // (`cardReadsAsBefore`) reads the same. Main thread, after both parses.
+    bool readsAsBeforeOutsideCards(const VQFPageContentDataSource& earlier) const;
+    bool cardReadsAsBefore(const VQFCardContentDataSource& card, const VQFPageContentDataSource& earlier,
+                           const VQFCardContentDataSource& earlierCard) const;
+
     static VQFCardType cardTypeWithCardTypeString(const std::optional<std::string>& text);
     static VQFPageType pageTypeWithPageTypeString(const std::optional<std::string>& text);
     static std::optional<VQFCardContentDataSourceClass> cardContentDataSourceWithCardType(VQFCardType type);
@@ -68,6 +77,7 @@ public:
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;
+    void parserDidEndDocument(platform::XMLParser& parser) override;
 
 private:
     enum State { Outside = 0, SkippingCard = 1, BuildingCard = 2 };
@@ -83,6 +93,8 @@ private:
     void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
     void endDataObject();
     void skip(platform::XMLParser& parser);
+    void markCardBegin(const platform::XMLParser& parser);
+    std::optional<VQFCardContentDataSource::XMLRange> markCardEnd(const platform::XMLParser& parser);
 
     std::unique_ptr<platform::XMLParser> parser_;
     std::shared_ptr<platform::DispatchQueue> parseQueue_;
@@ -94,4 +106,10 @@ private:
     std::map<std::string, VQFPageObject, std::less<>> pageLevelData_;
     std::optional<std::string> searchToken_;
     std::shared_ptr<VQFXMLSubtreeSkipper> skipper_;
+    // Where each card element lies in the input, in document order, the skipped ones included.
+    std::vector<VQFCardContentDataSource::XMLRange> cardRanges_;
+    std::size_t cardBegin_ = 0;
+    bool parsedWhole_ = false;
+    bool cardOpen_ = false;
+    bool sharedObjectsChanged_ = false;
 };

@@ -86,6 +86,9 @@ public:
     virtual void setCardContentDataSource(std::shared_ptr<VQFCardContentDataSource> contentDataSource) {
         contentDataSource_ = std::move(contentDataSource);
     }
+    // True when the rows the card shows, their counts and heights, follow from its content and
+    // page alone: a card of the same content as before then keeps the rows the table counted.
+    virtual bool rowsFollowContent() const { return false; }
     // 0 first card of the page, 1 middle, 2 last.
     unsigned long cardPosition() const { return cardPosition_; }
     void setCardPosition(unsigned long position) { cardPosition_ = position; }

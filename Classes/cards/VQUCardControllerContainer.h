@@ -19,6 +19,8 @@ struct VQUCardControllerContainer {
     unsigned long cardTitleDisplayState = 0;
     unsigned long cardSponsorshipDisplayState = 0;
     VQUCardAppearanceDescriptorPtr appearanceDescriptor;
+    // Kept by a page update whose card reads as the one it replaced, until that update is shown.
+    bool readsAsBefore = false;
 };
 
 using VQUCardControllerContainerPtr = std::shared_ptr<VQUCardControllerContainer>;

@@ -76,7 +76,7 @@ void VQUCardPageController::applyParsedPagesInOrder() {
 
 void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::shared_ptr<VQFPageContentDataSource>& page) {
     sequence_.checkCalledOnValidSequence();
-    pageContentDataSource_ = page;
+    const auto previousPage = std::exchange(pageContentDataSource_, page);
     const auto specifiers = page ? page->cardSpecifiers() : std::vector<std::shared_ptr<VQFCardSpecifier>>{};
     if (specifiers.empty()) {
         if (auto d = delegate()) d->cardPageControllerWillUpdatePage(*this);
@@ -98,6 +98,8 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
             toStop.push_back(container);
     }
 
+    // A refresh mostly brings the cards it had: those read from the same bytes show as before.
+    const bool pageReadsAsBefore = previousPage && previousPage != page && page->readsAsBeforeOutsideCards(*previousPage);
     std::vector<VQUCardControllerContainerPtr> newContainers;
     newContainers.reserve(specifiers.size());
     const long last = long(specifiers.size()) - 1;
@@ -122,6 +124,10 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
         }
         if (kept) {
             auto& controller = *kept->cardController;
+            const auto& before = controller.contentDataSource();
+            kept->readsAsBefore = pageReadsAsBefore && content && before && controller.rowsFollowContent() &&
+                                  controller.cardPosition() == cardPositionAt(j, last) &&
+                                  page->cardReadsAsBefore(*content, *previousPage, *before);
             controller.setCardIdentifier(VQFCardIdentifier::initWithCardID(j));
             controller.setCardContentDataSource(content);
             kept->appearanceDescriptor = createCardSpecificAppearanceDescriptor(content.get());
@@ -214,6 +220,7 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
                 },
                 [self] {
                     --self->pendingBatches_;
+                    for (const auto& container : self->containers_) container->readsAsBefore = false;
                     if (auto d = self->delegate()) d->cardPageControllerDidUpdatePage(*self);
                     for (const auto& container : self->containers_) self->properlyStartCardController(*container);
                     self->willLoadNewSetOfCards_ = false;
@@ -490,6 +497,11 @@ VQUCardPageController::cardTableViewDataSourceForCardWithCardIdentifier(VQUCardT
 VQFCardIdentifierPtr VQUCardPageController::cardTableViewCardIdentifierForCardAtIndex(VQUCardTableView&, long index) {
     return index >= 0 && index < long(containers_.size()) ? containers_[std::size_t(index)]->cardController->cardIdentifier()
                                                           : nullptr;
+}
+
+bool VQUCardPageController::cardTableViewCardShowsAsBefore(VQUCardTableView&, const VQFCardIdentifierPtr& identifier) {
+    auto container = containerAt(identifier);
+    return container && container->readsAsBefore;
 }
 
 VQUCardAppearanceDescriptorPtr

@@ -104,6 +104,7 @@ public:
     long numberOfCardsInCardTableView(VQUCardTableView&) override { return long(containers_.size()); }
     VQUCardAppearanceDescriptorPtr cardTableViewAppearanceDescriptorForCardWithIdentifier(VQUCardTableView&,
                                                                                           const VQFCardIdentifierPtr&) override;
+    bool cardTableViewCardShowsAsBefore(VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override;
 
     // The card table's delegate.
     std::shared_ptr<VQUCardBaseDelegate> cardTableViewDelegateForCardWithCardIdentifier(VQUCardTableView&,

@@ -88,6 +88,8 @@ long VQUCardTableView::numberOfSectionsInTableView(TableView&) {
             card = std::move(arrayOfCardContainers_[i]);
         else
             card = std::make_shared<VQUCardTableViewInternalCard>();
+        card->keepsRows = card->countedAndUnchanged && source->cardTableViewCardShowsAsBefore(*this, cardIdentifiers_[i]);
+        card->countedAndUnchanged = false;
         card->cardIdentifier = cardIdentifiers_[i];
         card->appearanceDescriptor = descriptors[i] ? std::move(descriptors[i]) : defaultAppearanceDescriptor();
         card->dataSource = sources[i];
@@ -105,6 +107,10 @@ long VQUCardTableView::numberOfSectionsInTableView(TableView&) {
 long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     auto card = internalCardContainerWithIndex(section);
     if (!card) return 0;
+    if (card->keepsRows) {
+        card->countedAndUnchanged = true;
+        return card->numberOfRows();
+    }
     auto cardDelegate = card->delegate.lock();
     long rows = 0;
     card->arrayOfSections =
@@ -122,6 +128,7 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
         card->sponsorshipConfiguration = std::make_shared<VQUCardSponsorshipConfiguration>();
         cardDelegate->base_cardTableViewConfigureCardSponsorship(*this, *card->sponsorshipConfiguration, card->cardIdentifier);
     }
+    card->countedAndUnchanged = true;
     return rows;
 }
 
@@ -311,6 +318,10 @@ double VQUCardTableView::tableViewHeightForRowWithSectionIndex(long section, lon
     const VQUCardTableViewInternalCard& card = *arrayOfCardContainers_[std::size_t(section)];
     VQUCardTableViewInternalCardRow* row = card.cardRowAtTableRow(rowIndex);
     if (!row) return 0;
-    return heightForRowInCardTableView(*this, card.cardIdentifier, card.appearanceDescriptor, *row, tableView_->bounds().width(),
-                                       card.dataSource.lock(), card.delegate.lock(), card.titleConfiguration);
+    const double width = tableView_->bounds().width();
+    if (card.keepsRows && card.countedAndUnchanged && row->height >= 0 && row->heightForWidth == width) return row->height;
+    row->height = heightForRowInCardTableView(*this, card.cardIdentifier, card.appearanceDescriptor, *row, width,
+                                              card.dataSource.lock(), card.delegate.lock(), card.titleConfiguration);
+    row->heightForWidth = width;
+    return row->height;
 }

@@ -22,4 +22,7 @@ public:
                                                                                                   const VQFCardIdentifierPtr&) {
         return nullptr;
     }
+    // True when the card shows what it showed when the table last counted it: its counted rows
+    // and their heights then stand.
+    virtual bool cardTableViewCardShowsAsBefore(VQUCardTableView&, const VQFCardIdentifierPtr&) { return false; }
 };

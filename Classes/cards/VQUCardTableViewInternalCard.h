@@ -26,6 +26,10 @@ public:
     VQUCardAppearanceDescriptorPtr appearanceDescriptor;
     std::shared_ptr<VQUCardTitleConfiguration> titleConfiguration;
     std::shared_ptr<VQUCardSponsorshipConfiguration> sponsorshipConfiguration;
+    // Whether the rows above are those of the card's last count, with no request for the card
+    // since; and whether this count keeps them, with the heights they had.
+    bool countedAndUnchanged = false;
+    bool keepsRows = false;
 
     long numberOfRows() const;
     // The row shown at a table row of the card's section; none past the last row.

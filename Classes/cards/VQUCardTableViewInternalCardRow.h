@@ -24,6 +24,9 @@ struct VQUCardTableViewInternalCardRow {
     const VQUCardRowClass* rowClass = nullptr;
     VQUCardRowSeparatorConfiguration separatorConfiguration;
     std::shared_ptr<VQUCardTableCellAppearanceOverride> cellAppearanceOverride;
+    // The height last answered and the table width it was for (none below 0).
+    double height = -1;
+    double heightForWidth = -1;
 };
 
 using VQUCardTableViewInternalCardRowPtr = std::shared_ptr<VQUCardTableViewInternalCardRow>;

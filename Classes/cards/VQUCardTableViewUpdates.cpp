@@ -85,7 +85,9 @@ void VQUCardTableView::requestCardDataReload(const VQFCardIdentifierPtr& cardIde
         [weak, table, cardIdentifier] {
             auto self = weak.lock();
             // The card may have gone with an earlier request: then only its data changed.
-            if (!self || !self->currentCard(cardIdentifier)) return;
+            auto card = self ? self->currentCard(cardIdentifier) : nullptr;
+            if (!card) return;
+            card->countedAndUnchanged = false;
             const long section = cardIdentifier->cardIndex();
             (void)table->deleteSections({section}, TableViewRowAnimation::None);
             (void)table->insertSections({section}, TableViewRowAnimation::None);
@@ -103,7 +105,9 @@ void VQUCardTableView::requestCardReconfiguration(const VQFCardIdentifierPtr& ca
         animationDuration, std::move(dataBlock),
         [weak, table, cardIdentifier, animation] {
             auto self = weak.lock();
-            if (!self || !self->currentCard(cardIdentifier)) return;
+            auto card = self ? self->currentCard(cardIdentifier) : nullptr;
+            if (!card) return;
+            card->countedAndUnchanged = false;
             (void)table->reloadSections({cardIdentifier->cardIndex()}, animation);
         },
         [held]() mutable { held.reset(); });
@@ -114,6 +118,7 @@ void VQUCardTableView::changeRows(const std::vector<IndexPath>& indexPaths, Tabl
                                   Status (TableView::*change)(const std::vector<IndexPath>&, TableViewRowAnimation)) {
     auto card = currentCard(cardIdentifier);
     if (!card) return;
+    card->countedAndUnchanged = false;
     const long section = cardIdentifier->cardIndex();
     std::vector<IndexPath> tableRows;
     for (const IndexPath& path : indexPaths) {

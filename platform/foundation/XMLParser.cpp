@@ -191,6 +191,11 @@ bool XMLParser::parse() {
     return true;
 }
 
+std::size_t XMLParser::byteOffset() const {
+    const long consumed = context_ ? xmlByteConsumed(context_) : 0;
+    return consumed > 0 ? static_cast<std::size_t>(consumed) : 0;
+}
+
 void XMLParser::readInput() {
     // Data is there whole; a stream is held back only until its declaration is complete.
     Data held;

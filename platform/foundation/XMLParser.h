@@ -79,6 +79,12 @@ public:
     // Position of the event being reported (1-based), or of the error after a failure.
     long lineNumber() const;
     long columnNumber() const;
+    // From a delegate callback: the input bytes read so far. A start is reported at the '>' or
+    // "/>" that closes its tag, an end just past its tag: a reader may mark where its elements
+    // lie in the input with it.
+    std::size_t byteOffset() const;
+    // The input of a parser made with Data; none for a stream.
+    const Data* inputData() const { return data_ ? &*data_ : nullptr; }
 
 private:
     struct Callbacks;

@@ -278,6 +278,30 @@ TEST(XMLParserTest, EventsDoNotDependOnHowTheInputIsCut) {
     EXPECT_EQ(recorder->events, whole);
 }
 
+// A reader marks where its elements lie by the offsets of their events: a start comes at the close
+// of its tag, an end just past its tag, wherever the input was cut.
+TEST(XMLParserTest, EventOffsetsAreWhereTheTagsCloseInEveryCut) {
+    const std::string xml = "<?xml version=\"1.0\"?>\n<root>\n <card a=\"x > y\">t\xC3\xA9xt</card><card/>\n</root>\n";
+    for (std::size_t chunk : {1, 3, 7, 1 << 16}) {
+        XMLParser parser(bytes(xml));
+        parser.setChunkSize(chunk);
+        auto recorder = std::make_shared<Recorder>();
+        std::vector<std::string> tags;
+        auto tagBefore = [&](XMLParser& p) {
+            const std::size_t end = p.byteOffset();
+            const std::size_t begin = xml.rfind('<', end - 1);
+            tags.push_back(xml.substr(begin, end - begin));
+        };
+        recorder->onStart = [&](XMLParser& p, const std::string&) { tagBefore(p); };
+        recorder->onEnd = [&](XMLParser& p, const std::string&) { tagBefore(p); };
+        parser.setDelegate(recorder);
+        ASSERT_TRUE(parser.parse());
+        ASSERT_NE(parser.inputData(), nullptr);
+        EXPECT_EQ(tags, (std::vector<std::string>{"<root", "<card a=\"x > y\"", "</card>", "<card", "<card/>", "</root>"}))
+            << chunk;
+    }
+}
+
 // libxml2 halts without an error event when bytes do not convert from the declared encoding; the
 // parse must fail however the input is cut, never end as a document of the events before it.
 TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {

@@ -78,6 +78,7 @@ void VQFListCardContentDataSource::updateWithDataSourceObject(const std::shared_
 void VQFListCardContentDataSource::addItems(const Items& items) {
     if (!items_) items_ = Items{};
     items_->insert(items_->end(), items.begin(), items.end());
+    forgetXMLRange();
 }
 
 void VQFListCardContentDataSource::encodeWithCoder(platform::KeyedArchiver& coder) const {

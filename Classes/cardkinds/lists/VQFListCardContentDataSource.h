@@ -23,17 +23,26 @@ public:
 
     // None until a list arrived or items were set.
     const std::optional<Items>& items() const { return items_; }
-    void setItems(const std::optional<Items>& items) { items_ = items.value_or(Items{}); }
+    void setItems(const std::optional<Items>& items) {
+        items_ = items.value_or(Items{});
+        forgetXMLRange();
+    }
     void addItems(const Items& items);
     std::uint64_t totalItemCount() const { return totalItemCount_; }
-    void setTotalItemCount(std::uint64_t count) { totalItemCount_ = count; }
+    void setTotalItemCount(std::uint64_t count) {
+        totalItemCount_ = count;
+        forgetXMLRange();
+    }
     // YES when the attribute is absent.
     bool showBuyButton() const { return showBuyButton_; }
     // -1: every item.
     std::int64_t numberOfItemsToDisplay() const { return numberOfItemsToDisplay_; }
     const std::optional<std::string>& listUpdateURL() const { return listUpdateURL_; }
     const platform::Dictionary& listUpdateURLParams() const { return listUpdateURLParams_; }
-    void setListUpdateURLParams(platform::Dictionary params) { listUpdateURLParams_ = std::move(params); }
+    void setListUpdateURLParams(platform::Dictionary params) {
+        listUpdateURLParams_ = std::move(params);
+        forgetXMLRange();
+    }
     std::uint64_t dataType() const { return dataType_; }
     const std::shared_ptr<PeravoExternalLink>& tapDestination() const { return tapDestination_; }
     const std::shared_ptr<PeravoExternalLink>& mastHead() const { return mastHead_; }

@@ -38,6 +38,8 @@ public:
 
     std::shared_ptr<VQFListCardContentDataSource> listContent() const;
     void setCardContentDataSource(std::shared_ptr<VQFCardContentDataSource> contentDataSource) override;
+    // Its rows come from its list, which changes only by what it loads into it.
+    bool rowsFollowContent() const override { return true; }
     std::optional<std::string> retrieveMoreItemsServerMethodName() const;
     std::shared_ptr<VQUListCardPresenter> cardPresenterForCardType(VQFCardType type);
     std::shared_ptr<VQUListCardPresenter> cardPresenter() { return cardPresenterForCardType(cardType()); }

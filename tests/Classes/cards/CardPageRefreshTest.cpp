@@ -1,0 +1,166 @@
+// A shown page of list cards refreshed: cards read from the same bytes keep the rows and heights
+// the table counted, every other card is counted again and shows its new rows.
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
+#include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
+#include "Classes/cardkinds/lists/VQUListCardController.h"
+#include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUPageViewController.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string tracksCard(int n, int tracks, const std::string& title = "") {
+    const std::string name = std::to_string(n);
+    std::string xml = "<card type=\"top_track_list_card\" name=\"tracks" + name + "\" title=\"" +
+                      (title.empty() ? "Top tracks " + name : title) +
+                      "\" type_variant=\"number_play_track_artist\"><data_objects><data_object name=\"tracks\">"
+                      "<track_list total_count=\"" +
+                      std::to_string(tracks) + "\"><tracks>";
+    for (int t = 0; t < tracks; ++t)
+        xml += "<track track_id=\"T" + name + "_" + std::to_string(t) + "\" title=\"Song " + std::to_string(t) +
+               "\" artist_display_name=\"Artist " + name + "\"/>";
+    return xml + "</tracks></track_list></data_object></data_objects></card>\n";
+}
+
+platform::Data page(const std::vector<std::string>& cards, const std::string& pageTitle = "Charts") {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane search_token=\"t\">\n<page type=\"generic\" "
+                      "page_title=\"" +
+                      pageTitle + "\" layout_id=\"l\"/>\n";
+    for (const auto& card : cards) xml += card;
+    xml += "</corvane>\n";
+    return platform::Data(xml.begin(), xml.end());
+}
+
+class ShownCardPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CardKindsInstaller::install();
+        window_->setRootViewController(page_);
+        window_->makeKeyAndVisible();
+    }
+    void show(const platform::Data& xml) {
+        page_->pageController()->updateWithPageXMLData(xml);
+        ASSERT_TRUE(env_.runUntil(
+            [&] {
+                window_->layoutIfNeeded();
+                return !page_->isBusy() && !page_->pageController()->hasPendingWork();
+            },
+            10));
+    }
+    VQUCardTableView& table() { return *page_->pageController()->cardTableView(); }
+    // Per card: whether the last count kept its rows, and how many it shows.
+    std::vector<bool> kept() {
+        std::vector<bool> out;
+        for (long s = 0; s < table().tableView()->numberOfSections(); ++s)
+            out.push_back(table().internalCardContainerWithIndex(s)->keepsRows);
+        return out;
+    }
+    std::vector<long> rows() {
+        std::vector<long> out;
+        for (long s = 0; s < table().tableView()->numberOfSections(); ++s)
+            out.push_back(table().tableView()->numberOfRowsInSection(s));
+        return out;
+    }
+
+    platform::TestEnvironment env_;
+    std::shared_ptr<VQUPageViewController> page_ = std::make_shared<VQUPageViewController>();
+    std::shared_ptr<platform::Window> window_ = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
+};
+
+} // namespace
+
+TEST_F(ShownCardPage, TheSamePageAgainKeepsEveryCardsRowsAndShowsWhatAFreshPageShows) {
+    const auto xml = page({tracksCard(0, 3), tracksCard(1, 2), tracksCard(2, 4)});
+    show(xml);
+    const auto controllers = page_->pageController()->cardControllers();
+    const auto rowsFirst = rows();
+    const double height = table().tableView()->contentSize().height;
+    EXPECT_EQ(kept(), (std::vector<bool>{false, false, false}));
+
+    show(xml);
+    EXPECT_EQ(page_->pageController()->cardControllers(), controllers);
+    EXPECT_EQ(kept(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(rows(), rowsFirst);
+    EXPECT_EQ(table().tableView()->contentSize().height, height);
+    EXPECT_FALSE(table().tableView()->visibleCells().empty());
+    EXPECT_TRUE(table().lastUpdateStatus().ok());
+}
+
+TEST_F(ShownCardPage, OnlyTheCardsWhoseBytesChangedAreCountedAgain) {
+    show(page({tracksCard(0, 3), tracksCard(1, 2), tracksCard(2, 4)}));
+    const auto before = rows();
+
+    // One more track in the middle card, a new title on the last.
+    show(page({tracksCard(0, 3), tracksCard(1, 3), tracksCard(2, 4, "Renamed")}));
+    EXPECT_EQ(kept(), (std::vector<bool>{true, false, false}));
+    const auto after = rows();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1] + 1);
+    EXPECT_EQ(after[2], before[2]);
+    auto title = std::static_pointer_cast<VQUListCardController>(page_->pageController()->cardControllerWithIndex(2));
+    EXPECT_EQ(title->contentDataSource()->title(), "Renamed");
+}
+
+TEST_F(ShownCardPage, AChangeOutsideTheCardsOrToTheCardsSinceTheyWereReadCountsThemAgain) {
+    const auto xml = page({tracksCard(0, 3), tracksCard(1, 2)});
+    show(xml);
+    const auto first = rows();
+
+    // The page around the cards changed: a card may read the page.
+    show(page({tracksCard(0, 3), tracksCard(1, 2)}, "Other charts"));
+    EXPECT_EQ(kept(), (std::vector<bool>{false, false}));
+
+    // The first card's list grew after it was read, as loading more does: the same bytes again
+    // give it back its three tracks.
+    auto grown = std::static_pointer_cast<VQUListCardController>(page_->pageController()->cardControllerWithIndex(0));
+    auto extra = std::make_shared<PeravoTrack>();
+    grown->listContent()->addItems({extra});
+    show(page({tracksCard(0, 3), tracksCard(1, 2)}, "Other charts"));
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(rows(), first);
+
+    // The same bytes, but a shared object of the page shown was changed since.
+    page_->pageController()->setPageSharedObject(std::string("x"), "note");
+    show(page({tracksCard(0, 3), tracksCard(1, 2)}, "Other charts"));
+    EXPECT_EQ(kept(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(ShownCardPage, AReloadAskedWhileARefreshIsShownCountsTheCardAgain) {
+    const auto xml = page({tracksCard(0, 3), tracksCard(1, 2)});
+    show(xml);
+    const auto before = rows();
+    auto parsed = VQFPageContentDataSource::initWithXMLData(xml);
+    bool parsedWhole = false;
+    parsed->parsePageWithCompletionHandler([&](bool ok, const std::optional<platform::Error>&) { parsedWhole = ok; },
+                                           platform::DispatchQueue::main());
+    ASSERT_TRUE(env_.runUntil([&] { return parsedWhole; }, 10));
+
+    // An animated change of the first card holds the queue, so the refresh's first batch, which
+    // keeps both cards, and the reload that changes the second run back to back, before the
+    // refresh's last batch.
+    platform::View::setAnimationsRunOnClock(true);
+    auto controller = page_->pageController();
+    controller->reconfigureCardWithCardIdentifier(controller->cardControllerWithIndex(0)->cardIdentifier(), nullptr, 0.3);
+    controller->updatePageDataSourceWithPageDataSource(parsed);
+    auto card = std::static_pointer_cast<VQUListCardController>(controller->cardControllerWithIndex(1));
+    controller->reloadCardDataWithCardIdentifier(card->cardIdentifier(),
+                                                 [card] { card->listContent()->addItems({std::make_shared<PeravoTrack>()}); });
+    env_.advance(2); // the animation's end, on the test clock
+    ASSERT_TRUE(env_.drain());
+    window_->layoutIfNeeded();
+    EXPECT_FALSE(controller->hasPendingWork());
+    platform::View::setAnimationsRunOnClock(false);
+    EXPECT_EQ(rows(), (std::vector<long>{before[0], before[1] + 1}));
+    EXPECT_TRUE(table().lastUpdateStatus().ok());
+}
