@@ -22,13 +22,17 @@ VQSession::VQSession() : queue_(platform::DispatchQueue::create("com.varnello.VQ
     });
 }
 
-// Takes the member, making it from its own shared instance on first read.
+// Takes the member, making it from its own shared instance on first read. Once made it is never
+// replaced, so a read that finds it needs no trip to the queue (each was a wait for its thread).
 template <typename Member>
-std::shared_ptr<Member> VQSession::member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)()) {
+std::shared_ptr<Member> VQSession::member(platform::AtomicSharedPtr<Member>& slot, std::shared_ptr<Member> (*make)()) {
+    if (auto kept = slot.load()) return kept;
     std::shared_ptr<Member> value;
     queue_->sync([&] {
-        if (!slot) slot = make();
-        value = slot;
+        value = slot.load();
+        if (value) return;
+        value = make();
+        slot.store(value);
     });
     return value;
 }

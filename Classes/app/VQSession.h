@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/AtomicSharedPtr.h"
+
 #include <memory>
 
 namespace platform {
@@ -13,7 +15,8 @@ class VQDExternalLinkRequestManager;
 class VQSpotifyAccountManager;
 
 // The service locator: hands out the application's shared services, each made on its first
-// read under the locator's own serial queue and kept.
+// read under the locator's own serial queue and kept; a later read takes the kept one without a
+// trip to the queue. Any thread.
 class VQSession {
 public:
     static std::shared_ptr<VQSession> sharedInstance();
@@ -39,13 +42,13 @@ public:
 
 private:
     template <typename Member>
-    std::shared_ptr<Member> member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)());
+    std::shared_ptr<Member> member(platform::AtomicSharedPtr<Member>& slot, std::shared_ptr<Member> (*make)());
 
     std::shared_ptr<platform::DispatchQueue> queue_;
-    std::shared_ptr<VarnelloController> vqController_;
-    std::shared_ptr<VQDAudioManager> audioManager_;
-    std::shared_ptr<VQDImageCache> imageCache_;
-    std::shared_ptr<VQDMediaCache> mediaCache_;
-    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
-    std::shared_ptr<VQSpotifyAccountManager> spotifyAccountManager_;
+    platform::AtomicSharedPtr<VarnelloController> vqController_;
+    platform::AtomicSharedPtr<VQDAudioManager> audioManager_;
+    platform::AtomicSharedPtr<VQDImageCache> imageCache_;
+    platform::AtomicSharedPtr<VQDMediaCache> mediaCache_;
+    platform::AtomicSharedPtr<VQDExternalLinkRequestManager> linkRequestManager_;
+    platform::AtomicSharedPtr<VQSpotifyAccountManager> spotifyAccountManager_;
 };

@@ -1,7 +1,11 @@
 #include "AppShellTestFixture.h"
 
+#include "Classes/net/VQDImageCache.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/ReachabilityFlags.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace platform;
 
@@ -65,4 +69,23 @@ TEST_F(AppShellTest, SessionHandsOutTheSharedCentralControllerFromEveryThread) {
     queue->sync([&] { fromQueue = VQSession::sharedInstance()->vqController(); });
     EXPECT_EQ(session->vqController(), VarnelloController::sharedInstance());
     EXPECT_EQ(fromQueue, session->vqController());
+}
+
+TEST_F(AppShellTest, SessionMakesAServiceOnceWhenThreadsAskForItAtOnce) {
+    // The image cache is made afresh by the session, so a second make would hand out another.
+    auto session = VQSession::sharedInstance();
+    constexpr int kReaders = 8;
+    std::vector<std::shared_ptr<VQDImageCache>> seen(kReaders);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+        readers.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            seen[i] = session->imageCache();
+        });
+    go = true;
+    for (auto& reader : readers) reader.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (const auto& cache : seen) EXPECT_EQ(cache, seen[0]);
+    EXPECT_EQ(session->imageCache(), seen[0]);
 }
