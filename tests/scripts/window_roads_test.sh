@@ -4,7 +4,8 @@
 # account card to the sign-in, the music map, the settings and the subscription service's connect
 # prompts, listening to the track page, playing it through the play chooser, its lyrics, the
 # History tab to the search and its page, and to the playlists and a playlist's songs, and the
-# Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
+# Charts tab (past the bubble under its microphone, to another tab) and its voice button to the
+# listening screen. Each screen reached is drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -131,6 +132,22 @@ road "charts: the chart" 'screen updated: VQUGenericWithMicrophonePageViewContro
 microphone_coach_mark() { [ "$(window_colour_at 187 535)" = "FB6134" ]; }
 chart_uncovered() { [ "$(window_colour_at 300 180)" = "1A1A1A" ]; }
 close_coach_mark "charts: the microphone's coach mark" microphone_coach_mark 187 560 chart_uncovered
+# Shown again (every third showing), the chart's bubble under the microphone ("Try ...") lets
+# a touch outside it through: the History tab is chosen at once.
+bubble_shown() { [ "$(window_colour_at 300 80)" = "FB6134" ]; }
+for showing in 2 3 4; do
+  step 60 "$bar_y"
+  road "charts: to the history ($showing)" 'screen tab selected \(History\)'
+  step 295 "$bar_y"
+  road "charts again ($showing)" 'screen tab selected \(Play\): VQUGenericWithMicrophonePageViewController'
+  window_until 3 bubble_shown && break
+done
+bubble_shown || fail "charts again: no bubble under the microphone"
+step 60 "$bar_y"
+road "charts: past the bubble to the history" 'screen tab selected \(History\)'
+step 295 "$bar_y"
+road "charts once more" 'screen tab selected \(Play\): VQUGenericWithMicrophonePageViewController'
+window_until "$within" chart_uncovered || fail "charts once more: the chart is not drawn"
 step 347 40
 road "voice button: the listening screen" 'screen presented: QuilloListeningViewController'
 

@@ -17,6 +17,7 @@
 #include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
 #include "Classes/ui/VQUTranslucentTopBar.h"
 #include "Classes/ui/VQUTutorialCalloutCircle.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "Classes/ui/VQUWindowViewControllerOverlay.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -34,21 +35,6 @@ constexpr const char* kMicrophoneTutorialOverlayPage = "play_landing_page_tutori
 constexpr double kMicrophoneRevealDuration = 0.35;
 constexpr double kMicrophoneSlideOffset = 300;
 constexpr long kMicrophoneSubtitleTag = 1;
-
-// Keeps the bubble's items on the window controller; touches reach the page below.
-class MicrophoneTextTutorialController : public platform::ViewController {
-public:
-    explicit MicrophoneTextTutorialController(std::shared_ptr<VQUWindowViewControllerOverlay> overlay)
-        : overlay_(std::move(overlay)) {}
-    void loadView() override {
-        ViewController::loadView();
-        view()->setUserInteractionEnabled(false);
-        for (const auto& item : overlay_->overlayItems()) view()->addSubview(item->overlayItemView());
-    }
-
-private:
-    std::shared_ptr<VQUWindowViewControllerOverlay> overlay_;
-};
 
 std::shared_ptr<VQFTutorial> microphonePageTutorial(const VQUPageViewController& page, const char* key) {
     const auto& controller = page.pageController();
@@ -407,7 +393,9 @@ void VQUGenericWithMicrophonePageViewController::showTextTutorialIfNeeded() {
     auto overlay = std::make_shared<VQUWindowViewControllerOverlay>(
         std::vector<std::shared_ptr<VQUOverlayItem>>{VQUOverlayItem::itemWithView(message)},
         std::weak_ptr<VQUWindowViewControllerOverlayDelegate>{}, 2);
-    textTutorialOverlay_ = std::make_shared<MicrophoneTextTutorialController>(std::move(overlay));
+    // An overlay controller, so the window applies the overlay's rule to touches: one outside the
+    // bubble dismisses it and reaches the page below, instead of the window taking every touch.
+    textTutorialOverlay_ = std::make_shared<VQUWindowOverlayController>(std::move(overlay));
     window->presentOverlay(textTutorialOverlay_, true, std::string(kShownCountKey), nullptr);
     logTutorialEvent("play_landing_page", "quillonetTutorial", "display");
 }
