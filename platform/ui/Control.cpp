@@ -82,7 +82,10 @@ void Control::touchesCancelled(const std::vector<Touch>& touches) {
 std::string describeControlState(unsigned state) {
     if (state == ControlStateNormal) return "normal";
     std::string out;
-    auto add = [&](const char* word) { out += (out.empty() ? "" : " ") + std::string(word); };
+    auto add = [&](const char* word) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    };
     if (state & ControlStateHighlighted) add("highlighted");
     if (state & ControlStateDisabled) add("disabled");
     if (state & ControlStateSelected) add("selected");
