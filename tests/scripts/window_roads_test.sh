@@ -89,7 +89,9 @@ back
 # button under the rows play it in the mini player; the lyrics card opens the lyrics.
 step 187 "$bar_y"
 road "listen" 'screen pushed: VQUTrackPageViewController'
-contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
+# The history's save runs beside the page's coming in: waited for, as a second look would.
+in_history() { "$varnello" history 2>/dev/null | grep -qF "Harbour Lights - The Lanterns"; }
+window_until "$within" in_history || contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
 # The header's night sky, once the page has slid in over the last (a sample taken as the page
 # is pushed may be a frame of the slide).
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
