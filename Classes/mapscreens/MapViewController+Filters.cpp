@@ -55,9 +55,9 @@ void MapViewController::handleFilterButton() {
 
     mapConfigurationSheet_ = VQUSheet::initWithContentView(panel);
     mapConfigurationSheet_->setDelegate(std::static_pointer_cast<VQUSheetDelegate>(self()));
-    // Under the button on a tablet; across the top of the screen on a phone.
+    // Under the button on a tablet; across the screen under its title bar on a phone.
     const platform::ViewPtr anchor = view();
-    platform::Rect from{{0, 0}, filterButton->bounds().size};
+    platform::Rect from{{0, topLayoutGuideLength()}, filterButton->bounds().size};
     if (isPad() && rightSideNavButtons_->superview())
         from.origin = rightSideNavButtons_->convertPointToView(filterButton->frame().origin, anchor.get());
     mapConfigurationSheet_->presentSheetFromRect(from, anchor, 1, 0, true);

@@ -390,9 +390,11 @@ void MapViewController::handleMapKindChooserButton() {
     list->setSelectedIndex(selectedMapKindChooserIndex_);
     mapKindChooserSheet_ = VQUSheet::initWithContentView(list);
     mapKindChooserSheet_->setDelegate(std::static_pointer_cast<VQUSheetDelegate>(self()));
-    const platform::ViewPtr anchor = mapKindChooserButton_->superview() ? mapKindChooserButton_->superview() : view();
-    const platform::Rect from = mapKindChooserButton_->superview() ? mapKindChooserButton_->frame()
-                                                                   : platform::Rect{0, 0, view()->bounds().size.width, 0};
+    // Under the title on a tablet; across the screen under its title bar on a phone.
+    const platform::ViewPtr anchor = view();
+    platform::Rect from{{0, topLayoutGuideLength()}, mapKindChooserButton_->frame().size};
+    if (auto bar = mapKindChooserButton_->superview(); isPad() && bar)
+        from.origin = bar->convertPointToView(mapKindChooserButton_->frame().origin, anchor.get());
     mapKindChooserSheet_->presentSheetFromRect(from, anchor, 1, 0, true);
 }
 

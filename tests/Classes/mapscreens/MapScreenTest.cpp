@@ -298,6 +298,29 @@ TEST_F(MapScreenTest, TutorialShowsOncePerInstallationOnTheWorldMapOnly) {
     EXPECT_TRUE(presenter->overlays.empty());
 }
 
+// On a phone both sheets come down under the title bar, which stays uncovered with its back arrow.
+TEST_F(MapScreenTest, TheFilterAndKindSheetsRestUnderTheTitleBar) {
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    screen->setLiveMapId(std::string("recent"));
+    show(screen);
+    auto bar = screen->navigationController()->navigationBar();
+    const double barBottom = bar->superview()->convertPointToView({0, bar->frame().maxY()}, nullptr).y;
+    ASSERT_GT(barBottom, 0);
+    auto restsAt = [&](const std::shared_ptr<VQUSheet>& sheet) {
+        env.advance(0.5);
+        settle();
+        auto content = sheet->sheetContentViewIPhone();
+        return content->superview()->convertPointToView(content->frame().origin, nullptr).y;
+    };
+    screen->handleFilterButton();
+    ASSERT_TRUE(screen->mapConfigurationSheet());
+    EXPECT_DOUBLE_EQ(restsAt(screen->mapConfigurationSheet()), barBottom);
+    screen->mapConfigurationSheet()->dismissSheetAnimated(false);
+    screen->handleMapKindChooserButton();
+    ASSERT_TRUE(screen->mapKindChooserSheet());
+    EXPECT_DOUBLE_EQ(restsAt(screen->mapKindChooserSheet()), barBottom);
+}
+
 TEST_F(MapScreenTest, KindSheetClosesAQuarterSecondAfterAChoice) {
     auto screen = std::make_shared<MapViewController>(VQUMapTypeWorld);
     screen->setLiveMapId(std::string("recent"));
