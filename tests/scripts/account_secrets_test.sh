@@ -19,7 +19,7 @@ output=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").output.txt
 played=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").played.wav
 service_pid=
 cleanup() {
-  [ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+  stop_job "$service_pid" && wait "$service_pid" 2>/dev/null
   rm -rf "$VARNELLO_HOME" "$service_log" "$uploads" "$output" "$played"
 }
 trap cleanup EXIT

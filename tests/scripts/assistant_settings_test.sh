@@ -16,7 +16,7 @@ source "$source/tests/scripts/checks.sh"
 
 "$service" --port 0 --record-logs "$work/uploads.jsonl" >"$work/service.log" 2>&1 &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null; rm -rf "$VARNELLO_HOME" "$work"' EXIT
+trap 'stop_job "$service_pid"; rm -rf "$VARNELLO_HOME" "$work"' EXIT
 port=$(service_port "$work/service.log") || { echo "FAIL: the service did not start"; cat "$work/service.log"; exit 1; }
 
 # Before any session document the assistant is off, and so is its section.
@@ -62,7 +62,7 @@ done
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   source "$source/tests/scripts/window_session.sh"
   first_home=$VARNELLO_HOME
-  trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$first_home" "$VARNELLO_HOME" "$work"' EXIT
+  trap 'stop_job "$service_pid"; window_cleanup; rm -rf "$first_home" "$VARNELLO_HOME" "$work"' EXIT
   window_display
   within=10
   [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=30

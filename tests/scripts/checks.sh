@@ -9,6 +9,10 @@ check() { # check DESCRIPTION EXPECTED ACTUAL
   fi
 }
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); } # fail DESCRIPTION: a failure said in words
+# stop_job PID: ends a background job of this shell while it still runs. A process that has ended
+# is reaped at once and its number soon handed to another program (another test's, on a busy
+# machine), which a plain kill would end instead.
+stop_job() { [ -n "$1" ] && jobs -rp | grep -qx -- "$1" && kill "$1" 2>/dev/null; }
 contains() { # contains DESCRIPTION NEEDLE HAYSTACK
   case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
 }
@@ -58,7 +62,7 @@ service_start() { # service_start [SERVICE_OPTION...]: the service on a free por
   service_pid=$!
   port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
 }
-service_stop() { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+service_stop() { stop_job "$service_pid"; wait "$service_pid" 2>/dev/null; }
 on() { # on HOME ARGS...: varnello in that home (a folder of $work) against the service
   local home=$work/$1; shift
   mkdir -p "$home"

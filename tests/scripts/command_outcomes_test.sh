@@ -15,7 +15,7 @@ work=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").work
 mkdir -p "$work"
 service_pid= stall_pid=
 cleanup() {
-  for pid in $service_pid $stall_pid; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in $service_pid $stall_pid; do stop_job "$pid" && wait "$pid" 2>/dev/null; done
   rm -rf "$VARNELLO_HOME" "$work"
 }
 trap cleanup EXIT

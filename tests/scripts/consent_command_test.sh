@@ -8,7 +8,7 @@ export VARNELLO_HOME=$(mktemp -d)
 log=$VARNELLO_HOME/service.log
 "$service" --port 0 >"$log" 2>&1 &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; rm -rf "$VARNELLO_HOME"' EXIT
+trap 'stop_job "$service_pid"; wait "$service_pid" 2>/dev/null; rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
 port=$(service_port "$log") || { echo "FAIL: the service did not start"; exit 1; }
 app() { "$varnello" --service "127.0.0.1:$port" "$@"; }

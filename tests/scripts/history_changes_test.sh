@@ -33,7 +33,7 @@ port=$(service_port "$VARNELLO_HOME/service.log")
 printed=$("$varnello" history --json 2>/dev/null | python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["id"])')
 "$varnello" --service "127.0.0.1:$port" --output-file "$VARNELLO_HOME/p.wav" play "$printed" >/dev/null 2>&1
 check "play takes the printed ID: exit code" 0 "$?"
-kill "$service_pid"; wait "$service_pid" 2>/dev/null
+stop_job "$service_pid"; wait "$service_pid" 2>/dev/null
 "$varnello" history remove "$printed" >/dev/null 2>&1
 
 "$varnello" bookmarks add 200001 >/dev/null 2>&1; code=$?

@@ -12,7 +12,7 @@ work=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").work
 mkdir -p "$work"
 service_pid=
 cleanup() {
-  [ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+  stop_job "$service_pid" && wait "$service_pid" 2>/dev/null
   rm -rf "$VARNELLO_HOME" "$work"
 }
 trap cleanup EXIT

@@ -12,7 +12,7 @@ export VARNELLO_HOME=$(mktemp -d)
 service_log=$VARNELLO_HOME.service.log
 service_pid=
 cleanup() {
-  [ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+  stop_job "$service_pid" && wait "$service_pid" 2>/dev/null
   rm -rf "$VARNELLO_HOME" "$service_log"
 }
 trap cleanup EXIT

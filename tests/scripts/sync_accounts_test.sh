@@ -14,7 +14,7 @@ start_service() { # start_service LEDGER_FOLDER [SERVICE_OPTION...]
   service_pid=$!
   port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
 }
-stop_service() { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
+stop_service() { stop_job "$service_pid"; wait "$service_pid" 2>/dev/null; }
 trap 'stop_service; rm -rf "$work"' EXIT
 start_service "$work/ledgers"
 melody_second "$source" "$work/sample.wav"

@@ -10,7 +10,7 @@ source "$source/tests/scripts/checks.sh"
 "$service" --port 0 >"$work/service.log" 2>&1 &
 service_pid=$!
 hostile_pid=
-trap 'kill "$service_pid" $hostile_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_job "$service_pid"; stop_job "$hostile_pid"; wait 2>/dev/null; rm -rf "$work"' EXIT
 port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
 melody_second "$source" "$work/sample.wav"
 export VARNELLO_HOME=$work/home
@@ -34,7 +34,7 @@ while read -r mode reason; do
   on "$(cat "$work/port")" sync >"$work/out" 2>"$work/err"
   check "$mode: the sync fails" 2 "$?"
   contains "$mode: the reason" "$reason" "$(cat "$work/err")"
-  kill "$hostile_pid"; wait "$hostile_pid" 2>/dev/null; hostile_pid=
+  stop_job "$hostile_pid"; wait "$hostile_pid" 2>/dev/null; hostile_pid=
   check "$mode: every search kept" "$history_before" "$(on "$port" history 2>/dev/null)"
   check "$mode: every bookmark kept" "$bookmarks_before" "$(on "$port" bookmarks 2>/dev/null | awk 'NR > 1 {print $1}')"
 done <<'CASES'

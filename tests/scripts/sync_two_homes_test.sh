@@ -9,7 +9,7 @@ work=$(mktemp -d)
 log=$work/service.log
 "$service" --port 0 >"$log" 2>&1 &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_job "$service_pid"; wait "$service_pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$source/tests/scripts/checks.sh"
 port=$(service_port "$log") || { echo "the service did not start"; cat "$log"; exit 1; }
 sample=$work/sample.wav
@@ -43,7 +43,7 @@ contains "A has B's bookmark" "200001" "$(on A bookmarks 2>/dev/null)"
 
 # With the service out of reach, B bookmarks the track afresh (a new record) and signs out: the
 # sign-out cannot make sure the server holds anything, so everything stays on the device.
-kill "$service_pid"; wait "$service_pid" 2>/dev/null
+stop_job "$service_pid"; wait "$service_pid" 2>/dev/null
 on B bookmarks remove 200001 >/dev/null 2>&1
 on B bookmarks add 200001 >/dev/null 2>&1
 on B account logout >/dev/null 2>&1

@@ -13,7 +13,7 @@ window_display
 
 "$service" --port 0 >"$VARNELLO_HOME/service.log" 2>&1 &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
+trap 'stop_job "$service_pid"; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
 port=$(service_port "$VARNELLO_HOME/service.log") || { echo "FAIL: the service did not start"; exit 1; }
 
 # A sanitized program runs several times slower: its waits stretch by as much.

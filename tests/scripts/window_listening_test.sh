@@ -63,7 +63,7 @@ contains "listen: the found track in the history" "Harbour Lights - The Lanterns
 window_key Escape
 home_shown() { [ "$(window_colour_at 46 100)" != "1A345E" ]; }
 window_until "$within" home_shown
-kill "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
+stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
 window_service_pid=
 window_step 187 "$bar_y"
 if window_within 5 'screen updated: VQUOMRListeningViewController "No internet connection"' "no service: the message"; then

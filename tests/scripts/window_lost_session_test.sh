@@ -18,7 +18,7 @@ shots=${KEEP_SHOTS:-$VARNELLO_HOME}
 printf 'listen-closely\n' | on account --password-stdin login alice@example.com >/dev/null 2>&1
 contains "signed in with a session" "Signed in." "$(on account status 2>&1)"
 # The service restarted: it knows no session any more, though the home still holds its cookie.
-kill "$window_service_pid"; wait "$window_service_pid" 2>/dev/null
+stop_job "$window_service_pid"; wait "$window_service_pid" 2>/dev/null
 window_service "$service"
 
 # The sign-in offer at the head of the settings screen: the borders of its two buttons. The

@@ -15,7 +15,7 @@ window_display
 # A port of its own for the service that comes back later; nothing listens there until then.
 window_service "$service"
 port=$window_service_port
-kill "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
+stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
 window_service_pid=
 
 bar_y=639

@@ -43,9 +43,9 @@ window_service_pid=
 window_service_port=
 
 window_cleanup() {
-  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  [ -n "$window_service_pid" ] && kill "$window_service_pid" 2>/dev/null
-  [ -n "$window_xvfb_pid" ] && kill "$window_xvfb_pid" 2>/dev/null
+  stop_job "$window_pid"
+  stop_job "$window_service_pid"
+  stop_job "$window_xvfb_pid"
   rm -rf "$window_folder"
 }
 trap 'window_cleanup; rm -rf "${VARNELLO_HOME:-/nonexistent-home}"' EXIT

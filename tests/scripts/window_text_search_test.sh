@@ -102,7 +102,7 @@ window_click "$back_x" "$back_y"
 window_until "$within" home_in || fail "no results: back: not home again"
 
 # The service gone: the results page says the network cannot be reached and offers to retry.
-kill "$window_service_pid"
+stop_job "$window_service_pid"
 search "harbour" "service gone"
 window_road "service gone: the page" 'screen pushed: VQUSearchTextPageViewController'
 window_until "$within" retry_in || fail "service gone: no word of the failure"
