@@ -21,6 +21,8 @@
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQFTutorial.h"
 
+#include <algorithm>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -78,6 +80,13 @@ VQFPageObject arrayObject(const VQFArrayData& data) {
     if (const auto* items = std::get_if<std::vector<Archivable>>(&data)) return *items;
     if (const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&data)) return Archivable(*list);
     return VQFPageObject();
+}
+
+// Whether two byte ranges, each checked to lie within its input, hold the same bytes.
+bool sameBytes(const platform::Data& a, std::size_t aBegin, std::size_t aEnd, const platform::Data& b, std::size_t bBegin,
+               std::size_t bEnd) {
+    if (aBegin > aEnd || aEnd > a.size() || bBegin > bEnd || bEnd > b.size() || aEnd - aBegin != bEnd - bBegin) return false;
+    return std::equal(a.begin() + long(aBegin), a.begin() + long(aEnd), b.begin() + long(bBegin));
 }
 
 } // namespace
@@ -326,34 +335,29 @@ void VQFPageContentDataSource::parserDidEndDocument(platform::XMLParser&) { pars
 
 bool VQFPageContentDataSource::readsAsBeforeOutsideCards(const VQFPageContentDataSource& earlier) const {
     if (!parsedWhole_ || !earlier.parsedWhole_ || earlier.sharedObjectsChanged_) return false;
-    const platform::Data* mine = parser_ ? parser_->inputData() : nullptr;
-    const platform::Data* theirs = earlier.parser_ ? earlier.parser_->inputData() : nullptr;
+    const platform::Data* mine = inputBytes();
+    const platform::Data* theirs = earlier.inputBytes();
     if (!mine || !theirs || cardRanges_.size() != earlier.cardRanges_.size()) return false;
-    auto same = [&](std::size_t myBegin, std::size_t myEnd, std::size_t theirBegin, std::size_t theirEnd) {
-        return myEnd - myBegin == theirEnd - theirBegin &&
-               std::equal(mine->begin() + long(myBegin), mine->begin() + long(myEnd), theirs->begin() + long(theirBegin));
-    };
     std::size_t myFrom = 0, theirFrom = 0;
     for (std::size_t i = 0; i < cardRanges_.size(); ++i) {
-        if (!same(myFrom, cardRanges_[i].begin, theirFrom, earlier.cardRanges_[i].begin)) return false;
+        if (!sameBytes(*mine, myFrom, cardRanges_[i].begin, *theirs, theirFrom, earlier.cardRanges_[i].begin)) return false;
         myFrom = cardRanges_[i].end;
         theirFrom = earlier.cardRanges_[i].end;
     }
-    return same(myFrom, mine->size(), theirFrom, theirs->size());
+    return sameBytes(*mine, myFrom, mine->size(), *theirs, theirFrom, theirs->size());
 }
 
 bool VQFPageContentDataSource::cardReadsAsBefore(const VQFCardContentDataSource& card, const VQFPageContentDataSource& earlier,
                                                  const VQFCardContentDataSource& earlierCard) const {
-    const platform::Data* mine = parser_ ? parser_->inputData() : nullptr;
-    const platform::Data* theirs = earlier.parser_ ? earlier.parser_->inputData() : nullptr;
+    const platform::Data* mine = inputBytes();
+    const platform::Data* theirs = earlier.inputBytes();
     // A range says where in its own page's bytes the card lies.
     if (card.internalOwnerPageDataSource().get() != this || earlierCard.internalOwnerPageDataSource().get() != &earlier)
         return false;
     const auto& a = card.xmlRange();
     const auto& b = earlierCard.xmlRange();
-    if (!mine || !theirs || a.end <= a.begin || b.end <= b.begin || a.end > mine->size() || b.end > theirs->size()) return false;
-    return a.end - a.begin == b.end - b.begin &&
-           std::equal(mine->begin() + long(a.begin), mine->begin() + long(a.end), theirs->begin() + long(b.begin));
+    if (!mine || !theirs || a.end <= a.begin) return false; // an empty range: not read from the page
+    return sameBytes(*mine, a.begin, a.end, *theirs, b.begin, b.end);
 }
 
 void VQFPageContentDataSource::endDataObject() {

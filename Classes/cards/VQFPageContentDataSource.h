@@ -93,6 +93,7 @@ private:
     void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
     void endDataObject();
     void skip(platform::XMLParser& parser);
+    const platform::Data* inputBytes() const { return parser_ ? parser_->inputData() : nullptr; }
     void markCardBegin(const platform::XMLParser& parser);
     std::optional<VQFCardContentDataSource::XMLRange> markCardEnd(const platform::XMLParser& parser);
 
