@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/ui/AlertWindow.h"
+#include "platform/ui/FontRegistry.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRefresh.h"
@@ -43,6 +44,8 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     std::unique_ptr<DisplayHost> host(new DisplayHost);
     // The application quits by closing its window; SDL's own handlers stay out of the way of the
     // program's signals.
+    // The first frame has text: its fonts are read while SDL opens the window.
+    FontRegistry::readInBackground();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -1,5 +1,6 @@
 #include "platform/ui/FontRegistry.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/SharedInstance.h"
 
 #include <cairo.h>
@@ -49,10 +50,17 @@ std::filesystem::path FontRegistry::fontDirectory() {
     return "/usr/share/fonts";
 }
 
-FontRegistry& FontRegistry::shared() {
+std::shared_ptr<FontRegistry> FontRegistry::instance() {
     // Its slot is never destroyed, so text measured while statics go away still finds it; the test
     // environment drops it between tests, which frees fontconfig's set.
-    return *SharedInstance<FontRegistry>::get([] { return std::shared_ptr<FontRegistry>(new FontRegistry); });
+    return SharedInstance<FontRegistry>::get([] { return std::shared_ptr<FontRegistry>(new FontRegistry); });
+}
+
+FontRegistry& FontRegistry::shared() { return *instance(); }
+
+void FontRegistry::readInBackground() {
+    // The task holds the registry it reads, so a registry dropped meanwhile goes once it is done.
+    DispatchQueue::global()->async([registry = instance()] { registry->load(); });
 }
 
 FontRegistry::FontRegistry() {

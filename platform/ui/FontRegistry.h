@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -27,11 +28,14 @@ struct FaceMetrics {
 // the files of the face table (so user or extra system fonts never change a measurement), the Pango
 // font map built on it, and the face metrics. The files are read on the first text measured or
 // drawn (context(), fontMap() or metrics()), so a program that makes fonts but measures no text
-// never reads them; hasFace() only looks for the file. Any thread may call it. Pango is not
-// thread-safe: callers hold lock() while they use the context.
+// never reads them, or ahead of it with readInBackground(); hasFace() only looks for the file. Any
+// thread may call it. Pango is not thread-safe: callers hold lock() while they use the context.
 class FontRegistry {
 public:
     static FontRegistry& shared();
+    // Starts reading the font files on the global queue, for a caller that draws text soon (the
+    // window as it opens), so that the first text measured does not wait for them.
+    static void readInBackground();
 
     bool hasFace(const FontFace& face) const;
     const FaceMetrics& metrics(const FontFace& face);
@@ -50,6 +54,7 @@ public:
     FontRegistry& operator=(const FontRegistry&) = delete;
 
 private:
+    static std::shared_ptr<FontRegistry> instance();
     FontRegistry();
     void load();
 

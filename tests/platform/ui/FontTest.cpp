@@ -32,6 +32,32 @@ TEST(FontTest, FontFilesAreReadOnTheFirstTextMeasured) {
     EXPECT_NEAR(fitting.height, label.font()->lineHeight(), 1.0);
 }
 
+// The window reads the fonts while it opens: the reading completes with nothing measured, and
+// text measured while it runs waits for it and measures as it would have otherwise.
+TEST(FontTest, FontFilesReadInBackground) {
+    auto measure = [] {
+        Label label;
+        label.setText("Listen to the song");
+        label.setFont(Font::boldSystemFontOfSize(17));
+        return label.sizeThatFits({375, 100});
+    };
+    Size alone;
+    {
+        TestEnvironment env;
+        alone = measure();
+    }
+    {
+        TestEnvironment env;
+        FontRegistry::readInBackground();
+        EXPECT_TRUE(env.runUntil([] { return FontRegistry::shared().loaded(); }));
+    }
+    TestEnvironment env;
+    ASSERT_FALSE(FontRegistry::shared().loaded());
+    FontRegistry::readInBackground();
+    EXPECT_EQ(measure(), alone);
+    EXPECT_TRUE(FontRegistry::shared().loaded());
+}
+
 TEST(FontTest, UnknownFaceAndBadSizeGiveNoFont) {
     EXPECT_FALSE(Font::fontWithName("HelveticaNeue-Nonexistent", 12));
     EXPECT_FALSE(Font::fontWithName("helveticaneue", 12)); // names are exact
