@@ -13,7 +13,7 @@ out=$("$source/scripts/with-service" "$service" -- "$varnello" page recommended_
   --png "$VARNELLO_HOME/list.png" 2>&1); code=$?
 check "opened alone: exit code" 0 "$code"
 contains "opened alone: no banner" 'image_card "image_card": not shown' "$out"
-contains "opened alone: the songs" 'recommended_track_list_card "recommended_tracks": shown, 3 rows' "$out"
+contains "opened alone: the songs" 'recommended_track_list_card "recommended_tracks": shown, 4 rows' "$out"
 
 window_display
 window_service "$service"

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace service;
 
@@ -181,6 +183,33 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
         for (const auto& text : c.shown) EXPECT_NE(page.find(text), std::string::npos) << c.target << ": " << text;
         for (const auto& text : c.notShown) EXPECT_EQ(page.find(text), std::string::npos) << c.target << ": " << text;
     }
+    server.stop();
+}
+
+// The full list a track page's recommended songs card opens lists the card's own songs, in order.
+TEST(PageHandlerTest, TheRecommendedSongsPageListsTheCardsSongs) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    auto trackIds = [&](const std::string& target, const std::string& after) {
+        auto answer = client.Get(target);
+        std::vector<std::string> ids;
+        if (!answer || answer->status != 200) return ids;
+        const std::string& body = answer->body;
+        const auto from = body.find(after);
+        if (from == std::string::npos) return ids;
+        const std::string card = body.substr(from, body.find("</card>", from) - from);
+        const std::regex track(R"re(<track track_id="([^"]+)")re");
+        for (auto it = std::sregex_iterator(card.begin(), card.end(), track); it != std::sregex_iterator(); ++it)
+            ids.push_back((*it)[1]);
+        return ids;
+    };
+    const auto onCard = trackIds("/v2/?method=getTrackPage&track_id=200001", "<card type=\"recommended_songs\"");
+    ASSERT_FALSE(onCard.empty());
+    EXPECT_EQ(trackIds("/v2/?method=getPage&page=recommended_track_list_page&track_id=200001",
+                       "<card type=\"recommended_track_list_card\""),
+              onCard);
     server.stop();
 }
 
