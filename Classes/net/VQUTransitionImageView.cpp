@@ -116,7 +116,7 @@ void VQUTransitionImageView::maskRoundCorners(unsigned corners, double radius) {
     if (corners == 0 || radius == 0) return removeRoundedCornerMask();
     auto mask = std::make_shared<platform::ShapeLayer>();
     mask->setFrame(bounds());
-    if ((corners & VQURectCornerAllCorners) == VQURectCornerAllCorners) {
+    if (corners == VQURectCornerAllCorners) {
         mask->setPath(platform::BezierPath::pathWithOvalInRect({0, 0, 2 * radius, 2 * radius}));
     } else {
         mask->setPath(roundedRectPathWithCorners(corners, 0, 0, bounds().width(), bounds().height(), radius));

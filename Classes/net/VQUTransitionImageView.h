@@ -56,7 +56,8 @@ public:
     // came from the network); no image shows the fallback.
     void setAndResizeAlignImageIfNeeded(std::shared_ptr<const platform::Image> image);
 
-    // Mask 0 or radius 0 removes the mask; all corners cut a circle of twice the radius.
+    // Mask 0 or radius 0 removes the mask; the all-corners mask (every bit) cuts a circle of twice
+    // the radius; other masks, the four corner bits too, round those corners of the bounds.
     void maskRoundCorners(unsigned corners, double radius);
     void removeRoundedCornerMask();
 

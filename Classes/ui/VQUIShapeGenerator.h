@@ -7,13 +7,15 @@
 
 #include <memory>
 
-// Corner bits of the platform: 1 top left, 2 top right, 4 bottom left, 8 bottom right.
+// Corner bits of the platform: 1 top left, 2 top right, 4 bottom left, 8 bottom right. The
+// all-corners mask is every bit set, as the platform's is: an image view masked with it is cut to
+// a circle, while the four corner bits alone (15) round the four corners of its rectangle.
 enum VQURectCorner : unsigned {
     VQURectCornerTopLeft = 1,
     VQURectCornerTopRight = 2,
     VQURectCornerBottomLeft = 4,
     VQURectCornerBottomRight = 8,
-    VQURectCornerAllCorners = 15,
+    VQURectCornerAllCorners = ~0u,
 };
 
 // Edge bits of the platform: 1 top, 2 left, 4 bottom, 8 right.

@@ -85,6 +85,16 @@ TEST(TransitionImageView, CornerMasks) {
     EXPECT_TRUE(view->maskLayer()->path()->containsPoint({39.5, 0.5}));
     view->maskRoundCorners(0, 5);
     EXPECT_FALSE(view->maskLayer());
+    // A banner with its four corners rounded shows its whole picture, not a dot of twice the
+    // radius at its top-left corner.
+    auto banner = std::make_shared<VQUTransitionImageView>(Rect(0, 0, 375, 117));
+    banner->maskRoundCorners(VQURectCornerTopLeft | VQURectCornerTopRight | VQURectCornerBottomLeft | VQURectCornerBottomRight,
+                             2);
+    ASSERT_TRUE(banner->maskLayer());
+    for (platform::Point inside : {platform::Point{187, 58}, platform::Point{370, 2}, platform::Point{5, 115}})
+        EXPECT_TRUE(banner->maskLayer()->path()->containsPoint(inside)) << inside.x << "," << inside.y;
+    EXPECT_FALSE(banner->maskLayer()->path()->containsPoint({0.2, 0.2}));
+    EXPECT_FALSE(banner->maskLayer()->path()->containsPoint({374.8, 116.8}));
 }
 
 // Runs the work inside a transaction whose completion sets ended: it ends when the animations
