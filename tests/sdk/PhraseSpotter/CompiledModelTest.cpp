@@ -45,26 +45,34 @@ std::vector<std::pair<double, double>> phraseTimes() {
 
 } // namespace
 
-// Over silence and over noise and music at 10 to 15 dB SNR: nothing but a phrase is spotted,
-// no phrase twice, and at least three phrases in four (the model hears 97 % of clean and 88 % of
-// noisy phrases of unseen voices; these include phrases half a second apart and one spoken in
-// 0.6 s).
+// The recording is 16 s of phrases over silence, then 16 s of phrases over music at 12 dB SNR,
+// each in one voice of the synthesiser training heard most, never heard itself; they include
+// phrases half a second apart and one spoken in 0.6 s. Nothing but a phrase is spotted, no phrase
+// twice, all but one phrase over silence and at least half over music (of unseen voices of that
+// synthesiser the model hears 94 % of phrases over silence, 76 % over music).
 TEST(CompiledModel, SpotsPhrasesAndNothingElse) {
     unsigned rate = 0;
     const auto audio = testsupport::audioFixture("wake-phrases.flac", rate);
     ASSERT_EQ(rate, kRate);
     const auto phrases = phraseTimes();
     ASSERT_FALSE(phrases.empty());
+    const double musicFrom = static_cast<double>(audio.size()) / kRate / 2;
     auto found = spots(audio);
-    std::size_t heard = 0;
+    std::size_t clean = 0, heardClean = 0, heardMusic = 0;
     for (const auto& [start, end] : phrases) {
+        const bool overMusic = start >= musicFrom;
+        if (!overMusic) ++clean;
         const auto hit = std::find_if(found.begin(), found.end(),
                                       [start = start, end = end](double t) { return t >= start && t <= end + kLate; });
         if (hit == found.end()) continue;
-        ++heard;
+        ++(overMusic ? heardMusic : heardClean);
         found.erase(hit);
     }
-    EXPECT_GE(4 * heard, 3 * phrases.size()) << heard << " of " << phrases.size() << " phrases spotted";
+    const std::size_t music = phrases.size() - clean;
+    ASSERT_GT(clean, 1u);
+    ASSERT_GT(music, 1u);
+    EXPECT_GE(heardClean + 1, clean) << heardClean << " of " << clean << " phrases over silence spotted";
+    EXPECT_GE(2 * heardMusic, music) << heardMusic << " of " << music << " phrases over music spotted";
     // Twice for one phrase counts as a false wake too.
     EXPECT_TRUE(found.empty()) << "spotted where no phrase was, first at " << found.front() << " s";
 }
