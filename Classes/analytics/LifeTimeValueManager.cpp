@@ -118,7 +118,7 @@ void LifeTimeValueManager::LTValueIncrementBy(std::int64_t amount) {
         if (__builtin_add_overflow(total, amount, &sum))
             sum = amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
         defaults().setInteger(sum, kRevenueDefaultsKey);
-        (void)defaults().synchronize(); // the total stays in memory; the next synchronize writes it again
+        defaults().synchronizeSoon(); // a server's figure, written with the other bookkeeping
     }
     VQInAppAnalytics::incrementValueBy(amount, kProfileAttribute);
 }

@@ -84,7 +84,9 @@ std::string VQDUserAgent::applicationUID() {
     uid.erase(std::remove(uid.begin(), uid.end(), '-'), uid.end());
     std::transform(uid.begin(), uid.end(), uid.begin(), ::tolower);
     defaults.setObject(Value(uid), kApplicationUIDDefaultsKey);
-    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    // The app's own value, written with the launch's other bookkeeping; one lost to a crash is
+    // made again, as a first launch does.
+    defaults.synchronizeSoon();
     return uid;
 }
 

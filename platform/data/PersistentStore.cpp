@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -133,10 +134,7 @@ const char* aggregateFunction(const std::string& name) {
 PersistentStore::PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model)
     : type_(std::move(type)), path_(std::move(path)), model_(std::move(model)) {}
 
-PersistentStore::~PersistentStore() {
-    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-    if (db_) sqlite3_close(db_);
-}
+PersistentStore::~PersistentStore() { closeConnection(); }
 
 Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string& type, const std::filesystem::path& path,
                                                                const Dictionary& options,
@@ -202,13 +200,31 @@ std::string PersistentStore::currentJournalMode() {
 Status PersistentStore::openFile(const Dictionary& options) {
     const bool binary = type_ == kBinaryStoreType;
     const std::string name = binary ? ":memory:" : path_.string();
+    const Value& pragmas = options.contains(kSQLitePragmasOption) ? options.at(kSQLitePragmasOption) : Value::null();
+    // The platform's default journal mode, unless the caller's pragmas name another.
+    std::string journal = "WAL";
+    for (const auto& [pragma, value] : pragmas.dictionary()) {
+        const auto text = value.stringValue();
+        if (!isPlainWord(pragma) || !text || !isPlainWord(*text))
+            return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "Refused pragma " + pragma);
+        if (pragma == "journal_mode") {
+            journal = *text;
+            for (char& c : journal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    bool made = binary;
+    if (!binary && !FileManager::fileExists(path_)) {
+        // A new store is written whole beside its name and then given it: its schema costs one
+        // disk sync instead of a journalled transaction's four, and a crash leaves either no
+        // store or a whole one. One that another process made meanwhile is opened as it is.
+        Status created = FileManager::createFileWhole(
+            path_, [&](const std::filesystem::path& temp) { return writeNewFile(temp, pragmas, journal); });
+        if (!created && created.error().code != EEXIST) return created.error();
+        made = static_cast<bool>(created);
+    }
     std::error_code sizeError;
-    const bool made = binary || std::filesystem::file_size(path_, sizeError) == 0 || sizeError;
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK)
-        return sqliteError("open");
-    sqlite3_busy_timeout(db_, 5000);
-    sqlite3_extended_result_codes(db_, 0);
+    made = made || std::filesystem::file_size(path_, sizeError) == 0 || sizeError;
+    if (Status opened = openConnection(name); !opened) return opened;
     if (binary) {
         if (FileManager::fileExists(path_)) {
             auto bytes = FileManager::contentsOfFile(path_);
@@ -223,20 +239,9 @@ Status PersistentStore::openFile(const Dictionary& options) {
         }
         return Status::success();
     }
-    const Value& pragmas = options.contains(kSQLitePragmasOption) ? options.at(kSQLitePragmasOption) : Value::null();
-    // The platform's default journal mode, unless the caller's pragmas name another.
-    std::string journal = "WAL";
-    for (const auto& [pragma, value] : pragmas.dictionary()) {
-        const auto text = value.stringValue();
-        if (!isPlainWord(pragma) || !text || !isPlainWord(*text))
-            return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "Refused pragma " + pragma);
-        if (pragma == "journal_mode") {
-            journal = *text;
-            for (char& c : journal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        } else if (Status status = run("PRAGMA " + pragma + " = " + *text); !status) {
-            return status;
-        }
-    }
+    for (const auto& [pragma, value] : pragmas.dictionary())
+        if (pragma != "journal_mode")
+            if (Status status = run("PRAGMA " + pragma + " = " + *value.stringValue()); !status) return status;
     // The journal mode is chosen when the store is made. Opening an existing store never writes
     // it (so a read-only folder or a full disk still reads): entering or leaving the write-ahead
     // log rewrites the header, so such a store keeps the mode it has; one rollback mode turns
@@ -246,6 +251,36 @@ Status PersistentStore::openFile(const Dictionary& options) {
         if (current == "WAL" || journal == "WAL" || current == journal) return Status::success();
     }
     return run("PRAGMA journal_mode = " + journal);
+}
+
+Status PersistentStore::openConnection(const std::string& name) {
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        return sqliteError("open");
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 0);
+    return Status::success();
+}
+
+void PersistentStore::closeConnection() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    statements_.clear();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+Status PersistentStore::writeNewFile(const std::filesystem::path& file, const Value& pragmas, const std::string& journal) {
+    // Nobody reads the file before it is whole, and the caller syncs it once: no journal and no
+    // syncs, except that a store meant for the write-ahead log says so in its header from the start.
+    Status written = openConnection(file.string());
+    if (written) written = run("PRAGMA synchronous = OFF");
+    if (written) written = run(journal == "WAL" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = OFF");
+    for (const auto& [pragma, value] : pragmas.dictionary())
+        if (written && pragma != "journal_mode") written = run("PRAGMA " + pragma + " = " + *value.stringValue());
+    if (written) written = prepareSchema();
+    countedEntities_.clear(); // counted again once the store itself is open
+    closeConnection();
+    return written;
 }
 
 Status PersistentStore::prepareSchema() {

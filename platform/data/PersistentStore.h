@@ -36,7 +36,7 @@ inline constexpr long NSCoreDataError = 134060;
 // bound parameter; table and column names come only from the model.
 //
 // The SQLite type opens the file in place (write-ahead log unless the pragmas option names
-// another journal mode). The binary type keeps the whole store in memory and replaces its
+// another journal mode); a new one is written whole and then given its name. The binary type keeps the whole store in memory and replaces its
 // file atomically at each commit. Either way a save is one transaction: a reader, or a process
 // that starts after a crash, sees all of it or none of it.
 //
@@ -120,6 +120,10 @@ public:
 private:
     PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model);
     Status openFile(const Dictionary& options);
+    Status openConnection(const std::string& name);
+    void closeConnection();
+    // Makes a new store's whole file, its schema and metadata, at `file`.
+    Status writeNewFile(const std::filesystem::path& file, const Value& pragmas, const std::string& journal);
     Status prepareSchema();
     // A store made before the model indexed an attribute gets the index when it can be written;
     // indexes are no part of the model's version hash.

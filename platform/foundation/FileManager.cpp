@@ -162,6 +162,26 @@ int syncFolder(const fs::path& folder) {
     return synced;
 }
 
+// A new hidden file beside path, named as a temporary file of it, open and locked; its name
+// goes in temp. Locked until the file is renamed or gone: a sweep takes only temporary files
+// nobody holds, which a process that died mid-write left behind. A sweep may win the file in the
+// instant before the lock: then take another. -1 with errno set when none could be made.
+int lockedTemporaryFileBeside(const fs::path& path, std::string& temp) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = pattern;
+        const int fd = createTemporaryFile(temp);
+        if (fd < 0) return -1;
+        struct stat info {};
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!taken && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
 Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
@@ -170,24 +190,9 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
     // reader sees (a launch saves the same settings and caches again and again).
     if (holdsAlready(path, bytes, mode)) return {};
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::string temp;
-    int fd = -1;
-    // Locked until the file is renamed or gone: a sweep takes only temporary files nobody holds,
-    // which a process that died mid-write left behind. A sweep may win the file in the instant
-    // before the lock: then take another.
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        temp = pattern;
-        fd = createTemporaryFile(temp);
-        if (fd < 0) return posixError(errno);
-        struct stat info {};
-        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (taken || (::fstat(fd, &info) == 0 && info.st_nlink == 0)) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    if (fd < 0) return posixError(EAGAIN);
+    const int fd = lockedTemporaryFileBeside(path, temp);
+    if (fd < 0) return posixError(errno);
     auto fail = [&](int code) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -204,6 +209,32 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
     return {};
 }
 
+Status FileManager::createFileWhole(const fs::path& path, const std::function<Status(const fs::path& temp)>& write) {
+    if (injectedFailure()) return posixError(EIO);
+    if (fileExists(path)) return posixError(EEXIST);
+    // What a process that died while making it left behind.
+    (void)removeStaleTemporaryFiles(path);
+    std::string temp;
+    const int fd = lockedTemporaryFileBeside(path, temp);
+    if (fd < 0) return posixError(errno);
+    auto fail = [&](const Error& error) -> Status {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return error;
+    };
+    if (Status written = write(temp); !written) return fail(written.error());
+    // One sync for all the writer wrote, then the name, which a link gives only where none is:
+    // a file another process made meanwhile stands. A crash before the link leaves no file; one
+    // after it, the whole file (and perhaps a second name for it, which a sweep removes).
+    if (::fdatasync(fd) != 0) return fail(posixError(errno));
+    if (::link(temp.c_str(), path.c_str()) != 0) return fail(posixError(errno));
+    ::unlink(temp.c_str());
+    ::close(fd);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (int synced = syncFolder(folder); synced != 0) return posixError(synced);
+    return {};
+}
+
 Status FileManager::writeStagedFiles(const std::vector<StagedFile>& files, unsigned mode) {
     for (const StagedFile& file : files) {
         if (injectedFailure()) return posixError(EIO);
@@ -211,11 +242,13 @@ Status FileManager::writeStagedFiles(const std::vector<StagedFile>& files, unsig
         if (fd < 0) return posixError(errno);
         int code = writeAll(fd, file.bytes);
         if (code == 0 && ::fchmod(fd, mode_t(mode)) != 0) code = errno;
+        // Its write-back starts now, beside the others', so that the syncs below find the
+        // blocks placed and mostly written: one journal commit then covers them all.
+        if (code == 0) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(fd);
         if (code != 0) return posixError(code);
     }
-    // Synced only once all are written: the first sync then flushes the lot, and the rest find
-    // their bytes on the disk already.
+    // Synced only once all are written and on their way to the disk.
     std::vector<fs::path> folders;
     for (const StagedFile& file : files) {
         const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -5,6 +5,7 @@
 #include "platform/foundation/Value.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     // beside the target, which is synced, renamed over it, and the folder synced. A regular file
     // that already holds these bytes and this mode is left as it is.
     static Status writeAtomically(const std::filesystem::path& path, const Data& bytes, unsigned mode = 0644);
+    // Makes a file that does not exist yet, whole or not at all: `write` fills a hidden
+    // temporary file beside it (given by name, held meanwhile so that sweeps leave it), which is
+    // then synced once and linked to path. EEXIST, and nothing changed, when path exists by then.
+    static Status createFileWhole(const std::filesystem::path& path,
+                                  const std::function<Status(const std::filesystem::path& temp)>& write);
     // Writes files in place into a folder nobody reads yet (one that is then moved or swapped
     // in whole), then syncs them and their folders: on success every file is on the disk.
     static Status writeStagedFiles(const std::vector<StagedFile>& files, unsigned mode = 0644);

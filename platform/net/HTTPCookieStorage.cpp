@@ -181,6 +181,11 @@ bool HTTPCookieStorage::synchronize() const {
         if (auto was = saved_.find(key); was == saved_.end() || was->second != line) merged.insert_or_assign(key, line);
     for (const auto& [key, line] : saved_)
         if (!mine.contains(key)) merged.erase(key);
+    // No file reads as an empty jar: a launch that kept no cookie writes none.
+    if (merged.empty() && !FileManager::fileExists(*file_)) {
+        saved_.clear();
+        return true;
+    }
     std::string text = "# Cookies kept across launches\n";
     for (const auto& [key, line] : merged) text += line + "\n";
     if (!FileManager::writeAtomically(*file_, Data(text.begin(), text.end()), 0600)) return false;

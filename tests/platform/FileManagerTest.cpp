@@ -1,6 +1,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/MappedFile.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,83 @@ TEST_F(FileManagerTest, StagedFilesAreWrittenWholeWithTheirModeOverWhatWasThere)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code, EIO);
     EXPECT_FALSE(FileManager::fileExists(folder / "stage" / "d"));
+}
+
+// A file made whole: what the writer wrote under the hidden name, or nothing at all.
+TEST_F(FileManagerTest, ANewFileIsMadeWholeOrNotAtAll) {
+    const fs::path target = folder / "made.db";
+    auto fill = [&](const std::string& bytes) {
+        return [&, bytes](const fs::path& temp) -> Status {
+            if (temp.parent_path() != folder || !temp.filename().string().starts_with("."))
+                return Error(FileManager::kErrorDomain, EINVAL, "not beside its target");
+            std::ofstream(temp, std::ios::binary) << bytes;
+            return {};
+        };
+    };
+    auto hidden = [&] {
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".")) left.insert(entry.path().filename().string());
+        return left;
+    };
+    ASSERT_TRUE(FileManager::createFileWhole(target, fill("whole")));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(target)), "whole");
+
+    // One that exists already stands, whether it was there first or came while the writer wrote.
+    bool called = false;
+    auto there = FileManager::createFileWhole(target, [&](const fs::path&) -> Status {
+        called = true;
+        return {};
+    });
+    ASSERT_FALSE(there);
+    EXPECT_EQ(there.error().code, EEXIST);
+    EXPECT_FALSE(called);
+    const fs::path raced = folder / "raced.db";
+    auto lost = FileManager::createFileWhole(raced, [&](const fs::path& temp) -> Status {
+        std::ofstream(raced) << "theirs";
+        return fill("ours")(temp);
+    });
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(lost.error().code, EEXIST);
+    EXPECT_EQ(text(*FileManager::contentsOfFile(raced)), "theirs");
+
+    // A writer's failure is the answer, and leaves nothing.
+    auto failed = FileManager::createFileWhole(folder / "failed.db", [](const fs::path& temp) -> Status {
+        std::ofstream(temp) << "half";
+        return Error(FileManager::kErrorDomain, ENOSPC, "full");
+    });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, ENOSPC);
+    EXPECT_FALSE(FileManager::fileExists(folder / "failed.db"));
+    EXPECT_TRUE(hidden().empty());
+}
+
+// A process killed while it writes leaves no file under the name; the next one makes it.
+TEST_F(FileManagerTest, AFileWhoseMakerWasKilledIsMadeAgainWhole) {
+    const fs::path target = folder / "store.db";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)FileManager::createFileWhole(target, [&](const fs::path& temp) -> Status {
+            std::ofstream(temp) << "half";
+            (void)!::write(ready[1], "x", 1);
+            for (;;) pause();
+        });
+        _exit(0);
+    }
+    ASSERT_TRUE(testsupport::killOnceReady(child, ready));
+    EXPECT_FALSE(FileManager::fileExists(target));
+
+    ASSERT_TRUE(FileManager::createFileWhole(target, [](const fs::path& temp) -> Status {
+        std::ofstream(temp) << "whole";
+        return {};
+    }));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(target)), "whole");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"store.db"})) << "the dead maker's hidden file is swept";
 }
 
 TEST_F(FileManagerTest, MoveRemoveAndExistence) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -556,13 +557,7 @@ TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState) {
                 (void)!write(ready[1], "x", 1);
                 for (;;) pause();
             }
-            char byte;
-            ASSERT_EQ(read(ready[0], &byte, 1), 1);
-            kill(child, SIGKILL);
-            int status = 0;
-            waitpid(child, &status, 0);
-            close(ready[0]);
-            close(ready[1]);
+            ASSERT_TRUE(testsupport::killOnceReady(child, ready));
 
             auto context = open(type);
             auto all = context->executeFetchRequest(FetchRequest("Item"));
@@ -573,6 +568,89 @@ TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState) {
             EXPECT_EQ(all->size(), afterCommit ? 20u : 10u);
             EXPECT_EQ(*seen.begin(), afterCommit ? "new" : "old");
         }
+    }
+}
+
+// A child process makes one new store after another and is killed at some point of one: every
+// store it left opens, as a whole store or as none made anew, and takes a save.
+TEST_F(ObjectStoreTest, KillingTheProcessWhileItMakesStoresLeavesEachWholeOrAbsent) {
+    for (const char* journal : {"TRUNCATE", "WAL"}) {
+        SCOPED_TRACE(journal);
+        const fs::path folder = env.dataRoot() / (std::string("made-") + journal);
+        fs::create_directories(folder);
+        const Dictionary options{{PersistentStore::kSQLitePragmasOption, Value(Dictionary{{"journal_mode", Value(journal)}})}};
+        int made[2];
+        ASSERT_EQ(pipe(made), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char i = 0;; i = char((i + 1) % 100)) {
+                auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel(false, false, true));
+                if (!coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType,
+                                                     folder / (std::to_string(i) + ".SQLStore"), options))
+                    _exit(1);
+                (void)!write(made[1], &i, 1);
+            }
+        }
+        char last = 0;
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(read(made[0], &last, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(made[0]);
+        close(made[1]);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "every creation succeeded until the kill";
+        for (int i = 0; i <= last + 1; ++i) {
+            SCOPED_TRACE(i);
+            auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel(false, false, true));
+            auto store = coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType,
+                                                         folder / (std::to_string(i) + ".SQLStore"), options);
+            ASSERT_TRUE(store) << store.error().description;
+            auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+            context->setPersistentStoreCoordinator(coordinator);
+            addItem(*context, "kept", i);
+            ASSERT_TRUE(context->save());
+            EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 1u);
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.starts_with(".") && !name.ends_with("-wal") && !name.ends_with("-shm")) << name << " left behind";
+        }
+    }
+}
+
+// Two processes that make the same new store at once end up in one store: both saves are in it.
+TEST_F(ObjectStoreTest, TwoProcessesMakingTheSameStoreShareIt) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path file = env.dataRoot() / ("shared-" + std::to_string(round) + ".SQLStore");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        auto saveOne = [&](const std::string& name) {
+            char byte;
+            if (read(go[0], &byte, 1) != 1) return false;
+            auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+            if (!coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, file, {})) return false;
+            auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+            context->setPersistentStoreCoordinator(coordinator);
+            addItem(*context, name, 1);
+            return static_cast<bool>(context->save());
+        };
+        if (child == 0) _exit(saveOne("child") ? 0 : 1);
+        ASSERT_EQ(write(go[1], "xx", 2), 2); // both start together
+        EXPECT_TRUE(saveOne("parent"));
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(go[0]);
+        close(go[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+        ASSERT_TRUE(coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, file, {}));
+        auto reader = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+        reader->setPersistentStoreCoordinator(coordinator);
+        EXPECT_EQ(fetchNames(*reader, "rank > 0", {}, {{"name", true}}), (std::vector<std::string>{"child", "parent"}));
     }
 }
 

@@ -63,3 +63,25 @@ TEST(HTTPCookieStorageTest, AWriteKeepsWhatAnotherProcessSavedOrRemovedMeanwhile
     EXPECT_EQ(namesIn(jar.cookies()), (std::set<std::string>{"other=4"}));
     HTTPCookieStorage::resetForTesting();
 }
+
+TEST(HTTPCookieStorageTest, AJarWritesItsFileOnlyOnceItHasKeptACookie) {
+    TestEnvironment env;
+    auto& jar = HTTPCookieStorage::sharedHTTPCookieStorage();
+    HTTPCookieStorage::resetForTesting();
+    const auto file = env.dataRoot() / "Cookies" / "cookies.txt";
+    jar.setPersistentFile(file);
+    jar.setCookie(HTTPCookie{"tab", "x", "127.0.0.1", "/", true}); // a session cookie is never kept
+    EXPECT_TRUE(jar.synchronize());
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    jar.setCookie(kept("mine", "1"));
+    EXPECT_TRUE(jar.synchronize());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // The last one removed is removed from the file too.
+    jar.deleteCookie(kept("mine", "1"));
+    EXPECT_TRUE(jar.synchronize());
+    HTTPCookieStorage::resetForTesting();
+    jar.setPersistentFile(file);
+    EXPECT_EQ(namesIn(jar.cookies()), std::set<std::string>{});
+    HTTPCookieStorage::resetForTesting();
+}
