@@ -42,10 +42,10 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
         return Error(kDomain, 3, "no display to open a window on");
     if (hostOpen.exchange(true)) return Error(kDomain, 2, "a window is open already");
     std::unique_ptr<DisplayHost> host(new DisplayHost);
-    // The application quits by closing its window; SDL's own handlers stay out of the way of the
-    // program's signals.
     // The first frame has text: its fonts are read while SDL opens the window.
     FontRegistry::readInBackground();
+    // The application quits by closing its window; SDL's own handlers stay out of the way of the
+    // program's signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
