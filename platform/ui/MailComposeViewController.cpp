@@ -5,6 +5,8 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UUID.h"
+#include "platform/ui/ComposeSheetView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <atomic>
@@ -134,6 +136,18 @@ Result<std::filesystem::path> MailComposeViewController::write(const std::filesy
     written_ = path;
     if (delegate) delegate->mailComposeControllerDidFinishWithResult(*this, done, std::nullopt);
     return path;
+}
+
+void MailComposeViewController::loadView() {
+    std::weak_ptr<MailComposeViewController> weak = std::static_pointer_cast<MailComposeViewController>(shared_from_this());
+    setView(std::make_shared<ComposeSheetView>(
+        Screen::bounds(), ComposeSheetView::Content{"New Email", subject_, body_, isHTML_},
+        [weak] {
+            if (auto self = weak.lock()) self->cancel();
+        },
+        [weak] {
+            if (auto self = weak.lock()) (void)self->send();
+        }));
 }
 
 void MailComposeViewController::cancel() {

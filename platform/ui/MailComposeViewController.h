@@ -25,7 +25,8 @@ public:
 
 // The system's mail composer. Headless, a sent message is written to the outbox folder under
 // the data root ("Outbox") as an RFC 5322 file (UTF-8, quoted-printable, user-only) that any mail
-// program opens; the user's send or cancel is a call (tests and the driver make it). Main thread.
+// program opens; the user's send or cancel is a call (tests and the driver make it, and in the
+// window the sheet's Send and Cancel buttons). Main thread.
 class MailComposeViewController : public ViewController {
 public:
     // Whether the outbox can be made; tests can switch mail off.
@@ -57,6 +58,9 @@ public:
     // The message as the file holds it.
     std::string messageText() const;
     const std::optional<std::filesystem::path>& writtenMessage() const { return written_; }
+
+protected:
+    void loadView() override;
 
 private:
     Result<std::filesystem::path> write(const std::filesystem::path& directory, MailComposeResult done);

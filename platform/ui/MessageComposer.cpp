@@ -1,6 +1,8 @@
 #include "platform/ui/MessageComposer.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/ui/ComposeSheetView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <atomic>
@@ -23,6 +25,17 @@ std::shared_ptr<MessageComposer> MessageComposer::shownInKeyWindow() {
     for (const auto& controller : Window::keyWindowPresentationChain())
         if (auto composer = std::dynamic_pointer_cast<MessageComposer>(controller)) return composer;
     return nullptr;
+}
+
+void MessageComposer::loadView() {
+    std::weak_ptr<MessageComposer> weak = std::static_pointer_cast<MessageComposer>(shared_from_this());
+    auto answer = [weak](MessageComposeResult result) {
+        return [weak, result] {
+            if (auto self = weak.lock()) self->finish(result);
+        };
+    };
+    setView(std::make_shared<ComposeSheetView>(Screen::bounds(), ComposeSheetView::Content{"New Message", {}, body_, false},
+                                               answer(MessageComposeResult::Cancelled), answer(MessageComposeResult::Sent)));
 }
 
 void MessageComposer::finish(MessageComposeResult result) {

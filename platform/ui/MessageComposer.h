@@ -19,8 +19,8 @@ public:
 };
 
 // The system's SMS composer: whether the device can send text (a switch tests and the driver
-// set), the body it was given, and the user's answer, which a test or the driver gives. It is
-// presented like any controller. Main thread.
+// set), the body it was given, and the user's answer, which a test, the driver or the sheet's
+// Cancel and Send buttons in the window give. It is presented like any controller. Main thread.
 class MessageComposer : public ViewController {
 public:
     static bool canSendText();
@@ -36,6 +36,9 @@ public:
 
     // The user's answer; the delegate hears it once.
     void finish(MessageComposeResult result);
+
+protected:
+    void loadView() override;
 
 private:
     std::weak_ptr<MessageComposerDelegate> delegate_;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The found track's page in a window, by clicks: its star makes the track a favourite
 # (`varnello favorites` lists it) and confirms it for a moment in a banner; its share button opens
-# the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself. A
+# the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself; its
+# Email opens the mail composer's sheet, whose Send writes the message to the outbox and closes
+# it; its Messages opens the text composer's sheet, whose Cancel closes it. A
 # track the store sells (the feed's song of the week) has a store button that opens its page.
 # Skipped without Xvfb.
 # window_track_actions_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -48,6 +50,28 @@ window_until "$within" sheet_drawn || { echo "FAIL: share: the sheet is not draw
 window_click 86 522
 window_until "$within" message_shown || { echo "FAIL: copy link: no toast"; failures=$((failures + 1)); }
 window_until "$within" message_gone || { echo "FAIL: copy link: the toast stays"; failures=$((failures + 1)); }
+
+# The composers' sheet: its bar over the page's dark, Cancel on the left and Send on the right.
+composer_drawn() { [ "$(window_colour_at 187 400)" = 141414 ] && [ "$(window_colour_at 187 8)" = 2E2E2E ]; }
+sent_mail() { find "$VARNELLO_HOME" -path '*/Outbox/*.eml' -exec grep -q 'share.varnello.example/track/200001' {} \; -print | grep -q .; }
+window_step 305 374
+window_road "share again" 'screen presented: CustomShareSheetViewController'
+window_until "$within" sheet_drawn || fail "share again: the sheet is not drawn"
+window_step 80 422
+window_road "share: email" 'screen presented: MFMailComposeViewController'
+window_until "$within" composer_drawn || fail "email: the composer is not drawn"
+window_click 340 42
+window_until "$within" sent_mail || fail "email: Send wrote no message with the track's link to the outbox"
+window_until "$within" page_uncovered || fail "email: the composer stays after Send"
+window_step 305 374
+window_road "share a third time" 'screen presented: CustomShareSheetViewController'
+window_until "$within" sheet_drawn || fail "share a third time: the sheet is not drawn"
+# The targets used most come first: Email now leads, Messages follows.
+window_step 90 372
+window_road "share: messages" 'screen presented: MFMessageComposeViewController'
+window_until "$within" composer_drawn || fail "messages: the composer is not drawn"
+window_click 40 42
+window_until "$within" page_uncovered || fail "messages: the composer stays after Cancel"
 
 # A track the store sells, the feed's song of the week: its store button in the title bar opens
 # the store's page (the local service's, white) in the in-app browser.

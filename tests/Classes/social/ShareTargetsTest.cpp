@@ -8,6 +8,8 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/ComposeSheetView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
 #include "platform/ui/Pasteboard.h"
@@ -23,6 +25,13 @@ VQShareObject targetShareObject(std::map<std::string, platform::Dictionary, std:
     VQShareObject object;
     object.sections = std::move(sections);
     return object;
+}
+
+// A tap on a composer sheet's Cancel or Send button, as the user in the window gives it.
+void tapSheetButton(platform::ViewController& composer, int tag) {
+    auto button = std::dynamic_pointer_cast<platform::Control>(composer.view()->viewWithTag(tag));
+    ASSERT_TRUE(button) << tag;
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
 }
 
 class ShareTargetsTest : public ::testing::Test {
@@ -105,8 +114,10 @@ TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
 
     // A composer's own error is passed on as it is.
     const std::pair<std::function<void(platform::MailComposeViewController&)>, std::optional<std::string>> outcomes[] = {
-        {[](platform::MailComposeViewController& shown) { (void)shown.send(); }, std::nullopt},
-        {[](platform::MailComposeViewController& shown) { shown.cancel(); }, VQSocialNetworkError::kDomain + std::string(" 1")},
+        {[](platform::MailComposeViewController& shown) { tapSheetButton(shown, platform::ComposeSheetView::kSendButtonTag); },
+         std::nullopt},
+        {[](platform::MailComposeViewController& shown) { tapSheetButton(shown, platform::ComposeSheetView::kCancelButtonTag); },
+         VQSocialNetworkError::kDomain + std::string(" 1")},
         {[](platform::MailComposeViewController& shown) {
              platform::MailComposeViewController::setMailDisabledForTesting(true);
              (void)shown.send();
@@ -146,11 +157,11 @@ TEST_F(ShareTargetsTest, EachComposerOnScreenAnswersItsOwnPost) {
     env_.drain();
     auto upper = std::dynamic_pointer_cast<platform::MessageComposer>(lower->presentedViewController());
     ASSERT_TRUE(upper);
-    upper->finish(platform::MessageComposeResult::Sent);
+    tapSheetButton(*upper, platform::ComposeSheetView::kSendButtonTag);
     env_.drain();
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, (std::vector<std::optional<long>>{std::nullopt}));
-    lower->finish(platform::MessageComposeResult::Cancelled);
+    tapSheetButton(*lower, platform::ComposeSheetView::kCancelButtonTag);
     env_.drain();
     EXPECT_EQ(first, (std::vector<std::optional<long>>{1}));
     EXPECT_EQ(second.size(), 1u);

@@ -1,0 +1,21 @@
+#include "platform/ui/ComposeSheetView.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+// An HTML message shows as the text its reader sees: no tags, its breaks as line ends, entities read.
+TEST(ComposeSheetView, AnHTMLMessageShowsItsText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>Harbour Lights</b> by <i>The Lanterns</i>", "Harbour Lights by The Lanterns"},
+        {"<p>First</p><p>Second</p>", "First\nSecond"},
+        {"one<br>two<BR/>three", "one\ntwo\nthree"},
+        {"Rock &amp; Roll &lt;live&gt; &quot;Q&quot;", "Rock & Roll <live> \"Q\""},
+        {"<a href=\"http://x/?a=1&amp;b=2\">Listen</a>", "Listen"},
+        {"line\nend  &unknown;", "line end  &unknown;"},
+        {"<pre>kept", "kept"},
+        {"unclosed <b", "unclosed"},
+        {"", ""},
+    };
+    for (const auto& [html, text] : cases) EXPECT_EQ(platform::ComposeSheetView::textOfHTML(html), text) << html;
+}
