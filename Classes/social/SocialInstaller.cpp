@@ -21,6 +21,7 @@
 #include "Classes/social/VQSocialCopyURLManager.h"
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
+#include "Classes/social/VQSocialShareDialogViewController.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "Classes/social/VQUSocialSnapchatManager.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -240,6 +241,8 @@ void SocialInstaller::install() {
     // A run against the local service asks it for the social network's graph too.
     if (auto local = VQServerHosts::serviceOverride())
         platform::FacebookKit::shared().setGraphHost("http://" + *local + "/graph");
+    // A post to the network is the user's to confirm, in its share dialog.
+    platform::FacebookKit::shared().setSharePresenter(&VQSocialShareDialogViewController::present);
     VQUScreenCatalogue::sharedInstance().registerScreen("shareSheet", &openSocialShareSheet);
     installSocialSettingsHooks();
     VQUScreenCatalogue::sharedInstance().registerScreen("autoshare-settings", &openSocialAutoShareSettings);

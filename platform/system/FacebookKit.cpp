@@ -213,6 +213,15 @@ void FacebookKit::graphGET(const std::string& path, const std::optional<std::str
 }
 
 void FacebookKit::showShareDialog(std::optional<std::string> link, std::function<void(bool)> completion) {
+    if (!shareResponder_ && sharePresenter_) {
+        sharePresenter_(link, [link, completion = std::move(completion)](bool posted) {
+            if (posted) shared().sharedLinks_.push_back(link);
+            DispatchQueue::main()->async([posted, completion] {
+                if (completion) completion(posted);
+            });
+        });
+        return;
+    }
     const bool posted = shareResponder_ && shareResponder_(link);
     if (posted) sharedLinks_.push_back(link);
     DispatchQueue::main()->async([posted, completion = std::move(completion)] {

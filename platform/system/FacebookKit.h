@@ -57,6 +57,8 @@ public:
     static constexpr std::size_t kMaxUserNameLength = 200;
     // True when the user posted, false when they cancelled.
     using ShareResponder = std::function<bool(const std::optional<std::string>& link)>;
+    // Shows the share dialog for the link and answers once: true when the user posted.
+    using SharePresenter = std::function<void(const std::optional<std::string>& link, std::function<void(bool posted)> answer)>;
 
     static FacebookKit& shared();
     static void resetForTesting();
@@ -81,7 +83,9 @@ public:
                   std::function<void(Value result, std::optional<Error> error)> completion) const;
 
     void setShareResponder(ShareResponder responder) { shareResponder_ = std::move(responder); }
-    // Shows the dialog; the outcome on the main queue. Without a responder the user cancels.
+    void setSharePresenter(SharePresenter presenter) { sharePresenter_ = std::move(presenter); }
+    // Shows the dialog; the outcome on the main queue. A responder answers at once; without one
+    // the presenter shows the dialog to the user; without either the user cancels.
     void showShareDialog(std::optional<std::string> link, std::function<void(bool posted)> completion);
     const std::vector<std::optional<std::string>>& sharedLinks() const { return sharedLinks_; }
 
@@ -106,6 +110,7 @@ private:
     LoginResponder loginResponder_;
     ConsentPresenter consentPresenter_;
     ShareResponder shareResponder_;
+    SharePresenter sharePresenter_;
     std::string graphHost_;
     std::vector<std::optional<std::string>> sharedLinks_;
     std::string appID_;

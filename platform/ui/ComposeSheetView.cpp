@@ -60,8 +60,8 @@ std::string ComposeSheetView::textOfHTML(const std::string& html) {
             continue;
         }
         if (html[i] == '&') {
-            static const std::pair<const char*, const char*> entities[] = {
-                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+            static const std::pair<const char*, const char*> entities[] = {{"&amp;", "&"},   {"&lt;", "<"},  {"&gt;", ">"},
+                                                                           {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
             bool read = false;
             for (const auto& [entity, character] : entities)
                 if (html.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
@@ -90,12 +90,13 @@ ComposeSheetView::ComposeSheetView(Rect frame, const Content& content, std::func
     auto bar = std::make_shared<View>(Rect(0, 0, width, kBarTop + kBarHeight));
     bar->setBackgroundColor(Color::colorWithWhite(0.18, 1));
     addSubview(bar);
-    auto title = sheetLabel({90, kBarTop, width - 180, kBarHeight}, content.title, Font::boldSystemFontOfSize(17),
-                            Color::whiteColor(), 1);
+    auto title =
+        sheetLabel({90, kBarTop, width - 180, kBarHeight}, content.title, Font::boldSystemFontOfSize(17), Color::whiteColor(), 1);
     title->setTextAlignment(TextAlignment::Center);
     addSubview(title);
-    addSubview(barButton({4, kBarTop, 80, kBarHeight}, "Cancel", kCancelButtonTag, Font::systemFontOfSize(17), std::move(cancel)));
-    addSubview(barButton({width - 84, kBarTop, 80, kBarHeight}, "Send", kSendButtonTag, Font::boldSystemFontOfSize(17),
+    addSubview(
+        barButton({4, kBarTop, 80, kBarHeight}, "Cancel", kCancelButtonTag, Font::systemFontOfSize(17), std::move(cancel)));
+    addSubview(barButton({width - 84, kBarTop, 80, kBarHeight}, content.sendTitle, kSendButtonTag, Font::boldSystemFontOfSize(17),
                          std::move(send)));
     double y = kBarTop + kBarHeight + 12;
     if (!content.subject.empty()) {
@@ -107,8 +108,8 @@ ComposeSheetView::ComposeSheetView(Rect frame, const Content& content, std::func
         addSubview(rule);
     }
     const std::string body = content.bodyIsHTML ? textOfHTML(content.body) : content.body;
-    auto message = sheetLabel({kSide, y + 4, width - 2 * kSide, 0}, body, Font::systemFontOfSize(16),
-                              Color::colorWithWhite(0.85, 1), 0);
+    auto message =
+        sheetLabel({kSide, y + 4, width - 2 * kSide, 0}, body, Font::systemFontOfSize(16), Color::colorWithWhite(0.85, 1), 0);
     message->setLineBreakMode(LineBreakMode::ByWordWrapping);
     const Size fits = message->sizeThatFits({width - 2 * kSide, frame.height() - y - 24});
     message->setFrame({kSide, y + 4, width - 2 * kSide, std::min(fits.height, frame.height() - y - 24)});

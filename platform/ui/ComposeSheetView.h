@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// The system composers' sheet in the window: a bar with Cancel, the sheet's title and Send, the
-// subject when there is one, and the message as the recipient will read it (an HTML message as
-// its text). The buttons call the answers the composer gives. Main thread.
+// The system composers' sheet in the window: a bar with Cancel, the sheet's title and Send (or
+// the sheet's own word for it), the subject when there is one, and the message as the recipient
+// will read it (an HTML message as its text). The buttons call the answers the composer gives.
+// Main thread.
 class ComposeSheetView : public View {
 public:
     static constexpr int kCancelButtonTag = 1;
@@ -20,6 +21,7 @@ public:
         std::string subject; // empty: no subject row
         std::string body;
         bool bodyIsHTML = false;
+        std::string sendTitle = "Send";
     };
 
     ComposeSheetView(Rect frame, const Content& content, std::function<void()> cancel, std::function<void()> send);

@@ -10,8 +10,9 @@
 namespace platform {
 
 // The second social network's compose sheet: the text and link it was given, presented like any
-// controller. The user's post or cancel is a call (tests and the driver make it): the sheet
-// leaves the screen, then reports once. Main thread.
+// controller. The user's post or cancel is a call (tests and the driver make it, and in the
+// window the sheet's Cancel and Post buttons): the sheet leaves the screen, then reports once.
+// Main thread.
 class TwitterComposeViewController : public ViewController {
 public:
     enum class Result { Cancelled = 0, Done = 1 };
@@ -27,6 +28,9 @@ public:
     void setCompletion(std::function<void(Result)> completion) { completion_ = std::move(completion); }
 
     void finish(Result result);
+
+protected:
+    void loadView() override;
 
 private:
     std::string text_;

@@ -3,7 +3,9 @@
 # (`varnello favorites` lists it) and confirms it for a moment in a banner; its share button opens
 # the share sheet, whose Copy link closes the sheet and says so in a toast that hides itself; its
 # Email opens the mail composer's sheet, whose Send writes the message to the outbox and closes
-# it; its Messages opens the text composer's sheet, whose Cancel closes it. A
+# it; its Messages opens the text composer's sheet, whose Cancel closes it; its Facebook opens the
+# network's share dialog, whose Post closes it; its Twitter asks for the second network's
+# authorisation, then opens its compose sheet, whose Post closes it. A
 # track the store sells (the feed's song of the week) has a store button that opens its page.
 # Skipped without Xvfb.
 # window_track_actions_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -72,6 +74,28 @@ window_road "share: messages" 'screen presented: MFMessageComposeViewController'
 window_until "$within" composer_drawn || fail "messages: the composer is not drawn"
 window_click 40 42
 window_until "$within" page_uncovered || fail "messages: the composer stays after Cancel"
+window_step 305 374
+window_road "share a fourth time" 'screen presented: CustomShareSheetViewController'
+window_until "$within" sheet_drawn || fail "share a fourth time: the sheet is not drawn"
+# Messages and Email, used once each, lead; Facebook follows.
+window_step 90 422
+window_road "share: facebook" 'screen presented: VQSocialShareDialogViewController'
+window_until "$within" composer_drawn || fail "facebook: the share dialog is not drawn"
+window_click 340 42
+window_until "$within" page_uncovered || fail "facebook: the share dialog stays after Post"
+window_step 305 374
+window_road "share a fifth time" 'screen presented: CustomShareSheetViewController'
+window_until "$within" sheet_drawn || fail "share a fifth time: the sheet is not drawn"
+window_step 90 472
+window_road "share: twitter" 'screen presented: VQUSocialTwitterLoginViewController'
+window_mark
+# Its Authorize app button, again until the compose sheet comes (a click before the page has
+# come in is not taken).
+authorize() { window_click 70 138; window_until 2 window_new_line 'screen presented: TwitterComposeViewController'; }
+window_until "$within" authorize || fail "twitter: the authorisation did not lead to the compose sheet"
+window_until "$within" composer_drawn || fail "twitter: the compose sheet is not drawn"
+window_click 340 42
+window_until "$within" page_uncovered || fail "twitter: the compose sheet stays after Post"
 
 # A track the store sells, the feed's song of the week: its store button in the title bar opens
 # the store's page (the local service's, white) in the in-app browser.

@@ -154,6 +154,26 @@ TEST_F(SocialFacebookManagerTest, APostReportsTheDialogsOutcome) {
     EXPECT_EQ(shown, "https://share.example/t/1");
     Kit::shared().setShareResponder([](const std::optional<std::string>&) { return true; });
     EXPECT_EQ(run([&](auto c) { facebook()->postShareObject(object, std::nullopt, c); }), testsupport::kNoSocialError);
+
+    // Without a responder the dialog is the user's: the post waits for their answer.
+    Kit::shared().setShareResponder(nullptr);
+    for (const bool posted : {false, true}) {
+        std::function<void(bool)> answer;
+        Kit::shared().setSharePresenter([&](const std::optional<std::string>& link, std::function<void(bool)> given) {
+            shown = link;
+            answer = std::move(given);
+        });
+        shown.reset();
+        std::optional<std::optional<platform::Error>> result;
+        facebook()->postShareObject(object, std::nullopt, [&](std::optional<platform::Error> error) { result = error; });
+        env_.drain();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(shown, "https://share.example/t/1");
+        EXPECT_FALSE(result);
+        answer(posted);
+        env_.runUntil([&] { return result.has_value(); });
+        EXPECT_EQ(result, posted ? testsupport::kNoSocialError : testsupport::socialFailure(socialError(1))) << posted;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/ComposeSheetView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MailComposeViewController.h"
@@ -169,7 +171,12 @@ TEST_F(ShareSheetTest, TheSecondNetworkComposesItselfAndOnlyAPostCountsAsShared)
         EXPECT_EQ(composer->text(), "Found it");
         EXPECT_EQ(composer->url(), "https://t.example/1");
         EXPECT_EQ(successes(), 0u);
-        composer->finish(answer);
+        // The user's answer, by the sheet's Cancel or Post button.
+        auto button = std::dynamic_pointer_cast<platform::Control>(composer->view()->viewWithTag(
+            answer == platform::TwitterComposeViewController::Result::Done ? platform::ComposeSheetView::kSendButtonTag
+                                                                           : platform::ComposeSheetView::kCancelButtonTag));
+        ASSERT_TRUE(button);
+        button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
         env_.drain();
         EXPECT_FALSE(platform::TwitterComposeViewController::shownInKeyWindow());
     }

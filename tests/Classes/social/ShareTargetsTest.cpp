@@ -5,6 +5,7 @@
 #include "Classes/social/VQSocialCopyURLManager.h"
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
+#include "Classes/social/VQSocialShareDialogViewController.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
 #include "platform/system/URLHandlers.h"
@@ -165,6 +166,32 @@ TEST_F(ShareTargetsTest, EachComposerOnScreenAnswersItsOwnPost) {
     env_.drain();
     EXPECT_EQ(first, (std::vector<std::optional<long>>{1}));
     EXPECT_EQ(second.size(), 1u);
+}
+
+// The network's share dialog: the user's Post or Cancel is its one answer, given once it has gone.
+TEST_F(ShareTargetsTest, TheNetworksShareDialogAnswersOnceItHasGone) {
+    std::vector<bool> answers;
+    // Without a window to show it in, nothing is posted.
+    VQSocialShareDialogViewController::present("https://share.example/t/1", [&](bool posted) { answers.push_back(posted); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    auto root = std::make_shared<platform::ViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    for (const int tag : {platform::ComposeSheetView::kSendButtonTag, platform::ComposeSheetView::kCancelButtonTag}) {
+        answers.clear();
+        VQSocialShareDialogViewController::present("https://share.example/t/1", [&](bool posted) { answers.push_back(posted); });
+        env_.drain();
+        auto dialog = std::dynamic_pointer_cast<VQSocialShareDialogViewController>(root->presentedViewController());
+        ASSERT_TRUE(dialog);
+        tapSheetButton(*dialog, tag);
+        tapSheetButton(*dialog, tag);
+        env_.runUntil([&] { return !answers.empty() && !root->presentedViewController(); });
+        env_.drain();
+        EXPECT_EQ(answers, std::vector<bool>{tag == platform::ComposeSheetView::kSendButtonTag}) << tag;
+        EXPECT_FALSE(root->presentedViewController());
+    }
 }
 
 TEST_F(ShareTargetsTest, ComposersTurnTheStatusBarLightOnlyOnAPad) {
