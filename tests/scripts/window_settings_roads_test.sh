@@ -2,7 +2,8 @@
 # The settings' roads in a window, by clicks, against the local service started as the README
 # starts it (no consumer of the social network in the environment): the settings page shows the
 # back arrow in its title bar; the social network's Connect opens its authorisation page, whose
-# "Authorize app" links the network (`varnello link twitter status` says so) and closes the page;
+# "Authorize app" links the network (`varnello link twitter status` says so) and closes the page,
+# and the row then shows its disconnect cross, which asks whether to disconnect;
 # Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
 # in-app browser.
 # Each screen reached is drawn (not blank). Skipped without Xvfb.
@@ -42,6 +43,15 @@ page_closed() { [ "$(window_colour_at 20 138)" != 404040 ] && arrow_shown; }
 window_until "$within" page_closed || { echo "FAIL: authorize app: the page stays"; failures=$((failures + 1)); }
 window_screenshot "$window_shot"
 [ "$(window_colours "$window_shot")" -gt 16 ] || { echo "FAIL: linked: a blank window"; failures=$((failures + 1)); }
+# The linked row's disconnect button at its right end: a white cross, which asks first (Cancel
+# keeps the link).
+cross_shown() { [ "$(window_colour_at 352 245)" = FFFFFF ]; }
+window_until "$within" cross_shown || fail "linked: the row shows no disconnect cross ($(window_colour_at 352 245))"
+window_step 352 245
+window_road "disconnect" 'screen presented: UIAlertController "Disconnect Twitter\?"'
+window_click 120 364
+window_until "$within" cross_shown || fail "disconnect: Cancel did not keep the linked row"
+linked || fail "disconnect: Cancel ended the link"
 
 # Help, at the foot of the About rows once the page is scrolled to its end, opens the help page
 # in the in-app browser under its title; its back arrow returns to the settings.
