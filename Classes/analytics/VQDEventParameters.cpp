@@ -2,34 +2,42 @@
 
 #include <algorithm>
 
-namespace {
-bool nameBefore(const VQDEventParameters::Entry& entry, std::string_view name) { return entry.first < name; }
-} // namespace
-
 VQDEventParameters::VQDEventParameters(const platform::Dictionary& dictionary) {
-    entries_.reserve(dictionary.size());
-    for (const auto& [name, value] : dictionary) entries_.emplace_back(name, value);
+    reserve(dictionary.size());
+    for (const auto& [name, value] : dictionary) {
+        names_.push_back(name);
+        values_.push_back(value);
+    }
 }
 
-void VQDEventParameters::append(std::string name, platform::Value value) {
-    if (!entries_.empty() && !(entries_.back().first < name)) {
-        set(name, std::move(value)); // out of order: keep the list sorted and unique all the same
+void VQDEventParameters::append(std::string_view name, const platform::Value& value) {
+    if (!names_.empty() && !(names_.back() < name)) {
+        set(name, value); // out of order: keep the list sorted and unique all the same
         return;
     }
-    entries_.emplace_back(std::move(name), std::move(value));
+    names_.emplace_back(name);
+    values_.push_back(value);
 }
 
 void VQDEventParameters::set(std::string_view name, platform::Value value) {
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), name, nameBefore);
-    if (at != entries_.end() && at->first == name)
-        at->second = std::move(value);
-    else
-        entries_.emplace(at, std::string(name), std::move(value));
+    const std::size_t at = lowerBound(name);
+    if (at < names_.size() && names_[at] == name) {
+        values_[at] = std::move(value);
+        return;
+    }
+    names_.emplace(names_.begin() + static_cast<std::ptrdiff_t>(at), name);
+    values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), std::move(value));
+}
+
+std::size_t VQDEventParameters::lowerBound(std::string_view name) const {
+    const auto at = std::lower_bound(names_.begin(), names_.end(), name,
+                                     [](const std::string& present, std::string_view sought) { return present < sought; });
+    return static_cast<std::size_t>(at - names_.begin());
 }
 
 const platform::Value* VQDEventParameters::find(std::string_view name) const {
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), name, nameBefore);
-    return at != entries_.end() && at->first == name ? &at->second : nullptr;
+    const std::size_t at = lowerBound(name);
+    return at < names_.size() && names_[at] == name ? &values_[at] : nullptr;
 }
 
 platform::Value* VQDEventParameters::find(std::string_view name) {
@@ -43,6 +51,6 @@ const platform::Value& VQDEventParameters::operator[](std::string_view name) con
 
 platform::Dictionary VQDEventParameters::dictionary() const {
     platform::Dictionary dictionary;
-    for (const auto& [name, value] : entries_) dictionary.emplace_hint(dictionary.end(), name, value);
+    for (std::size_t i = 0; i < names_.size(); ++i) dictionary.emplace_hint(dictionary.end(), names_[i], values_[i]);
     return dictionary;
 }

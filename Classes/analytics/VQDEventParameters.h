@@ -2,24 +2,65 @@
 
 #include "platform/foundation/Value.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// An analytics event's parameters: name/value pairs in ascending name order, each name once, in
-// one block rather than a node per entry. The event classes build one on the caller's thread;
-// once the logger has shared it, nobody changes it, so any thread may read it.
+// An analytics event's parameters: name/value pairs in ascending name order, each name once.
+// Names and values sit in two blocks of their own rather than a node, or one large block, per
+// entry: an event's sixteen entries then come from the heap's quick small sizes. The event
+// classes build one on the caller's thread; once the logger has shared it, nobody changes it,
+// so any thread may read it.
 class VQDEventParameters {
 public:
-    using Entry = std::pair<std::string, platform::Value>;
+    // What iterating yields: the name and the value in place.
+    using Entry = std::pair<const std::string&, const platform::Value&>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Entry operator*() const { return {owner_->names_[at_], owner_->values_[at_]}; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++at_;
+            return was;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class VQDEventParameters;
+        Iterator(const VQDEventParameters* owner, std::size_t at) : owner_(owner), at_(at) {}
+        const VQDEventParameters* owner_ = nullptr;
+        std::size_t at_ = 0;
+    };
 
     VQDEventParameters() = default;
     explicit VQDEventParameters(const platform::Dictionary& dictionary);
 
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    // Adds a name that sorts after every present one (as the event classes add theirs).
-    void append(std::string name, platform::Value value);
+    void reserve(std::size_t count) {
+        names_.reserve(count);
+        values_.reserve(count);
+    }
+    // Adds a name that sorts after every present one (as the event classes add theirs), built
+    // in place.
+    void append(std::string_view name, const platform::Value& value);
+    // The same for a name known to sort after every present one, as the event classes' names
+    // do (their generator sorts them), without the comparison.
+    void appendInOrder(std::string_view name, const platform::Value& value) {
+        names_.emplace_back(name);
+        values_.push_back(value);
+    }
     // Sets a name's value, adding the name in its place when absent.
     void set(std::string_view name, platform::Value value);
 
@@ -28,13 +69,17 @@ public:
     // A missing name reads as null.
     const platform::Value& operator[](std::string_view name) const;
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    std::size_t size() const { return names_.size(); }
+    bool empty() const { return names_.empty(); }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, names_.size()}; }
 
     platform::Dictionary dictionary() const;
 
 private:
-    std::vector<Entry> entries_;
+    // The place of the name, or of the first name after it.
+    std::size_t lowerBound(std::string_view name) const;
+
+    std::vector<std::string> names_;
+    std::vector<platform::Value> values_; // values_[i] is names_[i]'s
 };

@@ -19,14 +19,15 @@ public:
     static void install(Invocation entry);
     static void resetForTesting();
 
-    // What an event class sends for an argument its caller left out.
-    static platform::Value argument(const platform::Value& value) { return value.isNull() ? platform::Value("") : value; }
-    // An event class's parameters: each name with its argument, the names in ascending order.
+    // An event class's parameters: each name with its argument, the names in ascending byte order
+    // and each once (as the generator writes them); an argument its caller left out is sent as "".
+    // Each value is copied once, into its place.
     template <std::size_t N>
     static VQDEventParameters parameters(const char* const (&names)[N], const platform::Value* const (&values)[N]) {
+        static const platform::Value kLeftOut("");
         VQDEventParameters parameters;
         parameters.reserve(N);
-        for (std::size_t i = 0; i < N; ++i) parameters.append(names[i], argument(*values[i]));
+        for (std::size_t i = 0; i < N; ++i) parameters.appendInOrder(names[i], values[i]->isNull() ? kLeftOut : *values[i]);
         return parameters;
     }
 };

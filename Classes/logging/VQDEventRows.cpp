@@ -1,6 +1,42 @@
 #include "Classes/logging/VQDEventRows.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
+} // namespace
+
+void VQDEventRows::add(Event event, const std::vector<std::pair<std::string, std::string>>& parameters) {
+    const auto index = static_cast<std::uint32_t>(events_.size());
+    events_.push_back(std::move(event));
+    if (lastKeys_.size() < parameters.size()) lastKeys_.resize(parameters.size(), kNoKey);
+    for (std::size_t p = 0; p < parameters.size(); ++p) {
+        const auto& [key, text] = parameters[p];
+        std::uint32_t& keyIndex = lastKeys_[p];
+        if (keyIndex == kNoKey || keys_[keyIndex] != key) {
+            keyIndex = static_cast<std::uint32_t>(keys_.size());
+            keys_.push_back(keep(key));
+        }
+        parameters_.push_back({keep(text), keyIndex, index});
+    }
+}
+
+std::string_view VQDEventRows::keep(std::string_view text) {
+    if (text.empty()) return ""; // never a null pointer, which SQLite would store as NULL
+    if (text.size() > textLeft_) {
+        const std::size_t size = std::max(TextBlockSize, text.size());
+        textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        textNext_ = textBlocks_.back().get();
+        textLeft_ = size;
+    }
+    char* kept = textNext_;
+    std::memcpy(kept, text.data(), text.size());
+    textNext_ += text.size();
+    textLeft_ -= text.size();
+    return {kept, text.size()};
+}
 
 platform::Status VQDEventRows::KeyFloor::raise(platform::PersistentStore& store, const platform::EntityDescription& eventEntity,
                                                const platform::EntityDescription& parameterEntity) {
@@ -33,29 +69,22 @@ platform::Status VQDEventRows::write(platform::PersistentStore& store, const pla
     if (!events) return events;
 
     const std::int64_t firstParameter = floor_->parameters + 1;
-    // Each parameter's event, in order.
-    std::vector<std::pair<std::size_t, std::size_t>> parameters;
-    std::size_t total = 0;
-    for (const Event& e : events_) total += e.parameters.size();
-    parameters.reserve(total);
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        for (std::size_t p = 0; p < events_[i].parameters.size(); ++p) parameters.emplace_back(i, p);
     static const std::vector<std::string> kParameterKeys{"parameterKey", "parameterValue", "parameterSessionID",
                                                          "parameterEventIndex", "parameterEvent"};
     platform::Status written =
-        store.insertRows(parameterEntity, kParameterKeys, parameters.size(), [&](std::size_t n, auto& values) {
-            const auto [i, p] = parameters[n];
-            const Event& e = events_[i];
+        store.insertRows(parameterEntity, kParameterKeys, parameters_.size(), [&](std::size_t n, auto& values) {
+            const Parameter& p = parameters_[n];
+            const Event& e = events_[p.event];
             values.integer(0, firstParameter + static_cast<std::int64_t>(n));
-            values.text(1, e.parameters[p].first);
-            values.text(2, e.parameters[p].second);
+            values.text(1, keys_[p.key]);
+            values.text(2, p.text);
             values.integer(3, e.sessionID);
             values.integer(4, e.index);
-            values.integer(5, firstEvent + static_cast<std::int64_t>(i));
+            values.integer(5, firstEvent + static_cast<std::int64_t>(p.event));
         });
     if (written) {
         floor_->events = firstEvent + static_cast<std::int64_t>(events_.size()) - 1;
-        floor_->parameters = firstParameter + static_cast<std::int64_t>(parameters.size()) - 1;
+        floor_->parameters = firstParameter + static_cast<std::int64_t>(parameters_.size()) - 1;
     }
     return written;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@
 // an event and its parameters as objects cost many times the rows themselves when thousands
 // are logged. The rows go into the save's own transaction, so they are kept exactly when the
 // session and log counters that count them are.
+//
+// The parameters' texts are copied into large shared blocks, not a list and strings per event:
+// thousands of events wait here, and their memory is most of what waiting costs. Used on the
+// store's queue only.
 class VQDEventRows {
 public:
     struct Event {
@@ -21,7 +26,6 @@ public:
         std::int32_t index = 0;
         std::int32_t sessionID = 0;
         std::int64_t sessionKey = 0; // the session's row
-        std::vector<std::pair<std::string, std::string>> parameters;
     };
 
     // The row numbers new rows start above. Rows deleted in bulk may still have objects in the
@@ -35,7 +39,11 @@ public:
     };
 
     explicit VQDEventRows(std::shared_ptr<KeyFloor> floor) : floor_(std::move(floor)) {}
-    void add(Event event) { events_.push_back(std::move(event)); }
+    VQDEventRows(const VQDEventRows&) = delete;
+    VQDEventRows& operator=(const VQDEventRows&) = delete;
+
+    // The event with its parameters (key, text) in the order they are to be stored.
+    void add(Event event, const std::vector<std::pair<std::string, std::string>>& parameters);
     std::size_t count() const { return events_.size(); }
 
     // Inside the save's transaction; each event's row follows the largest one stored.
@@ -43,6 +51,23 @@ public:
                                          const platform::EntityDescription& parameterEntity) const;
 
 private:
+    struct Parameter {
+        std::string_view text; // in textBlocks_
+        std::uint32_t key;     // its index in keys_
+        std::uint32_t event;   // its index in events_
+    };
+    static constexpr std::size_t TextBlockSize = 64 * 1024;
+
+    // A lasting copy of the text in the blocks.
+    std::string_view keep(std::string_view text);
+
     std::shared_ptr<KeyFloor> floor_;
     std::vector<Event> events_;
+    std::vector<Parameter> parameters_;
+    std::vector<std::string_view> keys_; // in textBlocks_
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    char* textNext_ = nullptr;
+    std::size_t textLeft_ = 0;
+    // The previous event's keys by position: events of one kind repeat them, and they are kept once.
+    std::vector<std::uint32_t> lastKeys_;
 };

@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 std::mutex gLocationMutex;
@@ -160,7 +161,9 @@ void VQDLogStore::performEventInsertion(Operation insert) {
         auto context = stack && stack->isModelSetUp() ? stack->modelMOC() : nullptr;
         if (!context || !self->enabled_) return;
         context->performAndWait([&] {
-            for (const auto& insert : inserts) insert(*context);
+            // Each insert, with the event it holds, goes once it has run: a long batch would
+            // otherwise keep every event of the burst until its end.
+            for (auto& insert : inserts) std::exchange(insert, nullptr)(*context);
             self->countAppended();
         });
     });
@@ -174,7 +177,7 @@ std::shared_ptr<VQDLog> VQDLogStore::logInContext(platform::ManagedObjectContext
 
 void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
                               const std::string& level, platform::Date date,
-                              std::vector<std::pair<std::string, std::string>> parameters,
+                              const std::vector<std::pair<std::string, std::string>>& parameters,
                               const std::shared_ptr<VQDSession>& session) {
     auto log = session->sessionLog();
     auto coordinator = context.persistentStoreCoordinator();
@@ -197,7 +200,8 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
         });
     }
     rows->add({name, group, level, date, log->logEventIndexValue() + uncounted_.count, session->sessionIDValue(),
-               session->objectID().primaryKey, std::move(parameters)});
+               session->objectID().primaryKey},
+              parameters);
     if (!uncounted_.count) uncounted_ = {session, log, 0, date, date};
     ++uncounted_.count;
     uncounted_.last = date;

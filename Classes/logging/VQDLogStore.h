@@ -80,7 +80,8 @@ public:
     // written as rows at the context's next save; on the store's queue only. Inside an insertion
     // batch the session and log count the batch's events once, at its end.
     void appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
-                     const std::string& level, platform::Date date, std::vector<std::pair<std::string, std::string>> parameters,
+                     const std::string& level, platform::Date date,
+                     const std::vector<std::pair<std::string, std::string>>& parameters,
                      const std::shared_ptr<VQDSession>& session);
     // Deletes the session's events of these sequence numbers with their parameters, as rows at
     // the context's next save; on the store's queue only.

@@ -167,15 +167,21 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
 
-    std::vector<std::pair<std::string, std::string>> stored;
-    stored.reserve(event.parameters.size());
+    // The store's queue reuses one list, and its strings' room, for every event's texts.
+    thread_local std::vector<std::pair<std::string, std::string>> stored;
+    stored.resize(event.parameters.size());
+    auto out = stored.begin();
     for (const auto& [key, value] : event.parameters) {
-        std::string text = value.isString() ? value.string() : VQDEvent::loggingStringForObject(value);
+        auto& [storedKey, text] = *out++;
+        storedKey.assign(key);
+        if (value.isString())
+            text.assign(value.string());
+        else
+            text = VQDEvent::loggingStringForObject(value);
         if (key == "cardName" && value.isString() && text.empty()) text = "unknown";
         VQDLogRedaction::redact(text);
-        stored.emplace_back(key, std::move(text));
     }
-    center.logStore()->appendEvent(context, event.event, event.group, level, snapshot.date, std::move(stored), session);
+    center.logStore()->appendEvent(context, event.event, event.group, level, snapshot.date, stored, session);
     postEventAdded(sender, session->sessionIDValue());
 }
 

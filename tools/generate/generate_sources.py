@@ -406,8 +406,10 @@ class {cls} {{
 public:
 {decls}}};
 """
-    # In the dictionary's own order, so each entry goes in at the end without a search.
+    # In the dictionary's own order, so each entry goes in at the end without a search or a check.
     ordered = sorted(params, key=lambda p: p["name"].encode())
+    if len({p["name"] for p in params}) != len(params):
+        raise SystemExit(f"{event['name']}: a parameter name comes twice")
     fixed = "".join(f'    static const platform::Value kFixed{i}({c_string(p["fixed"])});\n'
                     for i, p in enumerate(ordered) if "fixed" in p)
     entries = (fixed +
