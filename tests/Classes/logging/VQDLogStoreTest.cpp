@@ -5,6 +5,7 @@
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 
 #include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/logging/VQDParameter.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -88,6 +89,43 @@ TEST_F(LogStoreTest, ABurstOfEventsIsNumberedAndCountedInOrder) {
     LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", {}, "last");
     EXPECT_EQ(events().back().seq, kBurst + 2);
     EXPECT_EQ(sessions().back().eventCount, kBurst + 3);
+}
+
+// Events of different kinds waiting for one save keep their own keys, in their own rows; an
+// empty text stays a text, not a missing value; a text longer than the waiting rows' blocks is
+// kept whole.
+TEST_F(LogStoreTest, EventsOfDifferentKindsInOneBurstKeepTheirKeysAndTextsExactly) {
+    newSession();
+    ASSERT_EQ(events().size(), 1u); // saved: the events go in as rows
+    const std::string longText(70 * 1024, 'x');
+    LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", {}, "a");
+    LOG_Common_Components_PlatformEvent_TrackPlayed::logVqTrackId("t1", {}, "Song");
+    LOG_GAEvent_UiEvent::logPageName("track", longText, "display", {}, "b");
+    auto stored = events();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[1].params.size(), 16u);
+    EXPECT_EQ(stored[1].params["itemID"], "a");
+    EXPECT_EQ(stored[2].params, (std::map<std::string, std::string>{{"vqTrackId", "t1"},
+                                                                    {"streamingServiceId", ""},
+                                                                    {"title", "Song"},
+                                                                    {"queueIndex", ""},
+                                                                    {"streamingService", ""},
+                                                                    {"screenName", ""},
+                                                                    {"pageName", ""},
+                                                                    {"playlistName", ""}}));
+    EXPECT_EQ(stored[3].params.size(), 16u);
+    EXPECT_EQ(stored[3].params["pageName"], "track");
+    EXPECT_EQ(stored[3].params["uiElement"], longText);
+    EXPECT_EQ(stored[3].params["itemID"], "b");
+    onStore([&](platform::ManagedObjectContext& context) {
+        auto parameters = context.executeFetchRequest(platform::FetchRequest(VQDParameter::kEntityName));
+        ASSERT_TRUE(parameters);
+        EXPECT_EQ(parameters->size(), 16u * 2 + 8 + stored[0].params.size());
+        for (const auto& parameter : *parameters) {
+            EXPECT_TRUE(parameter->valueForKey("parameterKey").isString());
+            EXPECT_TRUE(parameter->valueForKey("parameterValue").isString());
+        }
+    });
 }
 
 TEST_F(LogStoreTest, LevelFilter) {
