@@ -11,6 +11,8 @@
 #include "Classes/Model/VQFString.h"
 #include "Classes/Model/VQFXMLSubtreeSkipper.h"
 
+#include <utility>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -96,6 +98,12 @@ std::uint64_t VQFArrayXMLData::peravoDataTypeWithElementName(const std::string& 
 VQFArrayData VQFArrayXMLData::arrayData() const {
     if (arrayOfItems_) return *arrayOfItems_;
     if (itemList_) return itemList_;
+    return std::monostate();
+}
+
+VQFArrayData VQFArrayXMLData::takeArrayData() {
+    if (arrayOfItems_) return *std::exchange(arrayOfItems_, std::nullopt);
+    if (itemList_) return std::exchange(itemList_, nullptr);
     return std::monostate();
 }
 

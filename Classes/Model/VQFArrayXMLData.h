@@ -30,6 +30,8 @@ public:
     static std::uint64_t peravoDataTypeWithElementName(const std::string& name);
 
     VQFArrayData arrayData() const;
+    // The same, moved out, for a reader done with the element: no copy of the objects' list.
+    VQFArrayData takeArrayData();
     VQFDataObjectDataType dataType() const { return dataType_; }
     const platform::Dictionary& arrayTagXMLAttributes() const { return arrayTagXMLAttributes_; }
     const std::string& arrayElementName() const { return arrayElementName_; }

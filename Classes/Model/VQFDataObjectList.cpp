@@ -4,6 +4,8 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 
+#include <utility>
+
 std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithAttributes(const platform::Dictionary& attributes,
                                                                          platform::XMLParser& parser,
                                                                          const std::string& listElementName) {
@@ -64,6 +66,7 @@ void VQFDataObjectList::parserDidStartElement(platform::XMLParser& parser, const
 void VQFDataObjectList::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                                             const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != listElementName_) return;
-    if (arrayParser_) dataObjects_ = arrayParser_->arrayData();
+    // The list keeps the objects, not their reader.
+    if (arrayParser_) dataObjects_ = std::exchange(arrayParser_, nullptr)->takeArrayData();
     handOver_.giveBack(parser);
 }

@@ -25,7 +25,6 @@ public:
     void setTotalCount(std::uint64_t count) { totalCount_ = count; }
     VQFDataObjectDataType dataType() const { return dataType_; }
     const std::string& listElementName() const { return listElementName_; }
-    const std::shared_ptr<VQFArrayXMLData>& arrayParser() const { return arrayParser_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
@@ -35,7 +34,7 @@ public:
                              const std::optional<std::string>& qualifiedName) override;
 
 private:
-    std::shared_ptr<VQFArrayXMLData> arrayParser_;
+    std::shared_ptr<VQFArrayXMLData> arrayParser_; // while the list element is read
     std::uint64_t totalCount_ = 0;
     VQFArrayData dataObjects_;
     VQFDataObjectDataType dataType_ = VQFDataObjectDataTypeNone;

@@ -113,6 +113,7 @@ void VQFPageContentDataSource::parsePageWithCompletionHandler(CompletionHandler 
         const bool ok = self->parser_->parse();
         std::optional<platform::Error> error = ok ? std::nullopt : self->parser_->parserError();
         self->skipper_.reset();
+        self->contentClasses_ = {};
         // What this thread took for the page's objects and did not use serves other pages.
         PeravoObjectPool::giveBackThreadSpares();
         // The page is let go on the completion queue, not on its own parse queue.
@@ -174,6 +175,13 @@ VQFPageContentDataSource::cardContentDataSourceWithCardTypeString(const std::opt
     return cardContentDataSourceWithCardType(cardTypeWithCardTypeString(text));
 }
 
+const std::optional<VQFCardContentDataSourceClass>& VQFPageContentDataSource::contentClassOfCardType(VQFCardType type) {
+    // A page has cards of a few types: each is looked up in the registry once a parse.
+    for (const auto& [known, contentClass] : contentClasses_)
+        if (known == type) return contentClass;
+    return contentClasses_.emplace_back(type, cardContentDataSourceWithCardType(type)).second;
+}
+
 void VQFPageContentDataSource::skip(platform::XMLParser& parser) { skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser); }
 
 void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser, const std::string& name,
@@ -188,7 +196,7 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
         markCardBegin(parser);
         auto typeString = attributeText(attributes, "type");
         const VQFCardType type = cardTypeWithCardTypeString(typeString);
-        auto contentClass = cardContentDataSourceWithCardType(type);
+        const auto& contentClass = contentClassOfCardType(type);
         if (!contentClass) {
             state_ = SkippingCard;
             return;
@@ -369,7 +377,7 @@ void VQFPageContentDataSource::endDataObject() {
     auto dataObject = std::get<std::shared_ptr<VQFDataObject>>(std::move(*stack_.popObject()));
     if (!element) return; // a data object without a data element is dropped
     if (element->array) {
-        dataObject->setParsedDataObject(arrayObject(element->array->arrayData()));
+        dataObject->setParsedDataObject(arrayObject(element->array->takeArrayData()));
         dataObject->setParsedDataType(element->array->dataType());
         dataObject->setParsedArrayTagXMLAttributes(element->array->arrayTagXMLAttributes());
         dataObject->setIsArray(true);

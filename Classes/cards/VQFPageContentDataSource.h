@@ -93,6 +93,7 @@ private:
     void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
     void endDataObject();
     void skip(platform::XMLParser& parser);
+    const std::optional<VQFCardContentDataSourceClass>& contentClassOfCardType(VQFCardType type);
     const platform::Data* inputBytes() const { return parser_ ? parser_->inputData() : nullptr; }
     void markCardBegin(const platform::XMLParser& parser);
     std::optional<VQFCardContentDataSource::XMLRange> markCardEnd(const platform::XMLParser& parser);
@@ -107,6 +108,7 @@ private:
     std::map<std::string, VQFPageObject, std::less<>> pageLevelData_;
     std::optional<std::string> searchToken_;
     std::shared_ptr<VQFXMLSubtreeSkipper> skipper_;
+    std::vector<std::pair<VQFCardType, std::optional<VQFCardContentDataSourceClass>>> contentClasses_; // while parsing
     // Where each card element lies in the input, in document order, the skipped ones included.
     std::vector<VQFCardContentDataSource::XMLRange> cardRanges_;
     std::size_t cardBegin_ = 0;
