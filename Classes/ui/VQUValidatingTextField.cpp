@@ -107,9 +107,10 @@ void VQUValidatingTextField::judge() {
 void VQUValidatingTextField::showValid(bool valid) {
     validationErrorLabel_->setAlpha(valid ? 0 : 1);
     textField_->setBorderColor(valid ? validColor_ : invalidTextBorderColor_);
-    // The owner lays out by this view's height.
+    // The owner lays out by this view's height: the screen that holds it, however deep, lays out
+    // again, so the rows under it move down for the error line instead of lying under it.
     setNeedsLayout();
-    if (auto parent = superview()) parent->setNeedsLayout();
+    for (auto ancestor = superview(); ancestor; ancestor = ancestor->superview()) ancestor->setNeedsLayout();
 }
 
 void VQUValidatingTextField::statusChanged() {

@@ -4,7 +4,8 @@
 # run's Join for an e-mail that has an account fails with a banner that says so, and the sign-in
 # that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up); so does
 # the sign-in after a Join abandoned by the back arrow, with or without "Edit" in its confirmation.
-# Skipped without Xvfb.
+# Join with the form empty shows each field's error line, and moves what lies below each field
+# down for it (the lines lay over the next fields before). Skipped without Xvfb.
 # window_account_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -126,6 +127,16 @@ for way in back edit; do
   printf 'harbour-lights-9\n' | on account login bo@example.com --password-stdin >/dev/null 2>&1 &&
     fail "abandoned join ($way): an account was made"
 done
+
+# Join with the form empty: three error lines of 24 points each push Join 72 points down.
+on account logout >/dev/null 2>&1
+if to_join later; then
+  window_click 300 520
+  join_moved() { [ "$(window_colour_at 300 592)" = "$pink" ] && [ "$(window_colour_at 300 520)" != "$pink" ]; }
+  window_until "$within" join_moved || fail "empty join: the rows under the fields did not move down for their error lines"
+  window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/empty-join.png"
+fi
+window_close
 
 [ "$failures" -eq 0 ] && echo "window account roads: all checks passed"
 exit $((failures > 0))

@@ -408,6 +408,31 @@ TEST_F(AccountFlowTest, CreateAccountShowsTheTermsLineOrTheConsentBoxes) {
     }
 }
 
+// Join with the fields empty: each field shows its error line, and what lies under a field moves
+// down for it instead of lying over it.
+TEST_F(AccountFlowTest, CreateAccountMovesTheRowsUnderAFieldThatShowsItsError) {
+    for (bool gdpr : {false, true}) {
+        VQUGDPRFeatures::setIsGDPREnabled(gdpr);
+        auto screen = open<VQUAccountCreationViewController>(false, true);
+        ASSERT_TRUE(screen);
+        const auto name = screen->nameValidatingTextField(), email = screen->emailValidatingTextField(),
+                   password = screen->passwordValidatingTextField();
+        EXPECT_DOUBLE_EQ(name->frame().height(), 40);
+        screen->btnSignUp()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        screen->view()->layoutIfNeeded();
+        for (const auto& field : {name, email, password}) {
+            EXPECT_TRUE(field->isShowingError());
+            EXPECT_DOUBLE_EQ(field->frame().height(), 64);
+        }
+        EXPECT_DOUBLE_EQ(email->frame().y(), name->frame().maxY() + 12) << gdpr;
+        EXPECT_DOUBLE_EQ(password->frame().y(), email->frame().maxY() + 12) << gdpr;
+        const platform::ViewPtr below = gdpr ? platform::ViewPtr(screen->btnGDPRTermsAndConditions()) : screen->btnSignUp();
+        EXPECT_GE(below->frame().y(), password->frame().maxY()) << gdpr;
+        flow()->dismissBarButtonTappedWithViewController(*screen);
+        env_.drain();
+    }
+}
+
 TEST_F(AccountFlowTest, AConsentLineThatNeedsMoreThan40PointsRaisesItsBox) {
     VQUGDPRFeatures::setIsGDPREnabled(true);
     auto screen = open<VQUAccountCreationViewController>(false, true);
