@@ -53,10 +53,10 @@ target_link_libraries(Varnello_app PUBLIC Varnello_history)
 varnello_area(accountui Classes/accountui
   USES Varnello_app Varnello_history Varnello_account Varnello_pages Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # The settings screens, the contact form and the permission pre-screens: above the shell, whose
-# routes, window and session they use, and above the account card, whose settings button they
-# open; the launch installs their routes and hooks.
+# routes, window and session they use, above the account card, whose settings button they open,
+# and above the history, whose favourites they mail; the launch installs their routes and hooks.
 varnello_area(settings Classes/settings
-  USES Varnello_app Varnello_accountui Varnello_account Varnello_pages Varnello_recognition Varnello_net Varnello_ui
+  USES Varnello_app Varnello_accountui Varnello_history Varnello_account Varnello_pages Varnello_recognition Varnello_net Varnello_ui
        Varnello_analytics platform_system platform_ui PkgConfig::ICU)
 # Sharing: the share manager, its targets above the accounts and the share sheet, above the shell
 # whose navigation, toasts and task progress they use; the program installs them before launch.

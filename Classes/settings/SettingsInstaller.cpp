@@ -14,6 +14,7 @@
 #include "Classes/settings/PreferencesSearchSettingsViewController.h"
 #include "Classes/settings/PreferencesSettingsViewController.h"
 #include "Classes/settings/VQUAccountEditingHookup.h"
+#include "Classes/settings/VQUFavouritesMailHookup.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
 #include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -94,6 +95,7 @@ std::shared_ptr<Screen> settingsPush() {
 
 void SettingsInstaller::install() {
     VQUAccountEditingHookup::install();
+    VQUFavouritesMailHookup::install();
     auto card = VQUAccountCardController::hooks();
     card.openSettings = [] { (void)settingsPushMainScreen(true); };
     VQUAccountCardController::setHooks(std::move(card));

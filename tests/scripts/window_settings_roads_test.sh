@@ -5,7 +5,8 @@
 # "Authorize app" links the network (`varnello link twitter status` says so) and closes the page,
 # and the row then shows its disconnect cross, which asks whether to disconnect;
 # Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
-# in-app browser.
+# in-app browser; "E-mail my favourites" prepares the message and opens the mail composer, whose
+# Send writes it to the outbox and returns to the settings.
 # Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_settings_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -76,6 +77,13 @@ window_click 22 42
 window_until "$within" eval '! web_page_in' || { echo "FAIL: privacy policy: the back arrow did not pop it"; failures=$((failures + 1)); }
 window_click 22 42
 window_until "$within" help_row_shown || { echo "FAIL: privacy and legal: the back arrows did not return to the settings"; failures=$((failures + 1)); }
+# "E-mail my favourites", under the History heading at the end of the page.
+window_step 80 437
+window_road "e-mail my favourites" 'screen presented: MFMailComposeViewController'
+favourites_mailed() { find "$VARNELLO_HOME" -path '*/Outbox/*.eml' -exec grep -q 'My Varnello favorites' {} \; -print | grep -q .; }
+window_click 340 42
+window_until "$within" favourites_mailed || fail "e-mail my favourites: Send wrote no message to the outbox"
+window_until "$within" help_row_shown || fail "e-mail my favourites: the composer did not return to the settings"
 
 window_click 22 42
 home_back() { ! arrow_shown; }
