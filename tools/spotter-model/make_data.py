@@ -6,7 +6,7 @@ flite's and festival's Segment relation), all through phrase_parts.
 
 Usage: make_data.py OUT_DIR [--streams N] [--world-streams N] [--flite-streams N] [--festival-streams N]
                     [--heldout-streams N] [--other-streams N] [--other-synth-share F]
-                    [--tune-share F] [--seconds S] [--jobs J] [--first I]
+                    [--tune-share F] [--seconds S] [--jobs J] [--first I] [--sets train,heldout,tune,loso]
 Writes OUT_DIR/{train,tune,heldout,loso}/NAME.raw (16 kHz mono int16) and NAME.json (frame
 classes, the phrase times, the near misses' frames and those where they differ from the phrase,
 and the synthesiser). Held-out streams use only voices and variants
@@ -435,7 +435,12 @@ def main():
     parser.add_argument("--tune-share", type=float, default=1.0)
     # Training streams are numbered from here, so a second set can join an earlier one.
     parser.add_argument("--first", type=int, default=0)
+    # Only the streams of these sets are made, so that one set can be made larger on its own.
+    sets = ["train", "heldout", "tune", "loso"]
+    parser.add_argument("--sets", type=lambda text: text.split(","), default=sets)
     args = parser.parse_args()
+    if set(args.sets) - set(sets):
+        parser.error(f"--sets takes names of {', '.join(sets)}")
     jobs = []
     train_mix = {"phrase": 4, "phrase+question": 2, "near": 5, "sentence": 4}
     for folder in ("train", "heldout", "tune", "loso"):
@@ -472,6 +477,7 @@ def main():
             for i in range(int(count * share * (args.tune_share if folder == "tune" else 1))):
                 jobs.append((f"{beds}-{synth}{i:04d}", args.seconds, kind, mix, beds,
                              2000000 + 10000 * index + 1000 * group + i, os.path.join(args.out, folder)))
+    jobs = [job for job in jobs if os.path.basename(job[6]) in args.sets]
     with Pool(args.jobs) as pool:
         for name, count in pool.imap_unordered(make_stream, jobs):
             print(name, count, flush=True)
