@@ -22,6 +22,7 @@
 #include "Classes/cards/VQFTutorial.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace std::string_view_literals;
 
@@ -323,10 +324,10 @@ void VQFPageContentDataSource::markCardBegin(const platform::XMLParser& parser) 
     // The event comes at the close of the start tag, whose '<' is the last before it: no '<' can
     // stand inside a tag.
     const std::size_t floor = cardRanges_.empty() ? 0 : cardRanges_.back().end;
-    std::size_t at = std::min(parser.byteOffset(), input->size());
-    while (at > floor && (*input)[at - 1] != '<') --at;
-    if (at == floor || (*input)[at - 1] != '<') return;
-    cardBegin_ = at - 1;
+    const std::size_t at = std::min(parser.byteOffset(), input->size());
+    const void* found = at > floor ? ::memrchr(input->data() + floor, '<', at - floor) : nullptr;
+    if (!found) return;
+    cardBegin_ = std::size_t(static_cast<const std::uint8_t*>(found) - input->data());
     cardOpen_ = true;
 }
 

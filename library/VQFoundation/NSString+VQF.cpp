@@ -97,7 +97,11 @@ std::string replaceAll(std::string s, const std::vector<std::pair<std::string, s
 
 bool isNewline(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-bool isWhitespaceOrNewline(UChar32 c) { return c == '\t' || isNewline(c) || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isWhitespaceOrNewline(UChar32 c) {
+    // Most text a page trims starts and ends in ASCII, where the space is the one space separator.
+    if (c >= 0 && c < 0x80) return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D);
+    return isNewline(c) || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
 std::string_view trimWhitespaceAndNewlines(std::string_view s) {
     int32_t length = int32_t(s.size());

@@ -57,6 +57,9 @@ TEST(NSStringVQF, AppendingQueryParameters) {
 TEST(NSStringVQF, TrimmingAndNumbers) {
     EXPECT_EQ(vqf_stringByTrimmingWhitespaceOrNilIfEmpty(" \t\n a b \u00a0\r\n"), "a b");
     EXPECT_FALSE(vqf_stringByTrimmingWhitespaceOrNilIfEmpty(" \n\u2028 "));
+    // Vertical tab and form feed are line breaks, the ideographic space a space; other controls
+    // and the zero-width space are text.
+    EXPECT_EQ(vqf_stringByTrimmingWhitespaceOrNilIfEmpty("\v\f\u3000\037a\u200b\u3000\u0085"), "\037a\u200b");
     EXPECT_FALSE(nonemptyStringOrNil(""));
     EXPECT_EQ(nonemptyStringOrNil("x"), "x");
     EXPECT_EQ(unsignedLongLongValue("18446744073709551615"), 18446744073709551615ull);
