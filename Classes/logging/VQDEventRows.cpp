@@ -19,7 +19,10 @@ void VQDEventRows::add(Event event, const std::vector<std::pair<std::string, std
             keyIndex = static_cast<std::uint32_t>(keys_.size());
             keys_.push_back(keep(key));
         }
-        parameters_.push_back({keep(text), keyIndex, index});
+        if (parameterCount_ % ParametersPerChunk == 0)
+            parameterChunks_.push_back(std::make_unique_for_overwrite<Parameter[]>(ParametersPerChunk));
+        parameterChunks_.back()[parameterCount_ % ParametersPerChunk] = {keep(text), keyIndex, index};
+        ++parameterCount_;
     }
 }
 
@@ -72,8 +75,8 @@ platform::Status VQDEventRows::write(platform::PersistentStore& store, const pla
     static const std::vector<std::string> kParameterKeys{"parameterKey", "parameterValue", "parameterSessionID",
                                                          "parameterEventIndex", "parameterEvent"};
     platform::Status written =
-        store.insertRows(parameterEntity, kParameterKeys, parameters_.size(), [&](std::size_t n, auto& values) {
-            const Parameter& p = parameters_[n];
+        store.insertRows(parameterEntity, kParameterKeys, parameterCount_, [&](std::size_t n, auto& values) {
+            const Parameter& p = parameterChunks_[n / ParametersPerChunk][n % ParametersPerChunk];
             const Event& e = events_[p.event];
             values.integer(0, firstParameter + static_cast<std::int64_t>(n));
             values.text(1, keys_[p.key]);
@@ -84,7 +87,7 @@ platform::Status VQDEventRows::write(platform::PersistentStore& store, const pla
         });
     if (written) {
         floor_->events = firstEvent + static_cast<std::int64_t>(events_.size()) - 1;
-        floor_->parameters = firstParameter + static_cast<std::int64_t>(parameters_.size()) - 1;
+        floor_->parameters = firstParameter + static_cast<std::int64_t>(parameterCount_) - 1;
     }
     return written;
 }

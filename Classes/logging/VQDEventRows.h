@@ -57,13 +57,17 @@ private:
         std::uint32_t event;   // its index in events_
     };
     static constexpr std::size_t TextBlockSize = 64 * 1024;
+    // Parameters are kept in chunks of this many: a list of them all would be copied, and its
+    // memory touched afresh, each time it grew.
+    static constexpr std::size_t ParametersPerChunk = 4096;
 
     // A lasting copy of the text in the blocks.
     std::string_view keep(std::string_view text);
 
     std::shared_ptr<KeyFloor> floor_;
     std::vector<Event> events_;
-    std::vector<Parameter> parameters_;
+    std::vector<std::unique_ptr<Parameter[]>> parameterChunks_;
+    std::size_t parameterCount_ = 0;
     std::vector<std::string_view> keys_; // in textBlocks_
     std::vector<std::unique_ptr<char[]>> textBlocks_;
     char* textNext_ = nullptr;
