@@ -5,10 +5,12 @@
 
 #include "platform/ui/ImageDecoders.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -17,32 +19,89 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uin
     rgba_.resize(std::size_t(width_) * std::size_t(height_) * 4);
 }
 
+struct Image::Pending {
+    std::once_flag once;
+    Data bytes;
+    std::vector<std::uint8_t> rgba;
+};
+
+Image::Image(int pixelWidth, int pixelHeight, double scale, std::shared_ptr<Pending> pending, std::string name)
+    : width_(pixelWidth), height_(pixelHeight), scale_(scale > 0 ? scale : 1), pending_(std::move(pending)),
+      name_(std::move(name)) {}
+
+const std::vector<std::uint8_t>& Image::decodedPixels() const {
+    Pending& pending = *pending_;
+    std::call_once(pending.once, [&] {
+        auto bitmap = imagecodec::decodePNG(pending.bytes.data(), pending.bytes.size());
+        // The header promised this size; pixels that do not come stay transparent.
+        if (bitmap && bitmap->width == width_ && bitmap->height == height_) pending.rgba = std::move(bitmap->rgba);
+        pending.rgba.resize(std::size_t(width_) * std::size_t(height_) * 4);
+        pending.bytes = Data();
+    });
+    return pending.rgba;
+}
+
 Result<std::shared_ptr<const Image>> Image::imageWithData(const Data& data, double scale) {
     return imageWithBytes(data.data(), data.size(), scale);
 }
 
-Result<std::shared_ptr<const Image>> Image::imageWithBytes(const std::uint8_t* bytes, std::size_t count, double scale) {
+namespace {
+
+Result<imagecodec::Bitmap> decoded(const std::uint8_t* bytes, std::size_t count) {
     if (!bytes || count == 0) return imagecodec::notAnImage();
-    Result<imagecodec::Bitmap> bitmap = imagecodec::notAnImage();
     switch (imagecodec::sniff(bytes, count)) {
-    case imagecodec::Format::PNG: bitmap = imagecodec::decodePNG(bytes, count); break;
-    case imagecodec::Format::JPEG: bitmap = imagecodec::decodeJPEG(bytes, count); break;
-    case imagecodec::Format::GIF: bitmap = imagecodec::decodeGIF(bytes, count); break;
+    case imagecodec::Format::PNG: return imagecodec::decodePNG(bytes, count);
+    case imagecodec::Format::JPEG: return imagecodec::decodeJPEG(bytes, count);
+    case imagecodec::Format::GIF: return imagecodec::decodeGIF(bytes, count);
     case imagecodec::Format::Unknown: break;
     }
+    return imagecodec::notAnImage();
+}
+
+} // namespace
+
+Result<std::shared_ptr<const Image>> Image::imageWithBytes(const std::uint8_t* bytes, std::size_t count, double scale) {
+    auto bitmap = decoded(bytes, count);
     if (!bitmap) return bitmap.error();
     return std::shared_ptr<const Image>(std::make_shared<Image>(bitmap->width, bitmap->height, scale, std::move(bitmap->rgba)));
 }
 
-std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {
+namespace {
+
+Data fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    Data data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    double scale = path.stem().string().ends_with("@2x") ? 2 : path.stem().string().ends_with("@3x") ? 3 : 1;
-    auto decoded = imageWithData(data, scale);
-    if (!decoded) return nullptr;
-    const Image& image = **decoded;
-    return std::make_shared<Image>(image.width_, image.height_, image.scale_, image.rgba_, path.filename().string());
+    if (!in) return {};
+    return Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+double scaleOfFile(const std::filesystem::path& path) {
+    const std::string stem = path.stem().string();
+    return stem.ends_with("@2x") ? 2 : stem.ends_with("@3x") ? 3 : 1;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// A PNG's size as its header chunk gives it, when the bytes open as a PNG with an acceptable one.
+std::optional<std::pair<int, int>> pngSize(const Data& bytes) {
+    static constexpr std::uint8_t kHeader[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < 33 || imagecodec::sniff(bytes.data(), bytes.size()) != imagecodec::Format::PNG ||
+        !std::equal(std::begin(kHeader), std::end(kHeader), bytes.data() + 8))
+        return std::nullopt;
+    const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
+    if (!imagecodec::acceptableSize(width, height)) return std::nullopt;
+    return std::pair{int(width), int(height)};
+}
+
+} // namespace
+
+std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {
+    const Data data = fileBytes(path);
+    auto bitmap = decoded(data.data(), data.size());
+    if (!bitmap) return nullptr;
+    return std::make_shared<Image>(bitmap->width, bitmap->height, scaleOfFile(path), std::move(bitmap->rgba),
+                                   path.filename().string());
 }
 
 namespace {
@@ -82,8 +141,18 @@ std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
         std::filesystem::path path = root / candidate;
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;
-        if (auto image = imageWithContentsOfFile(path)) {
-            auto named = std::make_shared<const Image>(image->width_, image->height_, image->scale_, image->rgba_, name);
+        // The bundle's own PNGs, read whole, are decoded when first drawn; any other kind now.
+        std::shared_ptr<const Image> named;
+        Data bytes = fileBytes(path);
+        if (auto size = pngSize(bytes)) {
+            auto pending = std::make_shared<Pending>();
+            pending->bytes = std::move(bytes);
+            named.reset(new Image(size->first, size->second, scaleOfFile(path), std::move(pending), name));
+        } else if (auto bitmap = decoded(bytes.data(), bytes.size())) {
+            named =
+                std::make_shared<const Image>(bitmap->width, bitmap->height, scaleOfFile(path), std::move(bitmap->rgba), name);
+        }
+        if (named) {
             std::lock_guard lock(cache.mutex);
             return cache.images.try_emplace(std::move(key), std::move(named)).first->second;
         }

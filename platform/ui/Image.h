@@ -34,14 +34,21 @@ public:
     int pixelHeight() const { return height_; }
     double scale() const { return scale_; }
     Size size() const { return {width_ / scale_, height_ / scale_}; }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    // A named image's pixels are decoded when first asked for: a screen made and never drawn
+    // (a headless launch's) decodes none.
+    const std::vector<std::uint8_t>& rgba() const { return pending_ ? decodedPixels() : rgba_; }
     const std::string& name() const { return name_; } // the bundle name or file name it came from
 
 private:
+    struct Pending;
+    Image(int pixelWidth, int pixelHeight, double scale, std::shared_ptr<Pending> pending, std::string name);
+    const std::vector<std::uint8_t>& decodedPixels() const;
+
     int width_;
     int height_;
     double scale_;
     std::vector<std::uint8_t> rgba_;
+    std::shared_ptr<Pending> pending_; // a PNG's bytes until its pixels are first asked for
     std::string name_;
 };
 

@@ -1,10 +1,13 @@
 #include "platform/foundation/FileManager.h"
+#include "platform/system/Bundle.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -112,4 +115,26 @@ TEST(ImageDecodingTest, AGIFScreenFarLargerThanItsFrameDecodesTheFrameAlone) {
     EXPECT_EQ((*image)->pixelWidth(), 5);
     EXPECT_EQ((*image)->pixelHeight(), 4);
     EXPECT_EQ((*image)->rgba(), (*original)->rgba());
+}
+
+// A bundle image decodes when its pixels are first read, to what the file gives read at once,
+// however many threads read it first together.
+TEST(ImageDecodingTest, ANamedImageReadsAsItsFileDoes) {
+    for (const char* name : {"notificationDot", "CardSystemButtonChevron"}) {
+        SCOPED_TRACE(name);
+        const auto file = Bundle::mainBundle()->resourcePath() / (std::string(name) + "@2x.png");
+        auto whole = Image::imageWithContentsOfFile(file);
+        ASSERT_TRUE(whole);
+        auto named = Image::imageNamed(name);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->name(), name);
+        EXPECT_EQ(named->scale(), 2);
+        EXPECT_EQ(named->size(), whole->size());
+        std::vector<std::thread> readers;
+        std::vector<char> same(4); // one byte each: the threads write apart
+        for (std::size_t i = 0; i < same.size(); ++i) readers.emplace_back([&, i] { same[i] = named->rgba() == whole->rgba(); });
+        for (auto& reader : readers) reader.join();
+        EXPECT_EQ(same, std::vector<char>(4, 1));
+        EXPECT_EQ(Image::imageNamed(name), named) << "one object serves every caller";
+    }
 }
