@@ -20,13 +20,28 @@ int VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStrShouldHandleWeb
     return shouldHandleWebURLs && url->isWeb() && url->isMakerWebHost() ? FirstChoice : DoesNotHandle;
 }
 
+std::optional<std::string> VQDExternalLinkVarnelloLinkRequest::itemParameterForShortKey(const std::string& key) {
+    if (key == "t") return "track_id";
+    if (key == "ar") return "artist_id";
+    if (key == "al") return "album_id";
+    return std::nullopt;
+}
+
 std::string VQDExternalLinkVarnelloLinkRequest::routeName() const {
     if (!url()) return "";
     for (const char* item : {"track", "artist", "album"})
         if (url()->parameter(std::string(item) + "_id")) return std::string(item) + "_page";
     if (auto permission = url()->parameter("permissionRequest")) return "permission_" + *permission;
     if (url()->parameter(kShowTutorialRoute)) return kShowTutorialRoute;
-    return url()->parameter("page").value_or("");
+    if (auto page = url()->parameter("page")) return *page;
+    // The web site's item links, and the map's markers of the user's own searches, name the item by
+    // a short key.
+    for (const char* key : {"t", "ar", "al"})
+        if (url()->parameter(key)) {
+            const std::string parameter = *itemParameterForShortKey(key);
+            return parameter.substr(0, parameter.find('_')) + "_page";
+        }
+    return "";
 }
 
 std::string VQDExternalLinkVarnelloLinkRequest::pageQueryString() const {

@@ -9,6 +9,7 @@
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
@@ -228,7 +229,9 @@ void ItemPagesInstaller::install() {
                 if (!navigation || !url) return std::nullopt;
                 platform::Dictionary parameters;
                 for (const auto& [key, value] : url->query)
-                    if (key != "page") parameters[key] = platform::Value(value);
+                    if (key != "page")
+                        parameters[VQDExternalLinkVarnelloLinkRequest::itemParameterForShortKey(key).value_or(key)] =
+                            platform::Value(value);
                 auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(name, parameters);
                 if (!page) return std::nullopt;
                 navigation->pushViewController(page, true);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every road of the application in a window, by clicks, keys and typing, each step waiting for the
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
-# account card to the sign-in, the music map, the settings and the subscription service's connect
+# account card to the sign-in, the music map and a marker's bubble to its song's page, the
+# settings and the subscription service's connect
 # prompts, listening to the track page, playing it through the play chooser, its lyrics, the
 # History tab to the search and its page, and to the playlists and a playlist's songs, and the
 # Charts tab (past the bubble under its microphone, to another tab) and its voice button to the
@@ -66,6 +67,16 @@ back
 
 step 150 453
 road "music map" 'screen pushed: MapViewController'
+# A marker over Tokyo, once the markers have come in: its bubble names the song, whose arrow opens
+# the song's page (the catalogue's, with its title).
+marker_in() { [ "$(window_colour_at 270 339)" = F89F1E ]; }
+window_until "$within" marker_in || { echo "FAIL: music map: the markers are not drawn"; failures=$((failures + 1)); }
+window_click 270 339
+bubble_in() { [ "$(window_colour_at 300 320)" = FFFFFF ] && [ "$(window_colour_at 200 280)" = FFFFFF ]; }
+window_until "$within" bubble_in || { echo "FAIL: music map: the marker's bubble is not shown"; failures=$((failures + 1)); }
+step 338 300
+road "music map: the marker's song" 'screen pushed: VQUTrackPageViewController'
+back
 back
 step 150 515
 road "settings" 'screen pushed: PreferencesSettingsViewController'

@@ -188,6 +188,22 @@ TEST_F(LinkRoutingTest, OwnLinksOpenTheirInstalledScreensWithEncodedValues) {
     }
 }
 
+// The web site's item links and the map's own markers name the item by a short key: the item's
+// page, unless the link names its page or its item in full.
+TEST_F(LinkRoutingTest, ShortItemKeysOpenTheItemsPage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"varnello://?t=T005", "track_page"},
+        {"varnello://?ar=A9", "artist_page"},
+        {"varnello://?al=AL09", "album_page"},
+        {"varnello://?page=map_page&t=T005", "map_page"},
+        {"varnello://?album_id=AL09&t=T005", "album_page"},
+        {"varnello://?tt=T005", ""},
+    };
+    for (const auto& [url, route] : cases) EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest(url).routeName(), route) << url;
+    EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest::itemParameterForShortKey("t"), "track_id");
+    EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest::itemParameterForShortKey("page"), std::nullopt);
+}
+
 // The relay signs calls with the user's account and puts the callback name into the page's
 // script: only the maker's pages may ask, and only with a plain identifier.
 TEST_F(LinkRoutingTest, TheSocialRelayAnswersOnlyTheMakersPagesWithAPlainCallback) {

@@ -52,7 +52,8 @@ TEST_F(MapCommandTest, WorldMapPrintsTheRequestAndDrawsThePins) {
         << shown.out;
     EXPECT_NE(shown.out.find("&filter=rock,latin\n"), std::string::npos);
     EXPECT_NE(shown.out.find("markers added 2, kept 0, removed 0"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("marker M001 at 40.416800, -3.703800: Song 1 - The Lanterns (exact) (preview)"), std::string::npos);
+    EXPECT_NE(shown.out.find("marker M001 at 40.416800, -3.703800: Night Ferry - The Lanterns (exact) (preview)"),
+              std::string::npos);
     auto image = platform::Image::imageWithContentsOfFile(png);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);

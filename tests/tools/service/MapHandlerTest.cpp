@@ -1,4 +1,5 @@
 #include "tools/service/MapHandler.h"
+#include "tools/service/ItemPages.h"
 #include "tools/service/ResultFixtures.h"
 #include "tools/service/ServiceRequest.h"
 
@@ -47,6 +48,16 @@ TEST(MapHandlerTest, MarkersOfTheRegionAndTheFilters) {
         EXPECT_EQ(markerIds(document), c.ids) << c.query;
         EXPECT_EQ(document.find("{service}"), std::string::npos);
     }
+}
+
+// A marker's own link opens its song's page: the song is one the catalogue has a page for.
+TEST(MapHandlerTest, EachMarkersOwnLinkNamesASongOfTheCatalogue) {
+    const std::string fixture = *service::ResultFixtures().file("map/markers.xml");
+    const std::regex link(R"re(url="varnello://\?t=([^"]+)")re");
+    int links = 0;
+    for (auto it = std::sregex_iterator(fixture.begin(), fixture.end(), link); it != std::sregex_iterator(); ++it, ++links)
+        EXPECT_TRUE(service::ItemPages().page(service::ItemPages::Kind::Track, (*it)[1])) << (*it)[1];
+    EXPECT_GT(links, 0);
 }
 
 } // namespace
