@@ -1,5 +1,6 @@
 // A shown page of list cards refreshed: cards read from the same bytes keep the rows and heights
-// the table counted, every other card is counted again and shows its new rows.
+// the table counted, every other card is counted again and shows its new rows, and the page stays
+// where it was scrolled.
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
@@ -163,4 +164,25 @@ TEST_F(ShownCardPage, AReloadAskedWhileARefreshIsShownCountsTheCardAgain) {
     platform::View::setAnimationsRunOnClock(false);
     EXPECT_EQ(rows(), (std::vector<long>{before[0], before[1] + 1}));
     EXPECT_TRUE(table().lastUpdateStatus().ok());
+}
+
+TEST_F(ShownCardPage, ARefreshKeepsWhereThePageWasScrolled) {
+    std::vector<std::string> cards;
+    for (int n = 0; n < 20; ++n) cards.push_back(tracksCard(n, 4));
+    const auto xml = page(cards);
+    show(xml);
+    const auto shown = page_->pageController()->cardTableView();
+    shown->setFrame({0, 0, 375, 667});
+    page_->view()->addSubview(shown);
+    window_->layoutIfNeeded();
+    auto& list = *table().tableView();
+    ASSERT_GT(list.contentSize().height, 1500);
+    list.setContentOffset({0, 900});
+    window_->layoutIfNeeded();
+    const auto rowsShown = list.indexPathsForVisibleRows();
+    ASSERT_FALSE(rowsShown.empty());
+    EXPECT_GT(rowsShown.front().section, 0);
+    show(xml);
+    EXPECT_EQ(list.contentOffset().y, 900);
+    EXPECT_EQ(list.indexPathsForVisibleRows(), rowsShown);
 }
