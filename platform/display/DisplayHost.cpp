@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRefresh.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -123,6 +124,9 @@ void DisplayHost::run() {
     sequence_.checkCalledOnValidSequence();
     RunLoop& loop = RunLoop::main();
     quit_ = false;
+    // A screen presented whole over the root at launch (the first-launch screen) is what the
+    // first frame shows: it comes before the work the launch queued for the pages it covers.
+    if (frames_ == 0 && launchScreenCoversRoot()) present();
     while (!quit_) {
         (void)ApplicationHost::runPendingMainLoopWork();
         if (quit_) break;
@@ -143,6 +147,13 @@ void DisplayHost::run() {
             handle(event);
         } while (!quit_ && SDL_PollEvent(&event));
     }
+}
+
+bool DisplayHost::launchScreenCoversRoot() {
+    std::shared_ptr<Window> key = Window::keyWindow();
+    std::shared_ptr<ViewController> root = key ? key->rootViewController() : nullptr;
+    std::shared_ptr<ViewController> shown = root ? root->presentedViewController() : nullptr;
+    return shown && shown->modalPresentationStyle() == ModalPresentationStyle::FullScreen;
 }
 
 bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {

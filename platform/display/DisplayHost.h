@@ -58,6 +58,8 @@ private:
     void handle(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void present();
+    // Whether the key window's root presents a screen that hides it whole.
+    static bool launchScreenCoversRoot();
     // Waits for an event until the uptime (none: for ever); false when the wait ran out.
     bool waitForEvent(SDL_Event& event, const double* until);
     Point pointFromWindow(int x, int y) const;
