@@ -159,7 +159,7 @@ void VQDSpotifyPlayerService::loadPlaylistItems(const VQDPlayerPlaylist& playlis
 }
 
 void VQDSpotifyPlayerService::loadPlaylistWithURI(const std::string& uri, PlaylistCompletion completion) {
-    loadPlaylistTracks(uri, [completion = std::move(completion)](FullPlaylist full) {
+    loadPlaylistTracks(uri, [completion = std::move(completion)](const FullPlaylist& full) {
         if (!completion) return;
         if (!full || !full.value() || !full.value()->summary) return completion(nullptr);
         completion(std::make_shared<VQDSpotifyPlayerPlaylist>(full.value()->summary));

@@ -112,4 +112,7 @@ std::optional<std::string> VQServerHosts::serviceOverride() {
     return overrideSlot();
 }
 
-void VQServerHosts::resetForTesting() { (void)setServiceOverride(std::nullopt); }
+void VQServerHosts::resetForTesting() {
+    std::lock_guard lock(overrideMutex);
+    overrideSlot().reset();
+}
