@@ -9,6 +9,7 @@
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQDExternalLinkURL.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
@@ -238,7 +239,13 @@ void ItemPagesInstaller::install() {
                 return "opened the " + name.substr(0, name.find('_')) + " page";
             });
     VQDExternalLinkRoutes::setRoute("browser", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
-        if (!pushBrowser(request.urlStr(), true)) return std::nullopt;
+        // A web link is the page itself; the application's own link ("page=browser") names it in
+        // its "url", which must be a web page too: a file or another own link is never browsed.
+        std::optional<std::string> address = request.urlStr();
+        if (!request.url() || !request.url()->isWeb()) address = request.url() ? request.url()->parameter("url") : std::nullopt;
+        const auto page = address ? VQDExternalLinkURL::parse(*address) : std::nullopt;
+        if (!page || !page->isWeb() || page->host.empty()) return std::nullopt;
+        if (!pushBrowser(*address, true)) return std::nullopt;
         return "opened in the in-app browser";
     });
     // A track page (or with "artist_id" an artist page) of the page map at a moment of its

@@ -40,6 +40,8 @@ struct Block {
     Kind kind = Kind::Text;
     // Characters of the text inside a link and outside one: a block of link text alone draws as a link.
     std::size_t linkChars = 0, plainChars = 0;
+    // Where a tap on the block goes: the first link it holds.
+    std::string href = {};
     bool isHeading() const { return kind == Kind::Heading; }
     bool isControl() const { return kind == Kind::Button || kind == Kind::Field; }
     bool isLink() const { return linkChars > 0 && plainChars == 0; }
@@ -71,21 +73,23 @@ std::optional<Block> controlBlock(const xmlNode* node) {
     return std::nullopt;
 }
 
-void appendText(std::vector<Block>& blocks, std::string text, bool inLink) {
+void appendText(std::vector<Block>& blocks, std::string text, const std::string* link) {
     for (char& c : text)
         if (c == '\n' || c == '\t' || c == '\r') c = ' ';
     if (blocks.empty() || blocks.back().isControl()) blocks.emplace_back();
     const auto visible = std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
-    (inLink ? blocks.back().linkChars : blocks.back().plainChars) += visible;
+    (link ? blocks.back().linkChars : blocks.back().plainChars) += visible;
+    if (link && visible > 0 && blocks.back().href.empty()) blocks.back().href = *link;
     blocks.back().text += text;
 }
 
 // Text in blocks: block elements and line breaks end one; scripts, styles and hidden spans add none.
-void collect(const xmlNode* node, std::vector<Block>& blocks, int depth, bool inLink = false) {
+// link: the address of the link the nodes are inside, if any.
+void collect(const xmlNode* node, std::vector<Block>& blocks, int depth, const std::string* link = nullptr) {
     if (depth > kMaxDepth) return;
     for (const xmlNode* child = node; child; child = child->next) {
         if (child->type == XML_TEXT_NODE && child->content) {
-            appendText(blocks, reinterpret_cast<const char*>(child->content), inLink);
+            appendText(blocks, reinterpret_cast<const char*>(child->content), link);
             continue;
         }
         if (child->type != XML_ELEMENT_NODE) continue;
@@ -111,7 +115,8 @@ void collect(const xmlNode* node, std::vector<Block>& blocks, int depth, bool in
         const bool block = named(child, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "br", "tr", "body", "form"});
         const bool heading = named(child, {"h1", "h2", "h3", "h4", "h5", "h6"});
         if (block) blocks.push_back({{}, heading ? Block::Kind::Heading : Block::Kind::Text});
-        collect(child->children, blocks, depth + 1, inLink || named(child, {"a"}));
+        const std::string href = !link && named(child, {"a"}) ? attribute(child, "href") : std::string();
+        collect(child->children, blocks, depth + 1, href.empty() ? link : &href);
         if (block) blocks.push_back({});
     }
 }
@@ -626,6 +631,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         cairo_fill(cr);
     }
     drawnButtons_.clear();
+    drawnLinks_.clear();
     std::vector<Block> blocks;
     if (!title_.empty()) blocks.push_back({title_, Block::Kind::Heading});
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
@@ -663,7 +669,9 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
             y += WebPageInk::kControlHeight + 8;
             continue;
         }
-        y += ink.drawText(cr, {inset, y, width, 0}, text, block.isHeading(), block.isLink()) + 6;
+        const double height = ink.drawText(cr, {inset, y, width, 0}, text, block.isHeading(), block.isLink());
+        if (!block.href.empty()) drawnLinks_.emplace_back(Rect{inset, y, width, height}, block.href);
+        y += height + 6;
     }
 }
 
@@ -672,7 +680,13 @@ void WebView::touchesEnded(const std::vector<Touch>& touches) {
     const Point point = touches.front().locationInView(*this);
     const auto hit = std::find_if(drawnButtons_.begin(), drawnButtons_.end(),
                                   [&](const auto& button) { return button.first.contains(point); });
-    if (hit == drawnButtons_.end()) return View::touchesEnded(touches);
+    if (hit == drawnButtons_.end()) {
+        const auto link =
+            std::find_if(drawnLinks_.begin(), drawnLinks_.end(), [&](const auto& drawn) { return drawn.first.contains(point); });
+        if (link == drawnLinks_.end()) return View::touchesEnded(touches);
+        (void)clickLink(link->second); // the delegate decides; a refused link is its to report
+        return;
+    }
     // The button is the form's submitter of that label; a form's one unnamed button sends it bare.
     const std::string label = hit->second;
     const auto all = forms();

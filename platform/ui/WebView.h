@@ -122,10 +122,13 @@ public:
     void setDataDetectorTypes(std::uint32_t types) { dataDetectorTypes_ = types; }
 
     void drawRect(cairo_t* cr, const Rect& rect) override;
-    // A tap on a drawn form button sends its form with that button.
+    // A tap on a drawn form button sends its form with that button; one on a block of text that
+    // holds a link follows the link (its first, when it holds several).
     void touchesEnded(const std::vector<Touch>& touches) override;
     // The form buttons as last drawn: where, and their labels.
     const std::vector<std::pair<Rect, std::string>>& drawnButtons() const { return drawnButtons_; }
+    // The blocks of text with a link as last drawn: where, and the link's address as written.
+    const std::vector<std::pair<Rect, std::string>>& drawnLinks() const { return drawnLinks_; }
 
     struct Load;
 
@@ -161,6 +164,7 @@ private:
     bool scalesPageToFit_ = false;
     std::uint32_t dataDetectorTypes_ = 1;
     std::vector<std::pair<Rect, std::string>> drawnButtons_;
+    std::vector<std::pair<Rect, std::string>> drawnLinks_;
 };
 
 } // namespace platform

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Every road of the application in a window, by clicks, keys and typing, each step waiting for the
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
-# account card to the sign-in, the music map and a marker's bubble to its song's page, the
-# settings and the subscription service's connect
-# prompts, listening to the track page, playing it through the play chooser, its lyrics, the
-# History tab to the search and its page, and to the playlists and a playlist's songs, and the
-# Charts tab (past the bubble under its microphone, to another tab) and its voice button to the
-# listening screen. Each screen reached is drawn (not blank).
+# account card to the sign-in, the music map, a marker's bubble to its song's page and its ad's link
+# to the browser, the settings and the subscription service's connect prompts, listening to the
+# track page, playing it through the play chooser, its lyrics, the History tab to the search and its
+# page, and to the playlists and a playlist's songs, and the Charts tab (past the bubble under its
+# microphone, to another tab) and its voice button to the listening screen. Each screen reached is
+# drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -76,6 +76,12 @@ bubble_in() { [ "$(window_colour_at 300 320)" = FFFFFF ] && [ "$(window_colour_a
 window_until "$within" bubble_in || { echo "FAIL: music map: the marker's bubble is not shown"; failures=$((failures + 1)); }
 step 338 300
 road "music map: the marker's song" 'screen pushed: VQUTrackPageViewController'
+back
+# The house ad over the map: its link opens the ad's page in the browser.
+ad_in() { [ "$(window_colour_at 300 100)" = 1F6FB2 ]; }
+window_until "$within" ad_in || { echo "FAIL: music map: the ad banner is not drawn"; failures=$((failures + 1)); }
+step 140 84
+road "music map: the ad's page" 'screen pushed: MiniBrowserController'
 back
 back
 step 150 515

@@ -11,6 +11,9 @@
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/feed/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
@@ -26,6 +29,7 @@
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/ItemPagesInstaller.h"
+#include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
 #include "Classes/itempages/VQUArtistPageViewController.h"
 #include "Classes/itempages/VQUItemPageHeaderTransitionView.h"
@@ -829,4 +833,40 @@ TEST(ItemPageMakerTest, TracksArtistsAndAlbumsGetTheirPagesOtherKindsNone) {
     EXPECT_TRUE(std::dynamic_pointer_cast<VQUAlbumPageViewController>(ItemPagesInstaller::itemPageForItem(album)));
     EXPECT_FALSE(ItemPagesInstaller::itemPageForItem(std::make_shared<PeravoWebSite>()));
     EXPECT_FALSE(ItemPagesInstaller::itemPageForItem(nullptr));
+}
+
+// The in-app browser opens web pages only: a web link itself, or the page the application's own
+// link names in its "url" (an ad's tapped link comes that way); an own link that names a file,
+// another own link or nothing opens no page.
+TEST_F(ItemPagesTest, TheBrowserRouteOpensOnlyWebPages) {
+    auto navigation = NavigationController::withRootViewController(std::make_shared<ViewController>());
+    VarnelloController::sharedInstance()->setNavigationController(navigation);
+    struct Case {
+        const char* link;
+        std::optional<std::string> page;
+    };
+    const Case cases[] = {
+        {"https://a.example/x", "https://a.example/x"},
+        {"varnello://open?page=browser&url=https%3A%2F%2Fads.example%2Fconcerts", "https://ads.example/concerts"},
+        {"varnello://open?page=browser&url=file%3A%2F%2F%2Fetc%2Fpasswd", std::nullopt},
+        {"varnello://open?page=browser&url=varnello%3A%2F%2Fopen%3Fpage%3Dhome", std::nullopt},
+        {"varnello://open?page=browser", std::nullopt},
+    };
+    const auto route = VQDExternalLinkRoutes::route("browser");
+    ASSERT_TRUE(route);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto request = VQDExternalLinkRequestManager::requestForURLStr(std::string(c.link));
+        ASSERT_TRUE(request);
+        const auto below = navigation->topViewController();
+        EXPECT_EQ(route(*request).has_value(), c.page.has_value());
+        if (!c.page) {
+            EXPECT_EQ(navigation->topViewController(), below);
+            continue;
+        }
+        auto browser = std::dynamic_pointer_cast<MiniBrowserController>(navigation->topViewController());
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->initialURL(), c.page);
+    }
+    VarnelloController::sharedInstance()->setNavigationController(nullptr);
 }

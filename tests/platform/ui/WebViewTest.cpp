@@ -325,3 +325,26 @@ TEST_F(WebViewTest, ATapOnADrawnButtonSendsItsFormWithThatButton) {
         EXPECT_EQ(reading->asked[0].body, c.body) << c.page;
     }
 }
+
+// A tap on drawn text that holds a link asks to follow it, resolved against the page; the first
+// link when a block holds several. A tap on plain text asks nothing.
+TEST_F(WebViewTest, ATapOnDrawnLinkTextAsksToFollowTheLink) {
+    auto reading = std::make_shared<BodyReadingWebDelegate>();
+    delegate = reading;
+    view->setDelegate(reading);
+    for (const char* url : {"https://a.example/p/songbook", "https://b.example/x"}) reading->refused.insert(url);
+    view->loadHTMLString("<p>Plain words</p><p><a href='songbook'>The songbook</a></p>"
+                         "<p>Read <a href='https://b.example/x'>this</a> or <a href='/y'>that</a></p>",
+                         std::string("https://a.example/p/"));
+    ASSERT_TRUE(ViewRenderer::snapshotImage(*view, 1));
+    ASSERT_EQ(view->drawnLinks().size(), 2u);
+    const Rect songbook = view->drawnLinks()[0].first, sentence = view->drawnLinks()[1].first;
+    reading->asked.clear();
+    view->touchesEnded({Touch{{songbook.midX(), songbook.minY() - 8}}});
+    EXPECT_TRUE(reading->asked.empty());
+    view->touchesEnded({Touch{{songbook.midX(), songbook.midY()}}});
+    view->touchesEnded({Touch{{sentence.midX(), sentence.midY()}}});
+    ASSERT_EQ(reading->asked.size(), 2u);
+    EXPECT_EQ(reading->asked[0].url, "https://a.example/p/songbook");
+    EXPECT_EQ(reading->asked[1].url, "https://b.example/x");
+}

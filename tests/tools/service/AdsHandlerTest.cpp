@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace service;
@@ -36,6 +37,19 @@ TEST(AdsHandlerTest, ZonesLogsPixelsAndHousePages) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<a href="), std::string::npos);
+    // A house ad's link leads to a landing page of the service, which a tap opens in the browser.
+    for (const char* ad : {"map", "lyrics", "history", "station"}) {
+        SCOPED_TRACE(ad);
+        auto shown = client.Get(std::string("/ads/house/") + ad);
+        ASSERT_TRUE(shown);
+        std::smatch link;
+        ASSERT_TRUE(std::regex_search(shown->body, link, std::regex("href=\"http://" + host + "(/ads/house/[a-z-]+)\"")))
+            << shown->body;
+        auto landing = client.Get(link[1].str());
+        ASSERT_TRUE(landing);
+        EXPECT_EQ(landing->status, 200);
+        EXPECT_NE(landing->body.find("<h1>"), std::string::npos);
+    }
     auto missing = client.Get("/ads/house/..%2F..%2Fsession-document");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
