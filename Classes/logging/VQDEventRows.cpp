@@ -9,6 +9,7 @@ constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
 } // namespace
 
 void VQDEventRows::add(Event event, const std::vector<std::pair<std::string, std::string>>& parameters) {
+    sequence_.checkCalledOnValidSequence();
     const auto index = static_cast<std::uint32_t>(events_.size());
     events_.push_back(std::move(event));
     if (lastKeys_.size() < parameters.size()) lastKeys_.resize(parameters.size(), kNoKey);
@@ -54,6 +55,7 @@ platform::Status VQDEventRows::KeyFloor::raise(platform::PersistentStore& store,
 
 platform::Status VQDEventRows::write(platform::PersistentStore& store, const platform::EntityDescription& eventEntity,
                                      const platform::EntityDescription& parameterEntity) const {
+    sequence_.checkCalledOnValidSequence();
     if (auto status = floor_->raise(store, eventEntity, parameterEntity); !status) return status;
     const std::int64_t firstEvent = floor_->events + 1;
     static const std::vector<std::string> kEventKeys{"eventName",  "eventGroup",     "eventLevel",  "eventDate",

@@ -2,6 +2,7 @@
 
 #include "platform/data/PersistentStore.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,4 +75,5 @@ private:
     std::size_t textLeft_ = 0;
     // The previous event's keys by position: events of one kind repeat them, and they are kept once.
     std::vector<std::uint32_t> lastKeys_;
+    platform::SequenceChecker sequence_; // the store's queue
 };
