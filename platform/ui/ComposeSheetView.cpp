@@ -3,10 +3,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/HTMLDocument.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace platform {
@@ -38,47 +38,35 @@ std::shared_ptr<Label> sheetLabel(Rect frame, std::string text, FontPtr font, Co
     return label;
 }
 
-bool startsTag(const std::string& html, std::size_t at, const char* name) {
-    std::size_t i = at + 1;
-    if (i < html.size() && html[i] == '/') ++i;
-    for (const char* n = name; *n; ++n, ++i)
-        if (i >= html.size() || std::tolower(static_cast<unsigned char>(html[i])) != *n) return false;
-    return i < html.size() && !std::isalnum(static_cast<unsigned char>(html[i]));
+// Text nodes in document order; a line ends at each block element and line break.
+void appendText(const xmlNode* node, std::string& text, int depth) {
+    constexpr int kMaxDepth = 64;
+    if (depth > kMaxDepth) return;
+    for (const xmlNode* child = node; child; child = child->next) {
+        if (child->type == XML_TEXT_NODE && child->content) {
+            for (const char* c = reinterpret_cast<const char*>(child->content); *c; ++c) {
+                if (*c != '\n' && *c != '\r') {
+                    text += *c;
+                } else if (!text.empty() && text.back() != '\n' && text.back() != ' ') {
+                    text += ' ';
+                }
+            }
+            continue;
+        }
+        if (child->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(child->name);
+        const bool breaks = name == "br" || name == "p" || name == "div";
+        if (breaks && !text.empty() && text.back() != '\n') text += '\n';
+        appendText(child->children, text, depth + 1);
+        if (breaks && !text.empty() && text.back() != '\n') text += '\n';
+    }
 }
 
 } // namespace
 
 std::string ComposeSheetView::textOfHTML(const std::string& html) {
     std::string text;
-    for (std::size_t i = 0; i < html.size();) {
-        if (html[i] == '<') {
-            const std::size_t end = html.find('>', i);
-            if (end == std::string::npos) break;
-            if (startsTag(html, i, "br") || startsTag(html, i, "p") || startsTag(html, i, "div"))
-                if (!text.empty() && text.back() != '\n') text += '\n';
-            i = end + 1;
-            continue;
-        }
-        if (html[i] == '&') {
-            static const std::pair<const char*, const char*> entities[] = {{"&amp;", "&"},   {"&lt;", "<"},  {"&gt;", ">"},
-                                                                           {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
-            bool read = false;
-            for (const auto& [entity, character] : entities)
-                if (html.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
-                    text += character;
-                    i += std::char_traits<char>::length(entity);
-                    read = true;
-                    break;
-                }
-            if (read) continue;
-        }
-        if (html[i] == '\n' || html[i] == '\r') {
-            if (!text.empty() && text.back() != '\n' && text.back() != ' ') text += ' ';
-            ++i;
-            continue;
-        }
-        text += html[i++];
-    }
+    if (auto doc = parseHTMLDocument(html)) appendText(xmlDocGetRootElement(doc.get()), text, 0);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }

@@ -26,8 +26,8 @@ public:
 
     ComposeSheetView(Rect frame, const Content& content, std::function<void()> cancel, std::function<void()> send);
 
-    // The text an HTML message shows: its tags left out, line and paragraph ends kept, the
-    // common entities read.
+    // The text an HTML message shows, read with the HTML parser: its tags left out, line and
+    // paragraph ends kept, its entities read.
     static std::string textOfHTML(const std::string& html);
 };
 
