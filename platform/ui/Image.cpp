@@ -5,12 +5,10 @@
 
 #include "platform/ui/ImageDecoders.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <optional>
 
 namespace platform {
 
@@ -79,21 +77,6 @@ double scaleOfFile(const std::filesystem::path& path) {
     return stem.ends_with("@2x") ? 2 : stem.ends_with("@3x") ? 3 : 1;
 }
 
-std::uint32_t bigEndian32(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
-// A PNG's size as its header chunk gives it, when the bytes open as a PNG with an acceptable one.
-std::optional<std::pair<int, int>> pngSize(const Data& bytes) {
-    static constexpr std::uint8_t kHeader[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (bytes.size() < 33 || imagecodec::sniff(bytes.data(), bytes.size()) != imagecodec::Format::PNG ||
-        !std::equal(std::begin(kHeader), std::end(kHeader), bytes.data() + 8))
-        return std::nullopt;
-    const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
-    if (!imagecodec::acceptableSize(width, height)) return std::nullopt;
-    return std::pair{int(width), int(height)};
-}
-
 } // namespace
 
 std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {
@@ -144,7 +127,7 @@ std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
         // The bundle's own PNGs, read whole, are decoded when first drawn; any other kind now.
         std::shared_ptr<const Image> named;
         Data bytes = fileBytes(path);
-        if (auto size = pngSize(bytes)) {
+        if (auto size = imagecodec::pngSize(bytes.data(), bytes.size())) {
             auto pending = std::make_shared<Pending>();
             pending->bytes = std::move(bytes);
             named.reset(new Image(size->first, size->second, scaleOfFile(path), std::move(pending), name));

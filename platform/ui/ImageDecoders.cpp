@@ -84,6 +84,15 @@ Result<Bitmap> decodePNG(const std::uint8_t* bytes, std::size_t count) {
     return out;
 }
 
+std::optional<std::pair<int, int>> pngSize(const std::uint8_t* bytes, std::size_t count) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, count)) return std::nullopt;
+    png_image_free(&image);
+    if (!acceptableSize(image.width, image.height)) return std::nullopt;
+    return std::pair{int(image.width), int(image.height)};
+}
+
 Result<Bitmap> decodeJPEG(const std::uint8_t* bytes, std::size_t count) {
     // Everything with a destructor lives outside the setjmp scope.
     Bitmap out;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::imagecodec {
@@ -22,6 +24,9 @@ Format sniff(const std::uint8_t* bytes, std::size_t count);
 
 // Untrusted input: every fault, truncation included, is an error value.
 Result<Bitmap> decodePNG(const std::uint8_t* bytes, std::size_t count);
+// A PNG's width and height from its header, its pixels left undecoded; none when it does not open
+// as a PNG of an acceptable size.
+std::optional<std::pair<int, int>> pngSize(const std::uint8_t* bytes, std::size_t count);
 Result<Bitmap> decodeJPEG(const std::uint8_t* bytes, std::size_t count);
 // The first frame, on the logical screen; pixels outside it are transparent.
 Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count);
