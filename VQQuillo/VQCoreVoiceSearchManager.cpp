@@ -12,6 +12,7 @@
 #include "VQQuillo/VQLog.h"
 #include "VQQuillo/VQSpeechManager.h"
 #include "VQQuillo/VQWebSocketFileStreamer.h"
+#include "library/StreamWire/StreamWireError.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ErrorKeys.h"
@@ -643,6 +644,18 @@ platform::Error VQCoreVoiceSearchManager::wrappedErrorForError(const platform::E
         }
     } else if (error.domain == VQAudioManagerErrorDomain) {
         code = error.code == 1 ? 11 : error.code == 2 ? 12 : 0;
+    } else if (error.domain == streamwire::kStreamWireErrorDomain) {
+        // The socket under either streamer: a server that cannot be reached, or a connection
+        // lost under the query, is the network failure the host tells the user about.
+        switch (static_cast<streamwire::WireErrorCode>(error.code)) {
+        case streamwire::WireErrorCode::ConnectFailed:
+        case streamwire::WireErrorCode::SocketFailed:
+        case streamwire::WireErrorCode::Truncated: code = 13; break;
+        case streamwire::WireErrorCode::ConnectTimedOut:
+        case streamwire::WireErrorCode::InactivityTimedOut: code = 14; break;
+        case streamwire::WireErrorCode::Cancelled: code = 1; break;
+        default: break;
+        }
     }
     if (code < 0) return error;
     platform::Error wrapped = QuilloVoiceSearchError(code);

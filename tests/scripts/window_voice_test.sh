@@ -3,7 +3,8 @@
 # listening sheet with its controls over the tab bar, and the question (heard before the tap, as
 # a file read from the launch on is) gets its written answer on screen; the back key closes the
 # sheet. A spoken question with the wake phrase, after the first launch's permission page, gets
-# its answer and starts no music search. Skipped without Xvfb.
+# its answer and starts no music search. With the service gone, the microphone's question gets
+# the message that the network cannot be reached. Skipped without Xvfb.
 # window_voice_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -62,6 +63,28 @@ window_close
 check "wake phrase: close: exit code" 0 "$window_exit"
 # Closed: no search was made meanwhile, neither found nor kept to send again.
 check "wake phrase: the history as it was" "$history_before" "$("$varnello" history --json 2>/dev/null)"
+
+# The service gone: the microphone's question cannot be sent, and the app says the network
+# cannot be reached, in a message that goes by itself; no page opens.
+rm -rf "$VARNELLO_HOME"; export VARNELLO_HOME=$(mktemp -d)
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/tests/fixtures/audio/speech.wav" \
+  --trace-screens
+window_pass_permissions "$within"
+window_step 295 "$bar_y"
+window_road "service gone: charts" 'screen updated: VQUGenericWithMicrophonePageViewController'
+window_until "$within" microphone_coach_mark && window_click 187 560
+window_until "$within" chart_uncovered || fail "service gone: the coach mark stays"
+stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
+window_service_pid=
+# The message's grey band across the chart's rows.
+network_message_shown() { [ "$(window_colour_at 250 333)" = 636363 ]; }
+window_step 347 40
+window_road "service gone: the message" 'screen presented: VQUGenericMessageAlertViewController'
+window_until "$within" network_message_shown || fail "service gone: no message that the network cannot be reached"
+window_until "$within" eval '! network_message_shown && chart_uncovered' || fail "service gone: the message stays"
+window_new_line 'screen pushed' && fail "service gone: a page opened"
+window_close
+check "service gone: close: exit code" 0 "$window_exit"
 
 [ "$failures" -eq 0 ] && echo "window voice: all checks passed"
 exit $((failures > 0))

@@ -13,6 +13,7 @@
 #include "VQQuillo/VQHTTPSocketFileStreamerThread.h"
 #include "VQQuillo/VQSpeechManager.h"
 #include "VQQuillo/VQWebSocketFileStreamer.h"
+#include "library/StreamWire/StreamWireError.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/SpeechSynthesizer.h"
@@ -409,6 +410,7 @@ TEST(VoiceSearch, TransportAndAudioErrorsAreWrappedOthersPassUnchanged) {
     const std::string voice = QuilloVoiceSearchErrorDomain;
     const std::string http = VQHTTPSocketFileStreamerErrorDomain;
     const std::string ws = VQWebSocketFileStreamerErrorDomain;
+    const std::string wire = streamwire::kStreamWireErrorDomain;
     const std::vector<Row> rows = {
         {http, 1, voice, 10},
         {http, 2, voice, 10},
@@ -428,6 +430,14 @@ TEST(VoiceSearch, TransportAndAudioErrorsAreWrappedOthersPassUnchanged) {
         {VQAudioManagerErrorDomain, 1, voice, 11},
         {VQAudioManagerErrorDomain, 2, voice, 12},
         {VQAudioManagerErrorDomain, 3, voice, 0},
+        // The socket's own failures: no server to reach or a connection lost is the network's.
+        {wire, 1, voice, 13},
+        {wire, 12, voice, 13},
+        {wire, 11, voice, 13},
+        {wire, 3, voice, 14},
+        {wire, 4, voice, 14},
+        {wire, 5, voice, 1},
+        {wire, 7, wire, 7},
         {"NSOSStatusErrorDomain", 561017449, "NSOSStatusErrorDomain", 561017449},
         {voice, 5, voice, 5},
     };
