@@ -37,18 +37,31 @@ TEST(AdsHandlerTest, ZonesLogsPixelsAndHousePages) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<a href="), std::string::npos);
-    // A house ad's link leads to a landing page of the service, which a tap opens in the browser.
+    // A house ad's link leads to a landing page of the service, which a tap opens in the browser,
+    // and every link of a landing page leads to another page of the service: none names an
+    // outside host, which the browser could only say it cannot find.
     for (const char* ad : {"map", "lyrics", "history", "station"}) {
         SCOPED_TRACE(ad);
-        auto shown = client.Get(std::string("/ads/house/") + ad);
-        ASSERT_TRUE(shown);
-        std::smatch link;
-        ASSERT_TRUE(std::regex_search(shown->body, link, std::regex("href=\"http://" + host + "(/ads/house/[a-z-]+)\"")))
-            << shown->body;
-        auto landing = client.Get(link[1].str());
-        ASSERT_TRUE(landing);
-        EXPECT_EQ(landing->status, 200);
-        EXPECT_NE(landing->body.find("<h1>"), std::string::npos);
+        std::vector<std::string> pages = {std::string("/ads/house/") + ad};
+        for (std::size_t next = 0; next < pages.size(); ++next) {
+            SCOPED_TRACE(pages[next]);
+            ASSERT_LT(pages.size(), 10u) << "the pages link round in a circle";
+            auto shown = client.Get(pages[next]);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->status, 200);
+            if (next > 0) {
+                EXPECT_NE(shown->body.find("<h1>"), std::string::npos);
+            }
+            const std::regex href("href=\"([^\"]*)\"");
+            for (auto at = std::sregex_iterator(shown->body.begin(), shown->body.end(), href); at != std::sregex_iterator();
+                 ++at) {
+                const std::string origin = "http://" + host;
+                const std::string url = (*at)[1].str();
+                ASSERT_TRUE(url.starts_with(origin + "/ads/house/")) << url;
+                pages.push_back(url.substr(origin.size()));
+            }
+        }
+        EXPECT_GT(pages.size(), 2u) << "the ad's page and its landing page's link";
     }
     auto missing = client.Get("/ads/house/..%2F..%2Fsession-document");
     ASSERT_TRUE(missing);
