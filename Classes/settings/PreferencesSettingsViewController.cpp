@@ -238,6 +238,13 @@ platform::ViewPtr PreferencesSettingsViewController::connectionButton(bool conne
     return button;
 }
 
+long PreferencesSettingsViewController::markedSongPlaybackRow() const {
+    const auto player = VQDPlayerCoordinator::sharedInstance()->defaultPlayer();
+    for (const auto& [rowID, data] : songPlaybackRows_)
+        if (data.showSwitch && settingsPlayerTypeForRow(rowID) == player) return rowID;
+    return 1;
+}
+
 platform::ViewPtr PreferencesSettingsViewController::makeRow(long section, long rowID, const platform::Rect& frame) {
     auto& hooks = PreferencesSettingsHooks::current();
     std::weak_ptr<PreferencesSettingsViewController> weak =
@@ -277,8 +284,8 @@ platform::ViewPtr PreferencesSettingsViewController::makeRow(long section, long 
             auto mark = std::make_shared<platform::Button>(platform::Rect{0, 0, 36, 36}, platform::ButtonType::Custom);
             mark->setUserInteractionEnabled(false);
             mark->setAccessibilityLabel(data.accessibilityLabel);
-            const bool isDefault = VQDPlayerCoordinator::sharedInstance()->defaultPlayer() == settingsPlayerTypeForRow(rowID);
-            mark->setImage(platform::Image::imageNamed(isDefault ? "ic_btn_connect_check_small" : "ic_btn_connect_uncheck_small"),
+            mark->setImage(platform::Image::imageNamed(rowID == markedSongPlaybackRow() ? "ic_btn_connect_check_small"
+                                                                                        : "ic_btn_connect_uncheck_small"),
                            platform::ControlStateNormal);
             row->setRightView(mark);
         }

@@ -62,6 +62,9 @@ public:
     VQFTableSectionRowCatalog prepareTableCatalog();
     void reloadData();
     const std::map<long, SongPlaybackRowData>& songPlaybackSectionRowDataDictionary() const { return songPlaybackRows_; }
+    // The song-playback row whose mark is ticked: the default player's, or the previews' when the
+    // default player has no row that can be chosen (a service not connected plays previews).
+    long markedSongPlaybackRow() const;
     bool isExportingFavourites() const { return exporting_; }
     const platform::ViewPtr& customActivityIndicatorView() const { return activityIndicator_; }
     const platform::ViewPtr& preferencesOfferView() const { return offerView_; }

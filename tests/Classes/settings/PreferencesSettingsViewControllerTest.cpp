@@ -176,6 +176,46 @@ TEST_F(PreferencesSettingsTest, ChoosingAPlayerMovesTheMarkAndStoresTheChoice) {
     EXPECT_EQ(mark->imageForState(platform::ControlStateNormal), platform::Image::imageNamed("ic_btn_connect_uncheck_small"));
 }
 
+// The ticked row says how songs play: a default player that has no row to choose (its service not
+// connected, its account without full songs, the video site off) plays previews, so previews are
+// ticked, and the stored choice is kept for when the service comes back.
+TEST_F(PreferencesSettingsTest, TheTickedPlayerIsTheOneSongsPlayWith) {
+    struct Case {
+        std::int64_t player;
+        bool youtube;
+        int active;
+        bool spotifySignedIn;
+        bool premium;
+        long ticked;
+    };
+    const Case cases[] = {
+        {5, false, 0, false, false, 1}, {5, true, 0, true, false, 1},   {5, false, 1, true, true, 2},
+        {6, false, 0, false, false, 1}, {6, false, 2, false, false, 3}, {3, false, 0, false, false, 1},
+        {3, true, 0, false, false, 0},  {1, true, 2, true, true, 1},
+    };
+    auto& hooks = PreferencesSettingsHooks::current();
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.player) + ", ticked " + std::to_string(c.ticked));
+        defaults.setBool(c.youtube, "youtube_enabled");
+        hooks.activeStreamingServiceType = [active = c.active] { return active; };
+        hooks.streamingAccount = [c] { return PreferencesSettingsHooks::StreamingAccount{c.spotifySignedIn, c.premium, "Ann"}; };
+        VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(c.player, false, nullptr);
+        sections();
+        EXPECT_EQ(screen_->markedSongPlaybackRow(), c.ticked);
+        for (long rowID = 0; rowID < 4; ++rowID) {
+            auto row = rowAt<PreferencesRowView>(S::SongPlayback, rowID);
+            auto mark = row ? std::dynamic_pointer_cast<platform::Button>(row->rightView()) : nullptr;
+            if (!mark) continue;
+            EXPECT_EQ(
+                mark->imageForState(platform::ControlStateNormal),
+                platform::Image::imageNamed(rowID == c.ticked ? "ic_btn_connect_check_small" : "ic_btn_connect_uncheck_small"))
+                << "row " << rowID;
+        }
+        EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->defaultPlayer(), c.player);
+    }
+}
+
 TEST_F(PreferencesSettingsTest, VersionButtonFlipsBetweenVersionAndBuild) {
     sections();
     auto row = rowAt<PreferencesButtonRowView>(S::About, 0);
