@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the account-editing screens' artwork as @2x PNGs: the form fields' icons (grey, and
 orange for their error forms), the field's check mark, the dialog's check box mark, the
-registration buttons and the settings offer's button background.
+registration buttons, the settings offer's button background and the chevron of the settings'
+rows that lead on.
 
 Run from the repository root: python3 tools/artwork/account_editing_images.py resources
 """
@@ -47,6 +48,7 @@ def images():
         yield name, (22, [(shape, GREY)])
         yield name + "_error", (22, [(shape, ERROR)])
     yield "icon-textfield-confirmed", (20, [(either(segment(4, 10.5, 8, 14.5, 2), segment(8, 14.5, 16, 5.5, 2)), GREEN)])
+    yield "ios7_chevron", ((9, 14), [(either(segment(2, 2, 7, 7, 1.6), segment(7, 7, 2, 12, 1.6)), (0x8E, 0x8E, 0x93, 255))])
     yield "checkMark", (14, [(either(segment(2.5, 7, 5.5, 10.5, 2), segment(5.5, 10.5, 11.5, 3.5, 2)), BLUE)])
     for name, fill, edge in (("bttn-reg-silver", (0x9E, 0x9E, 0x9E, 255), (0xD0, 0xD0, 0xD0, 255)),
                              ("bttn-reg-silver-pressed", (0x6D, 0x6D, 0x6D, 255), (0xA0, 0xA0, 0xA0, 255)),

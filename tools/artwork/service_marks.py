@@ -2,7 +2,7 @@
 """Draws the 40-point marks beside each player in the playlist-service and full-song choosers as
 @2x PNGs: our own simple marks in each service's colour (a round mark with three bars, a rounded
 square with a note, a rounded box with a play triangle) and the app's orange for previews; the
-unavailable service's mark in greys.
+unavailable service's mark in greys. The settings' rows show the same marks at 29 points.
 
 Run from the repository root: python3 tools/artwork/service_marks.py resources
 """
@@ -38,9 +38,22 @@ def marks():
                                                  (polygon([(16.5, 13.5), (27, 20), (16.5, 26.5)]), WHITE)])
 
 
+def scaled(size, layers):
+    k = size / 40
+    return size, [(lambda x, y, inside=inside: inside(x / k, y / k), colour) for inside, colour in layers]
+
+
+def settings_marks():
+    chooser = {name: layers for name, (_, layers) in marks()}
+    for name, mark in (("ic_settings_spotify_connected", "spotify"), ("ic_settings_spotify_not_connected", "spotify_disabled"),
+                       ("ic_settings_applemusic_connected", "applemusic"), ("ic_settings_youtube_connected", "youtube"),
+                       ("ic_settings_preview_connected", "preview")):
+        yield name, scaled(29, chooser["ic_popup_notification_" + mark])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "resources"
-    for name, (size, layers) in marks():
+    for name, (size, layers) in [*marks(), *settings_marks()]:
         nw, nh, pixels = render(size, layers)
         png(f"{out}/{name}@2x.png", nw, nh, pixels)
 
