@@ -228,6 +228,11 @@ void VQUAccountCreationViewController::returnKeyTappedWithValidatingTextField(VQ
 void VQUAccountCreationViewController::gdprCheckboxTapped() {
     gdprCheckMarked_ = !gdprCheckMarked_;
     imageViewGDPRCheckbox_->setImage(gdprCheckMarked_ ? platform::Image::imageNamed("checkMark") : nullptr);
+    // Ticked, the box no longer asks to be: the red that Join gave it goes.
+    if (gdprCheckMarked_) {
+        lblGDPRConsent_->setTextColor(platform::Color::whiteColor());
+        imageViewGDPRCheckbox_->setBorderColor(appearanceColorCache()->colorWithRGBAHex("666666"));
+    }
 }
 
 void VQUAccountCreationViewController::emailCheckboxTapped() {
@@ -244,9 +249,8 @@ void VQUAccountCreationViewController::btnSignUpTapped() {
     for (const auto& field : {emailValidatingTextField_, nameValidatingTextField_, passwordValidatingTextField_})
         field->textFieldDidEndEditing(*field->textField());
     if (VQUGDPRFeatures::isGDPREnabled() && !gdprCheckMarked_) {
-        const auto red = platform::Color::redColor();
-        lblGDPRConsent_->setTextColor(red);
-        imageViewGDPRCheckbox_->setBorderColor(red);
+        lblGDPRConsent_->setTextColor(account_screen::errorColour());
+        imageViewGDPRCheckbox_->setBorderColor(account_screen::errorColour());
         return;
     }
     for (const auto& field : {emailValidatingTextField_, nameValidatingTextField_, passwordValidatingTextField_})

@@ -25,12 +25,14 @@ std::optional<std::string> socialLoginFailureBanner(const std::optional<platform
     return std::nullopt;
 }
 
+platform::ColorPtr errorColour() { return platform::Color::colorWithRed(1, 0.71, 0.67, 1); }
+
 std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon) {
     auto field = VQUValidatingTextField::create();
     field->setTextFieldPlaceholderText(placeholder);
     field->setValidationErrorText(error);
     field->setValidTextBorderBackgroundColor(platform::Color::colorWithWhite(1, 0.15));
-    field->setInvalidTextBorderColor(platform::Color::colorWithRed(0.96, 0.32, 0.12, 1));
+    field->setInvalidTextBorderColor(errorColour());
     auto image = std::make_shared<platform::ImageView>(platform::Image::imageNamed(icon));
     image->setFrame({0, 0, 32, 40});
     field->textField()->setLeftView(image);

@@ -42,9 +42,12 @@ void flipPasswordReveal(platform::TextField& field, platform::Button& button);
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
 // Translators mark words bold; the account screens show them lighter and of medium weight.
 std::string lighterBold(std::string text);
+// The red of what a form asks the user to mend: light, so that its small text stays legible
+// over the screens' dark, warm backgrounds (the banner's deeper red was lost in them).
+platform::ColorPtr errorColour();
 // An input field with its placeholder and error line (keys), its icon shown always at the left,
 // and the fields' colours over the screens' dark backgrounds: a faint border and fill while
-// valid, the error banner's red while not.
+// valid, the error colour while not.
 std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon);
 // The banner of a failed social login: the no-network text, the description of a refused
 // sign-in, none for the rest.

@@ -13,6 +13,7 @@
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountCreationViewController.h"
 #include "Classes/accountui/VQUAccountForgotPasswordViewController.h"
+#include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/accountui/VQUAccountSignInViewController.h"
 #include "Classes/accountui/VQUChooseAccountCreationSignInViewController.h"
 #include "Classes/app/PeravoNavigationController.h"
@@ -393,10 +394,12 @@ TEST_F(AccountFlowTest, CreateAccountShowsTheTermsLineOrTheConsentBoxes) {
             screen->emailValidatingTextField()->textField()->setText("carol@example.com");
             screen->passwordValidatingTextField()->textField()->setText("sing-along");
             screen->btnSignUp()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
-            EXPECT_EQ(*screen->lblGDPRConsent()->textColor(), *platform::Color::redColor());
+            EXPECT_EQ(*screen->lblGDPRConsent()->textColor(), *account_screen::errorColour());
             EXPECT_FALSE(screen->confirmationAlert());
+            // Ticked, the line and its box are no longer red.
             screen->btnGDPRCheckbox()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
             EXPECT_TRUE(screen->gdprCheckMarked());
+            EXPECT_EQ(*screen->lblGDPRConsent()->textColor(), *platform::Color::whiteColor());
             screen->btnSignUp()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
             ASSERT_TRUE(screen->confirmationAlert());
             EXPECT_EQ(screen->confirmationAlert()->message(), "carol@example.com");
