@@ -77,7 +77,7 @@ void VQUGenericPageViewController::fetchFailed(bool userAsked) {
                 if (auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock())) self->fetchPage(true);
             },
             platform::ControlEventTouchUpInside);
-        content->addSubview(unreachableView_);
+        addContentSubview(unreachableView_);
     }
     scheduleRetry();
 }
@@ -102,6 +102,14 @@ void VQUGenericPageViewController::scheduleRetry() {
 void VQUGenericPageViewController::cancelRetry() {
     if (retryTimer_) retryTimer_->cancel();
     retryTimer_.reset();
+}
+
+void VQUGenericPageViewController::addContentSubview(const platform::ViewPtr& subview) {
+    const auto& content = contentView() ? contentView() : view();
+    if (const auto& toast = toastView(); toast && toast->superview() == content)
+        content->insertSubviewBelow(subview, toast);
+    else
+        content->addSubview(subview);
 }
 
 void VQUGenericPageViewController::removeUnreachableView() {
@@ -144,7 +152,7 @@ void VQUGenericPageViewController::cardPageControllerDidCreateCardTableView(cons
     table->setFrame(frame);
     table->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
     table->tableView()->setBackgroundColor(platform::Color::clearColor());
-    content->addSubview(table);
+    addContentSubview(table);
 }
 
 void VQUGenericPageViewController::cardPageControllerDidUpdatePage() {

@@ -78,4 +78,8 @@ private:
     void scheduleRetry();
     void cancelRetry();
     void removeUnreachableView();
+    // Adds a view to the content view under the toast that shows, if one does: the card table
+    // made when the template's parse lands, or the word that the network is missing, would
+    // otherwise cover the toast that says so.
+    void addContentSubview(const platform::ViewPtr& subview);
 };

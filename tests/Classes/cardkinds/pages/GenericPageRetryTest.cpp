@@ -28,6 +28,8 @@ constexpr const char* kRetryServerPage =
 class GenericPageRetryTest : public ::testing::Test {
 protected:
     GenericPageRetryTest() {
+        // The failure's toast stays for its time on the clock, as the window shows it.
+        platform::View::setAnimationsRunOnClock(true);
         CardKindsInstaller::install();
         server_.handle("/v2/", [this](const testsupport::LoopbackServer::Request&) {
             if (!answering_) return testsupport::LoopbackServer::Response{503};
@@ -56,6 +58,14 @@ protected:
         window_->layoutIfNeeded();
     }
     std::size_t fetches() const { return server_.requestCount("/v2/"); }
+    // The failure's toast shows in front of everything else on the page.
+    void expectToastInFront() {
+        const auto& toast = page_->toastView();
+        ASSERT_TRUE(toast);
+        const auto& content = page_->contentView() ? page_->contentView() : page_->view();
+        ASSERT_EQ(toast->superview(), content);
+        EXPECT_EQ(content->subviews().back(), toast);
+    }
 
     platform::TestEnvironment env_;
     testsupport::LoopbackServer server_;
@@ -72,6 +82,7 @@ TEST_F(GenericPageRetryTest, APageWithNoCardsSaysTheNetworkIsMissingAndFillsInOn
     open(kRetryEmptyTemplate);
     EXPECT_TRUE(page_->didShowNetworkError());
     ASSERT_TRUE(page_->unreachableView());
+    expectToastInFront();
     EXPECT_EQ(page_->unreachableView()->titleLabel()->text(), "Cannot reach the network");
     EXPECT_EQ(page_->unreachableView()->retryButton()->currentTitle(), "Retry");
     EXPECT_EQ(fetches(), 1u);
@@ -100,6 +111,7 @@ TEST_F(GenericPageRetryTest, ThePageFillsInByItselfAndStopsAskingOffScreen) {
     EXPECT_TRUE(page_->didShowNetworkError());
     EXPECT_FALSE(page_->unreachableView());
     EXPECT_TRUE(page_->pageController()->cardControllerWithCardName("kept"));
+    expectToastInFront();
 
     answering_ = true;
     ASSERT_TRUE(env_.runUntil([&] {
