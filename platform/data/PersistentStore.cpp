@@ -213,7 +213,10 @@ Status PersistentStore::openFile(const Dictionary& options) {
         }
     }
     bool made = binary;
-    if (!binary && !FileManager::fileExists(path_)) {
+    if (!binary && FileManager::fileExists(path_)) {
+        // A process killed just after naming the store it made leaves the file's other name.
+        (void)FileManager::removeStaleTemporaryFiles(path_);
+    } else if (!binary) {
         // A new store is written whole beside its name and then given it: its schema costs one
         // disk sync instead of a journalled transaction's four, and a crash leaves either no
         // store or a whole one. One that another process made meanwhile is opened as it is.

@@ -597,8 +597,11 @@ TEST_F(ObjectStoreTest, KillingTheProcessWhileItMakesStoresLeavesEachWholeOrAbse
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        close(made[0]);
+        // The child may have made more stores between the third one and the kill: the one it
+        // was killed in is the one after the last it reported.
         close(made[1]);
+        for (char more = 0; read(made[0], &more, 1) == 1;) last = more;
+        close(made[0]);
         EXPECT_TRUE(WIFSIGNALED(status)) << "every creation succeeded until the kill";
         for (int i = 0; i <= last + 1; ++i) {
             SCOPED_TRACE(i);
