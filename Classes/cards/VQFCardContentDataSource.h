@@ -115,6 +115,10 @@ public:
     };
     const XMLRange& xmlRange() const { return xmlRange_; }
     void setXMLRange(XMLRange range) { xmlRange_ = range; }
+    // True for a kind whose every change after its parse forgets its range: an intact range then
+    // says it holds just what its element says, so a later page with the same element may keep
+    // it instead of reading the element again. Safe to ask from any thread.
+    virtual bool forgetsItsRangeWhenChanged() const { return false; }
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -90,6 +90,15 @@ bool sameBytes(const platform::Data& a, std::size_t aBegin, std::size_t aEnd, co
     return std::equal(a.begin() + long(aBegin), a.begin() + long(aEnd), b.begin() + long(bBegin));
 }
 
+bool blank(const platform::Data& data, std::size_t begin, std::size_t end) {
+    return std::all_of(data.begin() + long(begin), data.begin() + long(end),
+                       [](std::uint8_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+}
+
+std::string_view textAt(const platform::Data& data, std::size_t begin, std::size_t end) {
+    return {reinterpret_cast<const char*>(data.data()) + begin, end - begin};
+}
+
 } // namespace
 
 std::shared_ptr<VQFPageContentDataSource> VQFPageContentDataSource::initWithXMLData(platform::Data data) {
@@ -115,6 +124,9 @@ void VQFPageContentDataSource::parsePageWithCompletionHandler(CompletionHandler 
         std::optional<platform::Error> error = ok ? std::nullopt : self->parser_->parserError();
         self->skipper_.reset();
         self->contentClasses_ = {};
+        self->shownPlacesByTag_ = {};
+        self->shownPlaceKept_ = {};
+        self->parseFinished_.store(true, std::memory_order_release);
         // What this thread took for the page's objects and did not use serves other pages.
         PeravoObjectPool::giveBackThreadSpares();
         // The page is let go on the completion queue, not on its own parse queue.
@@ -200,14 +212,21 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
         const auto& contentClass = contentClassOfCardType(type);
         if (!contentClass) {
             state_ = SkippingCard;
-            return;
+            return parser.skipCurrentElement();
         }
-        state_ = BuildingCard;
         auto specifier = std::make_shared<VQFCardSpecifier>();
-        specifier->contentDataSource = contentClass->make();
-        specifier->contentDataSource->initWithXMLAttributes(attributes);
         specifier->cardTypeString = std::move(typeString);
         specifier->cardType = type;
+        if (const auto place = shownPlaceRepeated(parser)) {
+            // The shown page's card stands for it: nothing of it is made.
+            state_ = KeepingCard;
+            keptShownPlace_ = *place;
+            stack_.pushObject(std::move(specifier));
+            return parser.skipCurrentElement();
+        }
+        state_ = BuildingCard;
+        specifier->contentDataSource = contentClass->make();
+        specifier->contentDataSource->initWithXMLAttributes(attributes);
         stack_.pushObject(std::move(specifier));
     } else if (name == "data_objects"sv) {
         if (state_ == Outside) stack_.pushObject(PageLevel{});
@@ -297,12 +316,17 @@ void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser& parser, 
         searchToken_.reset();
     } else if (name == "card"sv) {
         const auto range = markCardEnd(parser);
-        if (state_ != SkippingCard) {
+        if (state_ == BuildingCard || state_ == KeepingCard) {
             Open* top = stack_.topInPlace();
             if (top && std::holds_alternative<std::shared_ptr<VQFCardSpecifier>>(*top)) {
                 auto specifier = std::get<std::shared_ptr<VQFCardSpecifier>>(*stack_.popObject());
-                specifier->contentDataSource->setOwnerPageContentDataSource(weak_from_this());
-                if (range) specifier->contentDataSource->setXMLRange(*range);
+                if (state_ == KeepingCard) {
+                    keptCards_.push_back({cards_.size(), keptShownPlace_, range ? cardPlaces_.size() - 1 : kNoCard});
+                } else {
+                    specifier->contentDataSource->setOwnerPageContentDataSource(weak_from_this());
+                    if (range) specifier->contentDataSource->setXMLRange(*range);
+                }
+                if (range) cardPlaces_.back().card = cards_.size();
                 cards_.push_back(std::move(specifier));
             }
         }
@@ -323,11 +347,13 @@ void VQFPageContentDataSource::markCardBegin(const platform::XMLParser& parser) 
     if (!input) return;
     // The event comes at the close of the start tag, whose '<' is the last before it: no '<' can
     // stand inside a tag.
-    const std::size_t floor = cardRanges_.empty() ? 0 : cardRanges_.back().end;
+    const std::size_t floor = cardPlaces_.empty() ? 0 : cardPlaces_.back().range.end;
     const std::size_t at = std::min(parser.byteOffset(), input->size());
     const void* found = at > floor ? ::memrchr(input->data() + floor, '<', at - floor) : nullptr;
     if (!found) return;
     cardBegin_ = std::size_t(static_cast<const std::uint8_t*>(found) - input->data());
+    cardTagEnd_ = at;
+    if (!blank(*input, floor, cardBegin_)) ++runsAround_;
     cardOpen_ = true;
 }
 
@@ -336,8 +362,91 @@ std::optional<VQFCardContentDataSource::XMLRange> VQFPageContentDataSource::mark
     const std::size_t end = parser.byteOffset();
     const platform::Data* input = parser.inputData();
     if (!input || end <= cardBegin_ || end > input->size()) return std::nullopt;
-    cardRanges_.push_back({cardBegin_, end});
-    return cardRanges_.back();
+    cardPlaces_.push_back({{cardBegin_, end}, cardTagEnd_, runsAround_, kNoCard});
+    return cardPlaces_.back().range;
+}
+
+std::optional<std::size_t> VQFPageContentDataSource::shownPlaceRepeated(const platform::XMLParser& parser) {
+    const platform::Data* mine = parser.inputData();
+    const platform::Data* theirs = shown_ ? shown_->inputBytes() : nullptr;
+    if (!cardOpen_ || !mine || !theirs || !shown_->parsedWhole_) return std::nullopt;
+    const auto& places = shown_->cardPlaces_;
+    if (shownPlaceKept_.size() != places.size()) {
+        // The shown page is read only here, on this parse's thread: its places and bytes, and
+        // which cards it made, stay as its parse left them.
+        shownPlaceKept_.assign(places.size(), false);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const auto& place = places[i];
+            if (place.card == kNoCard) continue;
+            const auto& content = shown_->cards_[place.card]->contentDataSource;
+            if (content && content->forgetsItsRangeWhenChanged())
+                shownPlacesByTag_.emplace(textAt(*theirs, place.range.begin, place.tagEnd), i);
+        }
+    }
+    std::optional<std::size_t> first;
+    const auto [from, to] = shownPlacesByTag_.equal_range(textAt(*mine, cardBegin_, cardTagEnd_));
+    for (auto it = from; it != to; ++it) {
+        const std::size_t i = it->second;
+        const auto& place = places[i];
+        if (shownPlaceKept_[i] || place.around != runsAround_ || (first && *first < i)) continue;
+        if (sameBytes(*mine, cardBegin_, cardBegin_ + (place.range.end - place.range.begin), *theirs, place.range.begin,
+                      place.range.end))
+            first = i;
+    }
+    if (first) shownPlaceKept_[*first] = true;
+    return first;
+}
+
+void VQFPageContentDataSource::setShownPage(std::shared_ptr<const VQFPageContentDataSource> shown) {
+    // A page still being parsed is not read from another parse.
+    if (shown.get() != this && (!shown || shown->parseFinished_.load(std::memory_order_acquire))) shown_ = std::move(shown);
+}
+
+bool VQFPageContentDataSource::takeOverShownCards(const VQFPageContentDataSource* shownNow) {
+    const auto shown = std::exchange(shown_, nullptr);
+    const auto kept = std::exchange(keptCards_, {});
+    if (kept.empty()) return true;
+    if (!shown || shown.get() != shownNow || shown->sharedObjectsChanged_ || !parsedWhole_ || !sameBytesAroundCards(*shown))
+        return false;
+    for (const auto& card : kept) {
+        if (card.place == kNoCard) return false;
+        const auto& was = shown->cardPlaces_[card.shownPlace];
+        const auto& now = cardPlaces_[card.place].range;
+        const auto& content = shown->cards_[was.card]->contentDataSource;
+        // Changed since it was read (a list that grew, say), or taken by another page.
+        if (!content || content->internalOwnerPageDataSource() != shown || content->xmlRange().begin != was.range.begin ||
+            content->xmlRange().end != was.range.end || now.end - now.begin != was.range.end - was.range.begin)
+            return false;
+    }
+    for (const auto& card : kept) {
+        const auto& content = shown->cards_[shown->cardPlaces_[card.shownPlace].card]->contentDataSource;
+        content->setOwnerPageContentDataSource(weak_from_this());
+        content->setXMLRange(cardPlaces_[card.place].range);
+        cards_[card.card]->contentDataSource = content;
+    }
+    return true;
+}
+
+bool VQFPageContentDataSource::sameBytesAroundCards(const VQFPageContentDataSource& other) const {
+    const platform::Data* mine = inputBytes();
+    const platform::Data* theirs = other.inputBytes();
+    if (!mine || !theirs) return false;
+    // The runs outside the cards that are not blank, in order.
+    auto runs = [](const platform::Data& data, const std::vector<CardPlace>& places) {
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        std::size_t from = 0;
+        for (const auto& place : places) {
+            if (!blank(data, from, place.range.begin)) out.emplace_back(from, place.range.begin);
+            from = place.range.end;
+        }
+        if (!blank(data, from, data.size())) out.emplace_back(from, data.size());
+        return out;
+    };
+    const auto a = runs(*mine, cardPlaces_);
+    const auto b = runs(*theirs, other.cardPlaces_);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return sameBytes(*mine, x.first, x.second, *theirs, y.first, y.second);
+    });
 }
 
 void VQFPageContentDataSource::parserDidEndDocument(platform::XMLParser&) { parsedWhole_ = true; }
@@ -346,12 +455,14 @@ bool VQFPageContentDataSource::readsAsBeforeOutsideCards(const VQFPageContentDat
     if (!parsedWhole_ || !earlier.parsedWhole_ || earlier.sharedObjectsChanged_) return false;
     const platform::Data* mine = inputBytes();
     const platform::Data* theirs = earlier.inputBytes();
-    if (!mine || !theirs || cardRanges_.size() != earlier.cardRanges_.size()) return false;
+    if (!mine || !theirs || cardPlaces_.size() != earlier.cardPlaces_.size()) return false;
     std::size_t myFrom = 0, theirFrom = 0;
-    for (std::size_t i = 0; i < cardRanges_.size(); ++i) {
-        if (!sameBytes(*mine, myFrom, cardRanges_[i].begin, *theirs, theirFrom, earlier.cardRanges_[i].begin)) return false;
-        myFrom = cardRanges_[i].end;
-        theirFrom = earlier.cardRanges_[i].end;
+    for (std::size_t i = 0; i < cardPlaces_.size(); ++i) {
+        const auto& my = cardPlaces_[i].range;
+        const auto& their = earlier.cardPlaces_[i].range;
+        if (!sameBytes(*mine, myFrom, my.begin, *theirs, theirFrom, their.begin)) return false;
+        myFrom = my.end;
+        theirFrom = their.end;
     }
     return sameBytes(*mine, myFrom, mine->size(), *theirs, theirFrom, theirs->size());
 }

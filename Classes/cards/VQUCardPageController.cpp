@@ -45,9 +45,14 @@ VQUCardPageController::~VQUCardPageController() {
 void VQUCardPageController::updateWithPageXMLData(const platform::Data& data) {
     sequence_.checkCalledOnValidSequence();
     if (data.empty()) return;
-    auto page = VQFPageContentDataSource::initWithXMLData(data);
     ++pendingParses_;
-    const std::uint64_t ticket = parsesStarted_++;
+    parse(data, parsesStarted_++, true);
+}
+
+void VQUCardPageController::parse(platform::Data data, std::uint64_t ticket, bool keepingShownCards) {
+    auto page = VQFPageContentDataSource::initWithXMLData(std::move(data));
+    // A refresh mostly brings the cards shown: those of the same bytes are kept, not made again.
+    if (keepingShownCards) page->setShownPage(pageContentDataSource_);
     // The parse keeps this controller and the page alive until it is applied.
     auto self = shared_from_this();
     page->parsePageWithCompletionHandler(
@@ -63,8 +68,15 @@ void VQUCardPageController::applyParsedPagesInOrder() {
     for (auto next = parsedOutOfOrder_.find(parsesApplied_); next != parsedOutOfOrder_.end();
          next = parsedOutOfOrder_.find(parsesApplied_)) {
         auto page = std::move(next->second.first);
-        lastParseFailed_ = next->second.second;
+        const bool failed = next->second.second;
         parsedOutOfOrder_.erase(next);
+        if (const platform::Data* bytes = page->xmlData(); bytes && !page->takeOverShownCards(pageContentDataSource_.get())) {
+            // The cards it meant to keep are no longer shown as they were read: it is read again
+            // whole, and applied in its turn.
+            parse(*bytes, parsesApplied_, false);
+            return;
+        }
+        lastParseFailed_ = failed;
         ++parsesApplied_;
         --pendingParses_;
         auto delegate = this->delegate();
@@ -112,9 +124,14 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
             auto found = byName.find(**name);
             if (found != byName.end()) {
                 auto& list = found->second;
+                // A card kept from the page shown stays with its own controller.
                 auto same = std::find_if(list.begin(), list.end(), [&](const VQUCardControllerContainerPtr& c) {
-                    return c->cardController->contentDataSource()->cardType() == specifier.cardType;
+                    return c->cardController->contentDataSource() == content;
                 });
+                if (same == list.end())
+                    same = std::find_if(list.begin(), list.end(), [&](const VQUCardControllerContainerPtr& c) {
+                        return c->cardController->contentDataSource()->cardType() == specifier.cardType;
+                    });
                 if (same != list.end()) {
                     kept = std::move(*same);
                     list.erase(same);
@@ -125,9 +142,13 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
         if (kept) {
             auto& controller = *kept->cardController;
             const auto& before = controller.contentDataSource();
-            kept->readsAsBefore = pageReadsAsBefore && content && before && controller.rowsFollowContent() &&
-                                  controller.cardPosition() == cardPositionAt(j, last) &&
-                                  page->cardReadsAsBefore(*content, *previousPage, *before);
+            // A card kept from the page shown was checked as it was taken over.
+            const bool sameContent =
+                content && before &&
+                (content == before ? previousPage != page
+                                   : pageReadsAsBefore && page->cardReadsAsBefore(*content, *previousPage, *before));
+            kept->readsAsBefore =
+                sameContent && controller.rowsFollowContent() && controller.cardPosition() == cardPositionAt(j, last);
             controller.setCardIdentifier(VQFCardIdentifier::initWithCardID(j));
             controller.setCardContentDataSource(content);
             kept->appearanceDescriptor = createCardSpecificAppearanceDescriptor(content.get());

@@ -121,6 +121,8 @@ public:
                                                     const std::vector<VQFCardIdentifierPtr>&) override;
 
 private:
+    // Parses a page for its turn; keeping the shown cards its bytes repeat, if asked.
+    void parse(platform::Data data, std::uint64_t ticket, bool keepingShownCards);
     // Applies the finished parses that are next in the order their XMLs were given.
     void applyParsedPagesInOrder();
     VQUCardControllerContainerPtr containerAt(const VQFCardIdentifierPtr& identifier) const;

@@ -315,6 +315,7 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
                              const char** namespaces, int attributeCount, const char** attributes) {
     if (stopped()) return;
     if (++depth_ > MaxDepth) return failTooDeep();
+    if (skipDepth_ != 0) return;
     const Dictionary& map = !processNamespaces_ && namespaceCount > 0
                                 ? rebuiltAttributes(declaredAttributes_, namespaceCount, namespaces, attributeCount, attributes)
                                 : attributesFor(attributeCount, attributes);
@@ -415,7 +416,12 @@ void XMLParser::releaseHeldDelegate() {
 
 void XMLParser::endElement(const char* localName, const char* prefix, const char* uri) {
     if (stopped()) return;
-    --depth_;
+    if (skipDepth_ != 0) {
+        if (depth_-- > skipDepth_) return;
+        skipDepth_ = 0;
+    } else {
+        --depth_;
+    }
     XMLParserDelegate* delegate = currentDelegate();
     if (!delegate) return;
     if (processNamespaces_) {
@@ -428,7 +434,7 @@ void XMLParser::endElement(const char* localName, const char* prefix, const char
 }
 
 void XMLParser::characters(std::string_view text) {
-    if (stopped() || text.empty()) return;
+    if (stopped() || text.empty() || skipDepth_ != 0) return;
     if (XMLParserDelegate* delegate = currentDelegate()) delegate->parserFoundCharacters(*this, text);
 }
 

@@ -74,6 +74,10 @@ public:
     [[nodiscard]] bool parse();
     // From a delegate callback: stops the parse, which then fails with DelegateAbortedParseError.
     void abortParsing();
+    // From parserDidStartElement: the element's content is read past with no event and nothing
+    // made for it, and the delegate next hears the element's own end. For a reader that knows
+    // already what the element holds.
+    void skipCurrentElement() { skipDepth_ = depth_; }
 
     const std::optional<Error>& parserError() const { return parserError_; }
     // Position of the event being reported (1-based), or of the error after a failure.
@@ -133,6 +137,7 @@ private:
     long lastColumn_ = 0;
     bool reported_ = false;
     std::size_t depth_ = 0; // open elements
+    std::size_t skipDepth_ = 0; // the depth of the element being read past, 0 when none
     std::vector<std::unique_ptr<AttributeSet>> attributeSets_;
     std::size_t nextAttributeSet_ = 0; // the set a new name list replaces once all are in use
     std::size_t lastAttributeSet_ = 0;

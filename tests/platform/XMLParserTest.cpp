@@ -302,6 +302,31 @@ TEST(XMLParserTest, EventOffsetsAreWhereTheTagsCloseInEveryCut) {
     }
 }
 
+// A skipped element's content makes no event, however deep and whatever it holds, and its own end
+// comes where a read element's would; the parser then reports as before.
+TEST(XMLParserTest, ASkippedElementIsReadPastToItsOwnEnd) {
+    const std::string xml = "<r><card n=\"1\">t<card><x a=\"b\"/>u</card><y/></card><card n=\"2\"><z/></card><w/></r>";
+    for (std::size_t chunk : {1, 5, 1 << 16}) {
+        XMLParser parser(bytes(xml));
+        parser.setChunkSize(chunk);
+        auto recorder = std::make_shared<Recorder>();
+        std::vector<std::size_t> cardEnds;
+        recorder->onStart = [](XMLParser& p, const std::string& name) {
+            if (name == "card") p.skipCurrentElement();
+        };
+        recorder->onEnd = [&](XMLParser& p, const std::string& name) {
+            if (name == "card") cardEnds.push_back(p.byteOffset());
+        };
+        parser.setDelegate(recorder);
+        ASSERT_TRUE(parser.parse());
+        EXPECT_EQ(recorder->events,
+                  (std::vector<std::string>{"begin", "<r", "<card n=1", "/card", "<card n=2", "/card", "<w", "/w", "/r", "end"}))
+            << chunk;
+        const std::size_t firstEnd = xml.find("</card><card n=") + 7;
+        EXPECT_EQ(cardEnds, (std::vector<std::size_t>{firstEnd, xml.find("<w/>")})) << chunk;
+    }
+}
+
 // libxml2 halts without an error event when bytes do not convert from the declared encoding; the
 // parse must fail however the input is cut, never end as a document of the events before it.
 TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {

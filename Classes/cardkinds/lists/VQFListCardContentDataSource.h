@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<PeravoExternalLink>& mastHead() const { return mastHead_; }
     const std::shared_ptr<PeravoExternalLink>& miniMastHead() const { return miniMastHead_; }
 
+    bool forgetsItsRangeWhenChanged() const override { return true; }
+
     std::string className() const override { return kClassName; }
     // The base's keys, the items under "items" and the total under "totalItemCount".
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,108 @@ TEST_F(ShownCardPage, AChangeOutsideTheCardsOrToTheCardsSinceTheyWereReadCountsT
     page_->pageController()->setPageSharedObject(std::string("x"), "note");
     show(page({tracksCard(0, 3), tracksCard(1, 2)}, "Other charts"));
     EXPECT_EQ(kept(), (std::vector<bool>{false, false}));
+}
+
+namespace {
+
+// What a page shows, card by card: rows, row heights, titles and tracks.
+struct ShownCards {
+    std::vector<long> rows;
+    std::vector<double> heights;
+    std::vector<std::string> texts;
+    bool operator==(const ShownCards&) const = default;
+};
+
+ShownCards shownCards(VQUCardPageController& controller) {
+    ShownCards out;
+    auto& list = *controller.cardTableView()->tableView();
+    for (long s = 0; s < list.numberOfSections(); ++s) {
+        out.rows.push_back(list.numberOfRowsInSection(s));
+        for (long r = 0; r < list.numberOfRowsInSection(s); ++r)
+            out.heights.push_back(list.rectForRowAtIndexPath({s, r}).height());
+    }
+    for (const auto& card : controller.cardControllers()) {
+        auto content = std::static_pointer_cast<VQUListCardController>(card)->listContent();
+        std::string text = content->cardName().value_or("") + ": " + content->title().value_or("");
+        for (const auto& item : content->items().value_or(VQFListCardContentDataSource::Items{}))
+            if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) text += " " + track->trackId().value_or("?");
+        out.texts.push_back(text);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShownCardPage, ARefreshWithOneCardChangedOneGoneAndOneNewShowsTheNewPageAndKeepsTheRest) {
+    std::vector<std::string> before, after;
+    for (int n = 0; n < 8; ++n) before.push_back(tracksCard(n, 2 + n % 3));
+    after = before;
+    after[2] = tracksCard(2, 5);                       // changed
+    after.erase(after.begin() + 5);                    // gone
+    after.insert(after.begin() + 3, tracksCard(9, 1)); // new
+    show(page(before));
+    auto& controller = *page_->pageController();
+    std::map<std::string, std::shared_ptr<VQFCardContentDataSource>> contents;
+    std::map<std::string, std::shared_ptr<VQUCardController>> controllers;
+    for (const auto& card : controller.cardControllers()) {
+        contents[*card->contentDataSource()->cardName()] = card->contentDataSource();
+        controllers[*card->contentDataSource()->cardName()] = card;
+    }
+
+    show(page(after));
+
+    // The same as the new page shown on its own.
+    auto fresh = std::make_shared<VQUPageViewController>();
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
+    window->setRootViewController(fresh);
+    window->makeKeyAndVisible();
+    fresh->pageController()->updateWithPageXMLData(page(after));
+    ASSERT_TRUE(env_.runUntil(
+        [&] {
+            window->layoutIfNeeded();
+            return !fresh->isBusy() && !fresh->pageController()->hasPendingWork();
+        },
+        10));
+    const ShownCards refreshed = shownCards(controller);
+    EXPECT_EQ(refreshed, shownCards(*fresh->pageController()));
+    ASSERT_EQ(refreshed.texts.size(), 8u);
+    EXPECT_EQ(refreshed.texts[2], "tracks2: Top tracks 2 T2_0 T2_1 T2_2 T2_3 T2_4");
+    EXPECT_EQ(refreshed.texts[3], "tracks9: Top tracks 9 T9_0");
+    EXPECT_EQ(table().tableView()->contentSize().height,
+              fresh->pageController()->cardTableView()->tableView()->contentSize().height);
+
+    // The unchanged cards keep their controllers and contents; the changed one keeps its
+    // controller with new content, and the new one has both new.
+    const auto cards = controller.cardControllers();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string name = *cards[i]->contentDataSource()->cardName();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cards[i] == controllers[name], name != "tracks9");
+        EXPECT_EQ(cards[i]->contentDataSource() == contents[name], name != "tracks2" && name != "tracks9");
+        EXPECT_EQ(cards[i]->contentDataSource()->internalOwnerPageDataSource(), controller.pageContentDataSource());
+    }
+    // The cards before the first change keep the rows the table counted; the table inserts the
+    // rest anew.
+    EXPECT_EQ(kept(), (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    EXPECT_TRUE(table().lastUpdateStatus().ok());
+}
+
+// Both refreshes are read beside the page shown when they were asked for; the second is applied
+// over the first.
+TEST_F(ShownCardPage, RefreshesAskedBackToBackShowTheLastPage) {
+    show(page({tracksCard(0, 3), tracksCard(1, 2), tracksCard(2, 4)}));
+    auto& controller = *page_->pageController();
+    const auto first = controller.cardControllers();
+    controller.updateWithPageXMLData(page({tracksCard(0, 3), tracksCard(1, 1), tracksCard(2, 4)}));
+    show(page({tracksCard(0, 3), tracksCard(1, 2), tracksCard(3, 2)}));
+    EXPECT_EQ(rows(), (std::vector<long>{4, 3, 3})); // a title row and the tracks
+    const auto cards = controller.cardControllers();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0], first[0]);
+    EXPECT_EQ(cards[1], first[1]);
+    EXPECT_EQ(*cards[2]->contentDataSource()->cardName(), "tracks3");
+    for (const auto& card : cards)
+        EXPECT_EQ(card->contentDataSource()->internalOwnerPageDataSource(), controller.pageContentDataSource());
 }
 
 TEST_F(ShownCardPage, AReloadAskedWhileARefreshIsShownCountsTheCardAgain) {

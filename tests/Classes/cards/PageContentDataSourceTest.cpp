@@ -241,6 +241,19 @@ TEST_F(PageContentDataSourceTest, StrayAndSecondDataElementsNeverCostTheCard) {
     EXPECT_EQ(artist->artistId(), "first");
 }
 
+// A card of a type the page cannot show is read past whole: a card inside it does not end it, so
+// its data objects never become the page's.
+TEST_F(PageContentDataSourceTest, ACardOfAnUnknownTypeIsReadPastWholeWhateverItHolds) {
+    auto page = parsed(R"(<page>
+        <card type="no_such_card" name="odd"><card type="text_card" name="inner"/>
+          <data_objects><data_object name="note"><dictionary><entry key="k" value="v"/></dictionary></data_object></data_objects>
+        </card>
+        <card type="text_card" name="after"/>
+      </page>)");
+    EXPECT_EQ(cardNames(*page), (std::vector<std::string>{"after"}));
+    EXPECT_TRUE(page->sharedObjectKeys().empty());
+}
+
 TEST_F(PageContentDataSourceTest, CutInsideTheThirdCardKeepsTwoAndFailsOnTheGivenQueue) {
     std::string xml = R"(<corvane><page type="generic"/>
         <card type="text_card" name="one"/><card type="text_card" name="two" title="2"/>
