@@ -78,6 +78,8 @@ void VQViewController::showToastMessage(const std::string& message, bool isError
     ViewPtr content = contentView();
     if (!content) content = view();
     auto toast = std::make_shared<View>();
+    // A passing word: a tap on it reaches what lies under it.
+    toast->setUserInteractionEnabled(false);
     toast->setBackgroundColor(isError ? vqf_colorFromString("ch,f4511e") : Color::colorWithRed(0.1, 0.5, 0, 0.85));
     auto label = std::make_shared<Label>();
     label->setBackgroundColor(Color::clearColor());
@@ -99,19 +101,18 @@ void VQViewController::showToastMessage(const std::string& message, bool isError
     content->addSubview(toast);
     toastView_ = toast;
 
-    View::animateWithDuration(
-        kToastSlide, 0, CurveEaseOut,
-        [toast, top, W, h] {
-            toast->setFrame({0, top, W, h});
-        },
-        [toast, top, W, h](bool) {
-            View::animateWithDuration(
-                kToastSlide, kToastShown, CurveEaseIn,
-                [toast, top, W, h] {
-                    toast->setFrame({0, top - h, W, h});
-                },
-                [toast](bool) { toast->removeFromSuperview(); });
+    View::animateWithDuration(kToastSlide, 0, CurveEaseOut, [toast, top, W, h] { toast->setFrame({0, top, W, h}); });
+    // Its stay and its slide out are timed on the main queue, not by the slides' completions: a
+    // window that draws the slides runs their completions at once, and the toast went as it came.
+    std::weak_ptr<View> shown = toast;
+    (void)DispatchQueue::main()->after(kToastSlide + kToastShown, [shown, top, W, h] {
+        auto toast = shown.lock();
+        if (!toast || !toast->superview()) return;
+        View::animateWithDuration(kToastSlide, 0, CurveEaseIn, [toast, top, W, h] { toast->setFrame({0, top - h, W, h}); });
+        (void)DispatchQueue::main()->after(kToastSlide, [shown] {
+            if (auto toast = shown.lock()) toast->removeFromSuperview();
         });
+    });
 }
 
 void VQViewController::removeToastMessage() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The service gone from the first search on, in a window, by clicks: the search is kept to send
-# again; the History tab leads to the whole history, where the search waits; the Charts tab says
-# the network cannot be reached and offers to ask again instead of an empty page, and fills in
+# again; the History tab leads to the whole history, where the search waits; the Home tab's page
+# says in a toast that the network cannot be reached; the Charts tab says so and offers to ask
+# again instead of an empty page (a Retry that fails again says so in a toast too), and fills in
 # by itself once the service is back; the waiting search, sent again, joins the history. Skipped
 # without Xvfb.
 # window_offline_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -49,13 +50,22 @@ window_wait_next 'screen presented: PermissionPrescreenAlertViewController' "$wi
 pending_row_drawn() { [ "$(window_colour_at 200 176)" != "$(window_colour_at 200 400)" ]; }
 window_until "$within" pending_row_drawn || fail "history: the waiting search is not listed"
 
+# Home: the page the app ships, with the toast that says the network cannot be reached (under
+# the title bar) instead of a page that waits in silence.
+toast_at() { [ "$(window_colour_at 187 "$1")" = F4511E ]; }
+window_step 187 "$bar_y"
+window_road "home: no service" 'screen tab selected \(Home\): '
+window_until "$within" toast_at 75 || fail "home: no word that the network cannot be reached"
+
 # Charts: what is missing and a way to ask again, never an empty page.
 window_step 295 "$bar_y"
 window_road "charts: no service" 'screen tab selected \(Play\): '
 retry_shown() { [ "$(window_colour_at 135 295)" = "F89F1E" ]; }
 window_until "$within" retry_shown || fail "charts: no word that the network cannot be reached"
-# Asked again while the service is still gone: the word stays.
+# Asked again while the service is still gone: the toast says it failed again, and the word stays.
+window_until "$within" eval '! toast_at 10' || fail "charts: the first failure's toast stays"
 window_click 135 295
+window_until "$within" toast_at 10 || fail "charts: asking again says nothing"
 window_until "$within" retry_shown || fail "charts: asking again lost the word"
 ! grep -q 'screen updated: VQUGenericWithMicrophonePageViewController' "$window_log" ||
   fail "charts: a page shown without a service"

@@ -51,12 +51,32 @@ TEST(VQViewControllerTest, ToastSlidesInStaysTwoSecondsAndSlidesOut) {
         EXPECT_EQ(toast->superview(), page->contentView());
 
         env.advance(0.31);
-        EXPECT_EQ(toast->frame().y(), top - (t + 28)) << "slide-out under way";
-        env.advance(2.2);
-        EXPECT_TRUE(toast->superview()) << "shown for 2 s before it slides back";
+        EXPECT_EQ(toast->frame().y(), top) << "at rest once slid in";
+        env.advance(1.9);
+        EXPECT_EQ(toast->frame().y(), top) << "shown for 2 s before it slides back";
         env.advance(0.2);
+        EXPECT_EQ(toast->frame().y(), top - (t + 28)) << "slide-out under way";
+        EXPECT_TRUE(toast->superview());
+        env.advance(0.3);
         EXPECT_FALSE(toast->superview());
     }
+}
+
+// In the window the slides are drawn while their completions run at once: the toast still stays
+// its 2 s on the clock, and goes after its slide out.
+TEST(VQViewControllerTest, ToastStaysItsTimeWhereSlidesCompleteAtOnce) {
+    TestEnvironment env;
+    View::setAnimationsShownOnClock(true);
+    auto page = loadedPage();
+    page->showToastMessage("Cannot reach the network", true);
+    ViewPtr toast = page->toastView();
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->isUserInteractionEnabled()) << "a tap on it reaches what lies under it";
+    env.advance(2.2);
+    EXPECT_EQ(toast->superview(), page->contentView());
+    env.advance(0.5);
+    EXPECT_FALSE(toast->superview());
+    View::setAnimationsShownOnClock(false);
 }
 
 TEST(VQViewControllerTest, NewToastReplacesTheOldAndRemovalIsIdempotent) {
