@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The service gone from the first search on, in a window, by clicks: the search is kept to send
 # again; the History tab leads to the whole history, where the search waits; the Home tab's page
-# says in a toast that the network cannot be reached; the Charts tab says so and offers to ask
-# again instead of an empty page (a Retry that fails again says so in a toast too), and fills in
-# by itself once the service is back; the waiting search, sent again, joins the history. Skipped
-# without Xvfb.
+# says in a toast that the network cannot be reached, its account card still offering the
+# sign-up; the Charts tab says so and offers to ask again instead of an empty page (a Retry that
+# fails again says so in a toast too), and fills in by itself once the service is back; the
+# waiting search, sent again, joins the history. Skipped without Xvfb.
 # window_offline_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -56,6 +56,9 @@ toast_at() { [ "$(window_colour_at 187 "$1")" = F4511E ]; }
 window_step 187 "$bar_y"
 window_road "home: no service" 'screen tab selected \(Home\): '
 window_until "$within" toast_at 75 || fail "home: no word that the network cannot be reached"
+# Its account card offers the sign-up in words of its own (it was an empty box): the button.
+account_offered() { [ "$(window_colour_at 40 310)" = FB9A34 ]; }
+window_until "$within" account_offered || fail "home: the account card offers nothing"
 
 # Charts: what is missing and a way to ask again, never an empty page.
 window_step 295 "$bar_y"
