@@ -4,8 +4,8 @@
 # run's Join for an e-mail that has an account fails with a banner that says so, and the sign-in
 # that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up); so does
 # the sign-in after a Join abandoned by the back arrow, with or without "Edit" in its confirmation.
-# Join with the form empty shows each field's error line, and moves what lies below each field
-# down for it (the lines lay over the next fields before). Skipped without Xvfb.
+# Join with the form empty shows each field's error line, in a red that is legible over the form,
+# and moves what lies below each field down for it (the lines lay over the next fields before). Skipped without Xvfb.
 # window_account_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -134,6 +134,13 @@ if to_join later; then
   window_click 300 520
   join_moved() { [ "$(window_colour_at 300 592)" = "$pink" ] && [ "$(window_colour_at 300 520)" != "$pink" ]; }
   window_until "$within" join_moved || fail "empty join: the rows under the fields did not move down for their error lines"
+  # The fields' borders, and their error lines, in the light red that reads over the dark form.
+  [ "$(window_colour_at 26 204)" = FFB5AB ] || fail "empty join: the name field's border is not the error colour"
+  # The unticked privacy box too, until it is ticked.
+  [ "$(window_colour_at 26 472)" = FFB5AB ] || fail "empty join: the unticked privacy box is not marked"
+  window_click 34 472
+  box_plain() { [ "$(window_colour_at 26 472)" = 666666 ]; }
+  window_until "$within" box_plain || fail "empty join: the ticked privacy box stays red"
   window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/empty-join.png"
 fi
 window_close

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A session the server has forgotten, met in a window: the launch's sync is refused, the account
 # stays signed in but without its session, and the settings screen offers the sign-in again; the
-# sign-in there brings the session back (the history follows, syncing), the offer goes, and the
-# next sync is accepted.
+# sign-in there brings the session back (the history follows, syncing), the offer goes, the
+# account's music source (a service not connected here) leaves Previews ticked, and the next sync
+# is accepted.
 # Skipped without Xvfb.
 # window_lost_session_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -55,6 +56,16 @@ window_click 22 42
 settings_without_offer() { [ "$(window_colour_at 22 115)" = 8ED0F8 ] && offer_gone; }
 window_until "$within" settings_without_offer || fail "settings: the sign-in offer stays once signed in"
 window_screenshot "$shots/signed-in.png"
+# Alice's music source, kept as the default player, is the streaming service, which is not
+# connected here: her songs play as previews, and Previews is the row ticked ("Play full songs
+# with" showed none ticked).
+stored_player() {
+  python3 -c 'import plistlib, sys; print(plistlib.load(open(sys.argv[1], "rb")).get("song_playback_default_player"))' \
+    "$VARNELLO_HOME/Library/Preferences/Varnello.plist" 2>/dev/null
+}
+window_until "$within" eval '[ "$(stored_player)" = 5 ]' || fail "sign in: the account's music source is not the default player"
+previews_ticked() { [ "$(window_colour_at 349 318)" = FB9A34 ] && [ "$(window_colour_at 349 274)" = 333333 ]; }
+window_until "$within" previews_ticked || fail "settings: Previews is not the row ticked"
 window_close
 contains "signed in again, with a session" "Signed in." "$(on account status 2>&1)"
 out=$(on sync 2>&1); code=$?

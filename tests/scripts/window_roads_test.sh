@@ -2,11 +2,11 @@
 # Every road of the application in a window, by clicks, keys and typing, each step waiting for the
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
 # account card to the sign-in, the music map, a marker's bubble to its song's page and its ad's link
-# to the browser, the settings and the subscription service's connect prompts, listening to the
-# track page, playing it through the play chooser, its lyrics, the History tab to the search and its
-# page, and to the playlists and a playlist's songs, and the Charts tab (past the bubble under its
-# microphone, to another tab) and its voice button to the listening screen. Each screen reached is
-# drawn (not blank).
+# to the browser, whose own link leads on to the service's tickets page, the settings and the
+# subscription service's connect prompts, listening to the track page, playing it through the play
+# chooser, its lyrics, the History tab to the search and its page, and to the playlists and a
+# playlist's songs, and the Charts tab (past the bubble under its microphone, to another tab) and
+# its voice button to the listening screen. Each screen reached is drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -82,6 +82,16 @@ ad_in() { [ "$(window_colour_at 300 100)" = 1F6FB2 ]; }
 window_until "$within" ad_in || { echo "FAIL: music map: the ad banner is not drawn"; failures=$((failures + 1)); }
 step 140 84
 road "music map: the ad's page" 'screen pushed: MiniBrowserController'
+# Its "Get tickets" link opens the service's own tickets page: text at the page's top, where a
+# page that could not be loaded shows none (its failure stands in the middle).
+link_in() { [ "$(window_colour_at 30 183)" = 84ACEB ]; }
+tickets_in() {
+  ! link_in && window_import -crop "$(window_pixel 375)x$(window_pixel 130)+0+$(window_pixel 70)" "$window_folder/top.png" &&
+    [ "$(window_colours "$window_folder/top.png")" -gt 8 ]
+}
+window_until "$within" link_in || { echo "FAIL: the ad's page: its link is not drawn"; failures=$((failures + 1)); }
+window_click 50 175
+window_until "$within" tickets_in || { echo "FAIL: the ad's page: its link did not open the tickets page"; failures=$((failures + 1)); }
 back
 back
 step 150 515
