@@ -457,6 +457,9 @@ void VQDPlayerCoordinator::audioPlayerDidFinishPlaying(const std::optional<VQDPl
                                                        bool failed) {
     // A former player reporting late must not move the queue.
     if (!activePlayer_ || activePlayer_->type() != playerType) return;
+    // A song that could not be played to its end would otherwise just stop, unexplained.
+    if (failed)
+        if (auto d = delegate()) d->showUnableToPlaySongToast();
     logTrackEnded();
     if (!queue_) return;
     const auto i = nowPlayingIndex_;

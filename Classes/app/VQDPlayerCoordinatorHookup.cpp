@@ -8,11 +8,14 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
+#include "Classes/playerscreens/mini/VQDPlayerUIFloatyPlayer.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "Classes/recognition/VQDPeravoOMRLyricsAligner.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUToast.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerLyricsAligner.h"
@@ -98,6 +101,16 @@ void VQDPlayerCoordinatorHookup::handTheCoordinatorItsHooks() {
         auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
         auto visible = navigation ? navigation->visibleViewController() : nullptr;
         return visible ? logGAEventPageIdentity(*visible) : std::nullopt;
+    };
+    // The coordinator's two words to the user, each in a toast that hides itself.
+    hooks.showUnableToPlaySongToast = [](const std::string& text) {
+        auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+        if (navigation && navigation->view()) VQUToast::initWithText(text)->showIn(*navigation->view(), true);
+    };
+    hooks.showNoConnectionToast = [](const std::string& text) {
+        auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
+        if (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
+        if (presenter && presenter->view()) VQUToast::initWithText(text)->showIn(*presenter->view(), true);
     };
     coordinator->setHooks(std::move(hooks));
 }

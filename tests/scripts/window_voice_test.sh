@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The voice assistant in a window, by clicks and keys: the Charts tab's microphone opens the
-# listening sheet with its controls over the tab bar, and the question (heard before the tap, as
-# a file read from the launch on is) gets its written answer on screen; the back key closes the
-# sheet. A spoken question with the wake phrase, after the first launch's permission page, gets
-# its answer and starts no music search. With the service gone, the microphone's question gets
-# the message that the network cannot be reached. Skipped without Xvfb.
+# The voice assistant in a window, by clicks and keys: on the Charts tab, a song no service can
+# play says so when its play button is tapped; the tab's microphone opens the listening sheet
+# with its controls over the tab bar, and the question (heard before the tap, as a file read
+# from the launch on is) gets its written answer on screen; the back key closes the sheet. A
+# spoken question with the wake phrase, after the first launch's permission page, gets its
+# answer and starts no music search. With the service gone, the microphone's question gets the
+# message that the network cannot be reached. Skipped without Xvfb.
 # window_voice_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -32,6 +33,12 @@ microphone_coach_mark() { [ "$(window_colour_at 187 535)" = "FB6134" ]; }
 chart_uncovered() { [ "$(window_colour_at 300 180)" = "1A1A1A" ]; }
 window_until "$within" microphone_coach_mark && window_click 187 560
 window_until "$within" chart_uncovered || { echo "FAIL: charts: the coach mark stays"; failures=$((failures + 1)); }
+# A chart song no service can play (its play button crossed out): a tap says it cannot be played,
+# in a grey box over the page's middle that goes by itself.
+unplayable_shown() { [ "$(window_colour_at 120 333)" = 595959 ]; }
+window_click 81 239
+window_until "$within" unplayable_shown || fail "charts: an unplayable song's play button says nothing"
+window_until "$within" eval '! unplayable_shown' || fail "charts: the word that the song cannot be played stays"
 
 # The back key closes the sheet, as its close button does.
 window_step 347 40

@@ -1,3 +1,4 @@
+#include "Classes/ui/VQULocalizedString.h"
 #include "PlayerCoordinatorFixture.h"
 
 using testsupport::NotificationRecorder;
@@ -25,6 +26,10 @@ class EndOfItemTest : public PlayerCoordinatorTest, public ::testing::WithParamI
 
 TEST_P(EndOfItemTest, AdvancesByLoopModePositionAndFailure) {
     const auto c = GetParam();
+    std::vector<std::string> toasts;
+    auto hooks = coordinator->hooks();
+    hooks.showUnableToPlaySongToast = [&toasts](const std::string& text) { toasts.push_back(text); };
+    coordinator->setHooks(hooks);
     load(items(c.count));
     ASSERT_EQ(play(c.playing), std::vector<bool>{true});
     coordinator->setLoopMode(c.mode);
@@ -36,6 +41,9 @@ TEST_P(EndOfItemTest, AdvancesByLoopModePositionAndFailure) {
     env.drain();
 
     EXPECT_EQ(coordinator->nowPlayingIndex(), c.expectedIndex);
+    // A song that could not be played to its end says so; one played through says nothing.
+    EXPECT_EQ(toasts,
+              c.failed ? std::vector<std::string>{VQULocalizedString::unableToPlayCurrentSong()} : std::vector<std::string>{});
     EXPECT_EQ(player->count("pause"), c.expectPaused ? 1u : 0u);
     ASSERT_EQ(recorder.entries.size(), 1u);
     if (c.expectedIndex < 0) {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The service gone under the found track's page, in a window, by clicks: "You might also like"
+# opens its whole list, which says the network cannot be reached, in a message over the page that
+# stays a moment and goes by itself; the track's preview, which cannot be fetched, says the song
+# cannot be played. Skipped without Xvfb.
+# window_service_gone_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+
+# Points of the 375 x 667 screen: the listen button in the tab bar; on the track page, the
+# chevron of "You might also like" under the lyrics.
+window_step 187 639
+window_road "listen" 'screen pushed: VQUTrackPageViewController'
+page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
+window_until "$within" page_in || fail "listen: the track page is not drawn"
+stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
+window_service_pid=
+
+# The network's message, orange-red under the title bar; the page's banner under it once gone.
+network_message_shown() { [ "$(window_colour_at 30 75)" = F4511E ]; }
+window_step 350 505
+window_road "you might also like" 'screen pushed: VQUCustomListPageViewController'
+window_until "$within" network_message_shown || fail "you might also like: no message that the network cannot be reached"
+shown_since=$SECONDS
+window_until "$within" eval '! network_message_shown' || fail "you might also like: the message stays"
+# It stays long enough to be read (two seconds; whole seconds counted, so at least one).
+[ $((SECONDS - shown_since)) -ge 1 ] || fail "you might also like: the message went at once"
+
+# Back on the track page, its preview cannot be fetched: the app says the song cannot be played,
+# in a grey box over the page's middle, instead of leaving the play without an answer.
+window_click 22 42
+window_until "$within" page_in || fail "back: the track page is not drawn"
+unplayable_shown() { [ "$(window_colour_at 120 333)" = 595959 ]; }
+window_play_preview
+window_until "$within" unplayable_shown || fail "preview: no word that the song cannot be played"
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window service gone: all checks passed"
+exit $((failures > 0))
