@@ -8,7 +8,7 @@ void LOG_Common_Components_PlatformEvent_PlayerUIEvent::logVqTrackId(const platf
     auto invocation = CommonComponentsVQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"vqTrackId", "screenName", "pageName", "playerScreen", "playerUIElement", "impression", "destination", "extraParams"};
-    static const char* const kNames[]{"destination", "extraParams", "impression", "pageName", "playerScreen", "playerUIElement", "screenName", "vqTrackId"};
+    static constexpr std::string_view kNames[]{"destination", "extraParams", "impression", "pageName", "playerScreen", "playerUIElement", "screenName", "vqTrackId"};
     const platform::Value* const values[]{&destination, &extraParams, &impression, &pageName, &playerScreen, &playerUIElement, &screenName, &vqTrackId};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("playerUIEvent", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_Common_Components_PlatformEvent_TrackEnded::logVqTrackId(const platform
     auto invocation = CommonComponentsVQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"vqTrackId", "streamingServiceId", "title", "queueIndex", "streamingService", "screenName", "pageName", "playlistName"};
-    static const char* const kNames[]{"pageName", "playlistName", "queueIndex", "screenName", "streamingService", "streamingServiceId", "title", "vqTrackId"};
+    static constexpr std::string_view kNames[]{"pageName", "playlistName", "queueIndex", "screenName", "streamingService", "streamingServiceId", "title", "vqTrackId"};
     const platform::Value* const values[]{&pageName, &playlistName, &queueIndex, &screenName, &streamingService, &streamingServiceId, &title, &vqTrackId};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("trackEnded", CommonComponentsVQDLogSchema::kGroupName, std::move(parameters), kKeys);

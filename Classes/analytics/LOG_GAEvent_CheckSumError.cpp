@@ -9,7 +9,7 @@ void LOG_GAEvent_CheckSumError::log() {
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"name"};
     static const platform::Value kFixed0("checksumError");
-    static const char* const kNames[]{"name"};
+    static constexpr std::string_view kNames[]{"name"};
     const platform::Value* const values[]{&kFixed0};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("checkSumError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_GAEvent_Deeplink::logDeeplinkSource(const platform::Value& deeplinkSour
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"deeplinkSource", "deeplinkURL"};
-    static const char* const kNames[]{"deeplinkSource", "deeplinkURL"};
+    static constexpr std::string_view kNames[]{"deeplinkSource", "deeplinkURL"};
     const platform::Value* const values[]{&deeplinkSource, &deeplinkURL};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("deeplink", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

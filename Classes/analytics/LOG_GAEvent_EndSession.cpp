@@ -9,7 +9,7 @@ void LOG_GAEvent_EndSession::logSid(const platform::Value& sid, const platform::
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"sid", "beginTime", "action"};
     static const platform::Value kFixed0("endSession");
-    static const char* const kNames[]{"action", "beginTime", "sid"};
+    static constexpr std::string_view kNames[]{"action", "beginTime", "sid"};
     const platform::Value* const values[]{&kFixed0, &beginTime, &sid};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("endSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -9,7 +9,7 @@ void LOG_GAEvent_LifeCycle::logStateType(const platform::Value& stateType) {
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"state", "stateType"};
     static const platform::Value kFixed0("appState");
-    static const char* const kNames[]{"state", "stateType"};
+    static constexpr std::string_view kNames[]{"state", "stateType"};
     const platform::Value* const values[]{&kFixed0, &stateType};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("lifeCycle", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

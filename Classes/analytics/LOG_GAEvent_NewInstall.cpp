@@ -8,7 +8,7 @@ void LOG_GAEvent_NewInstall::logReferralString(const platform::Value& referralSt
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"referralString"};
-    static const char* const kNames[]{"referralString"};
+    static constexpr std::string_view kNames[]{"referralString"};
     const platform::Value* const values[]{&referralString};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("newInstall", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_GAEvent_OnEnterPage::logPageName(const platform::Value& pageName, const
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "itemID", "itemIDType", "orientation"};
-    static const char* const kNames[]{"itemID", "itemIDType", "orientation", "pageName"};
+    static constexpr std::string_view kNames[]{"itemID", "itemIDType", "orientation", "pageName"};
     const platform::Value* const values[]{&itemID, &itemIDType, &orientation, &pageName};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("onEnterPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_GAEvent_OnExitPage::logPageName(const platform::Value& pageName, const 
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "toURLHint", "toURL", "campaignName"};
-    static const char* const kNames[]{"campaignName", "pageName", "toURL", "toURLHint"};
+    static constexpr std::string_view kNames[]{"campaignName", "pageName", "toURL", "toURLHint"};
     const platform::Value* const values[]{&campaignName, &pageName, &toURL, &toURLHint};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("onExitPage", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

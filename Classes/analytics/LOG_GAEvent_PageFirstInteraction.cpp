@@ -9,7 +9,7 @@ void LOG_GAEvent_PageFirstInteraction::logPageName(const platform::Value& pageNa
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "action", "impression"};
     static const platform::Value kFixed1("tap");
-    static const char* const kNames[]{"action", "impression", "pageName"};
+    static constexpr std::string_view kNames[]{"action", "impression", "pageName"};
     const platform::Value* const values[]{&action, &kFixed1, &pageName};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("pageFirstInteraction", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_GAEvent_PageFlow::logPageName(const platform::Value& pageName, const pl
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "fromPage", "toPage", "enterTime", "exitTime", "toURLHint", "toURL", "itemID", "itemIDType", "campaignName", "fromURL", "orientationPortrait", "orientationLandscape"};
-    static const char* const kNames[]{"campaignName", "enterTime", "exitTime", "fromPage", "fromURL", "itemID", "itemIDType", "orientationLandscape", "orientationPortrait", "pageName", "toPage", "toURL", "toURLHint"};
+    static constexpr std::string_view kNames[]{"campaignName", "enterTime", "exitTime", "fromPage", "fromURL", "itemID", "itemIDType", "orientationLandscape", "orientationPortrait", "pageName", "toPage", "toURL", "toURLHint"};
     const platform::Value* const values[]{&campaignName, &enterTime, &exitTime, &fromPage, &fromURL, &itemID, &itemIDType, &orientationLandscape, &orientationPortrait, &pageName, &toPage, &toURL, &toURLHint};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("pageFlow", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -8,7 +8,7 @@ void LOG_GAEvent_PerfAppStartTime::logStartTime(const platform::Value& startTime
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"startTime"};
-    static const char* const kNames[]{"startTime"};
+    static constexpr std::string_view kNames[]{"startTime"};
     const platform::Value* const values[]{&startTime};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("perfAppStartTime", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

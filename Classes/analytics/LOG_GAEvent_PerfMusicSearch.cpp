@@ -8,7 +8,7 @@ void LOG_GAEvent_PerfMusicSearch::logPageName(const platform::Value& pageName, c
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "responseTime", "displayTime", "preBufferTime", "sampleSize"};
-    static const char* const kNames[]{"displayTime", "pageName", "preBufferTime", "responseTime", "sampleSize"};
+    static constexpr std::string_view kNames[]{"displayTime", "pageName", "preBufferTime", "responseTime", "sampleSize"};
     const platform::Value* const values[]{&displayTime, &pageName, &preBufferTime, &responseTime, &sampleSize};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("perfMusicSearch", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -9,7 +9,7 @@ void LOG_GAEvent_StartSession::log() {
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"action"};
     static const platform::Value kFixed0("startSession");
-    static const char* const kNames[]{"action"};
+    static constexpr std::string_view kNames[]{"action"};
     const platform::Value* const values[]{&kFixed0};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("startSession", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

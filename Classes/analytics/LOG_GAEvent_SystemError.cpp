@@ -8,7 +8,7 @@ void LOG_GAEvent_SystemError::logErrorType(const platform::Value& errorType, con
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"errorType", "displayedToUser", "info"};
-    static const char* const kNames[]{"displayedToUser", "errorType", "info"};
+    static constexpr std::string_view kNames[]{"displayedToUser", "errorType", "info"};
     const platform::Value* const values[]{&displayedToUser, &errorType, &info};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("systemError", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

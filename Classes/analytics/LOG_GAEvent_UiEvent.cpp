@@ -9,7 +9,7 @@ void LOG_GAEvent_UiEvent::logPageName(const platform::Value& pageName, const pla
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "uiElement", "impression", "itemIDType", "itemID", "cardName", "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination", "adID", "adPosition", "layout_id", "extraParams"};
-    static const char* const kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement", "useContext"};
+    static constexpr std::string_view kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement", "useContext"};
     const platform::Value* const values[]{&adID, &adPosition, &campaignID, &campaignName, &cardName, &destination, &extraParams, &impression, &itemID, &itemIDType, &layout_id, &pageName, &positionInCard, &positionOnPage, &uiElement, &useContext};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("uiEvent", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

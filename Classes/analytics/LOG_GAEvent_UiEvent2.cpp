@@ -8,7 +8,7 @@ void LOG_GAEvent_UiEvent2::logPageName(const platform::Value& pageName, const pl
     auto invocation = VQDLogSchema::logNowWithEventInvocation();
     if (!invocation) return;
     static const std::vector<std::string> kKeys{"pageName", "uiElement2", "impression", "itemIDType", "itemID", "cardName", "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination", "adID", "adPosition", "layout_id", "extraParams"};
-    static const char* const kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement2", "useContext"};
+    static constexpr std::string_view kNames[]{"adID", "adPosition", "campaignID", "campaignName", "cardName", "destination", "extraParams", "impression", "itemID", "itemIDType", "layout_id", "pageName", "positionInCard", "positionOnPage", "uiElement2", "useContext"};
     const platform::Value* const values[]{&adID, &adPosition, &campaignID, &campaignName, &cardName, &destination, &extraParams, &impression, &itemID, &itemIDType, &layout_id, &pageName, &positionInCard, &positionOnPage, &uiElement2, &useContext};
     VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);
     invocation("uiEvent2", VQDLogSchema::kGroupName, std::move(parameters), kKeys);

@@ -5,9 +5,14 @@
 VQDEventParameters::VQDEventParameters(const platform::Dictionary& dictionary) {
     reserve(dictionary.size());
     for (const auto& [name, value] : dictionary) {
-        names_.push_back(name);
+        names_.push_back(own(name));
         values_.push_back(value);
     }
+}
+
+std::string_view VQDEventParameters::own(std::string_view name) {
+    ownedNames_.emplace_front(name);
+    return ownedNames_.front();
 }
 
 void VQDEventParameters::append(std::string_view name, const platform::Value& value) {
@@ -15,7 +20,7 @@ void VQDEventParameters::append(std::string_view name, const platform::Value& va
         set(name, value); // out of order: keep the list sorted and unique all the same
         return;
     }
-    names_.emplace_back(name);
+    names_.push_back(own(name));
     values_.push_back(value);
 }
 
@@ -25,13 +30,13 @@ void VQDEventParameters::set(std::string_view name, platform::Value value) {
         values_[at] = std::move(value);
         return;
     }
-    names_.emplace(names_.begin() + static_cast<std::ptrdiff_t>(at), name);
+    names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(at), own(name));
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), std::move(value));
 }
 
 std::size_t VQDEventParameters::lowerBound(std::string_view name) const {
     const auto at = std::lower_bound(names_.begin(), names_.end(), name,
-                                     [](const std::string& present, std::string_view sought) { return present < sought; });
+                                     [](std::string_view present, std::string_view sought) { return present < sought; });
     return static_cast<std::size_t>(at - names_.begin());
 }
 

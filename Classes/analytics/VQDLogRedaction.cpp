@@ -39,12 +39,13 @@ std::string withoutUserInfo(const std::string& text) {
     return out;
 }
 
+} // namespace
+
 // User information needs an '@', a secret parameter a '?', '&' or ';' before it.
 // (Every logged parameter passes here: one pass over the text, not a search of the set per character.)
-bool mayHoldSecret(const std::string& text) {
+bool VQDLogRedaction::mayHoldSecret(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c == '@' || c == '?' || c == '&' || c == ';'; });
 }
-} // namespace
 
 std::string VQDLogRedaction::redactedText(const std::string& text) {
     if (!mayHoldSecret(text)) return text;

@@ -20,14 +20,15 @@ public:
     static void resetForTesting();
 
     // An event class's parameters: each name with its argument, the names in ascending byte order
-    // and each once (as the generator writes them); an argument its caller left out is sent as "".
-    // Each value is copied once, into its place.
+    // and each once (as the generator writes them) and in the class's lasting text; an argument
+    // its caller left out is sent as "". Each value is copied once, into its place; no name is.
     template <std::size_t N>
-    static VQDEventParameters parameters(const char* const (&names)[N], const platform::Value* const (&values)[N]) {
+    static VQDEventParameters parameters(const std::string_view (&names)[N], const platform::Value* const (&values)[N]) {
         static const platform::Value kLeftOut("");
         VQDEventParameters parameters;
         parameters.reserve(N);
-        for (std::size_t i = 0; i < N; ++i) parameters.appendInOrder(names[i], values[i]->isNull() ? kLeftOut : *values[i]);
+        for (std::size_t i = 0; i < N; ++i)
+            parameters.appendLastingInOrder(names[i], values[i]->isNull() ? kLeftOut : *values[i]);
         return parameters;
     }
 };

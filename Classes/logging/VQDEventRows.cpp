@@ -8,7 +8,7 @@ namespace {
 constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
 } // namespace
 
-void VQDEventRows::add(Event event, const std::vector<std::pair<std::string, std::string>>& parameters) {
+void VQDEventRows::add(Event event, std::span<const Text> parameters) {
     sequence_.checkCalledOnValidSequence();
     const auto index = static_cast<std::uint32_t>(events_.size());
     events_.push_back(std::move(event));
@@ -60,32 +60,31 @@ platform::Status VQDEventRows::write(platform::PersistentStore& store, const pla
     const std::int64_t firstEvent = floor_->events + 1;
     static const std::vector<std::string> kEventKeys{"eventName",  "eventGroup",     "eventLevel",  "eventDate",
                                                      "eventIndex", "eventSessionID", "eventSession"};
-    platform::Status events = store.insertRows(eventEntity, kEventKeys, events_.size(), [&](std::size_t i, auto& values) {
-        const Event& e = events_[i];
-        values.integer(0, firstEvent + static_cast<std::int64_t>(i));
-        values.text(1, e.name);
-        values.text(2, e.group);
-        values.text(3, e.level);
-        values.date(4, e.date);
-        values.integer(5, e.index);
-        values.integer(6, e.sessionID);
-        values.integer(7, e.sessionKey);
-    });
+    platform::Status events =
+        store.insertRows(eventEntity, kEventKeys, firstEvent, events_.size(), [&](std::size_t i, auto& values) {
+            const Event& e = events_[i];
+            values.text(0, e.name);
+            values.text(1, e.group);
+            values.text(2, e.level);
+            values.date(3, e.date);
+            values.integer(4, e.index);
+            values.integer(5, e.sessionID);
+            values.integer(6, e.sessionKey);
+        });
     if (!events) return events;
 
     const std::int64_t firstParameter = floor_->parameters + 1;
     static const std::vector<std::string> kParameterKeys{"parameterKey", "parameterValue", "parameterSessionID",
                                                          "parameterEventIndex", "parameterEvent"};
     platform::Status written =
-        store.insertRows(parameterEntity, kParameterKeys, parameterCount_, [&](std::size_t n, auto& values) {
+        store.insertRows(parameterEntity, kParameterKeys, firstParameter, parameterCount_, [&](std::size_t n, auto& values) {
             const Parameter& p = parameterChunks_[n / ParametersPerChunk][n % ParametersPerChunk];
             const Event& e = events_[p.event];
-            values.integer(0, firstParameter + static_cast<std::int64_t>(n));
-            values.text(1, keys_[p.key]);
-            values.text(2, p.text);
-            values.integer(3, e.sessionID);
-            values.integer(4, e.index);
-            values.integer(5, firstEvent + static_cast<std::int64_t>(p.event));
+            values.text(0, keys_[p.key]);
+            values.text(1, p.text);
+            values.integer(2, e.sessionID);
+            values.integer(3, e.index);
+            values.integer(4, firstEvent + static_cast<std::int64_t>(p.event));
         });
     if (written) {
         floor_->events = firstEvent + static_cast<std::int64_t>(events_.size()) - 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,8 +44,11 @@ public:
     VQDEventRows(const VQDEventRows&) = delete;
     VQDEventRows& operator=(const VQDEventRows&) = delete;
 
-    // The event with its parameters (key, text) in the order they are to be stored.
-    void add(Event event, const std::vector<std::pair<std::string, std::string>>& parameters);
+    // A parameter as handed in: its key and text, copied by `add`.
+    using Text = std::pair<std::string_view, std::string_view>;
+
+    // The event with its parameters in the order they are to be stored.
+    void add(Event event, std::span<const Text> parameters);
     std::size_t count() const { return events_.size(); }
 
     // Inside the save's transaction; each event's row follows the largest one stored.

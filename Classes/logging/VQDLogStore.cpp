@@ -137,33 +137,34 @@ void VQDLogStore::performCoreDataOperation(Operation operation, Completion notSe
     });
 }
 
-void VQDLogStore::performEventInsertion(Operation insert) {
-    std::shared_ptr<std::vector<Operation>> batch;
+void VQDLogStore::performEventInsertion(EventInsertion insertion, EventInsert insert) {
+    std::shared_ptr<InsertionBatch> batch;
     {
         std::lock_guard lock(batchMutex_);
-        if (openBatch_) {
-            openBatch_->push_back(std::move(insert));
+        if (openBatch_ && openBatch_->insert == insert) {
+            openBatch_->insertions.push_back(std::move(insertion));
             return;
         }
-        batch = openBatch_ = std::make_shared<std::vector<Operation>>();
-        batch->push_back(std::move(insert));
+        batch = openBatch_ = std::make_shared<InsertionBatch>();
+        batch->insert = insert;
+        batch->insertions.push_back(std::move(insertion));
     }
     cdQueue_->async([weak = weak_from_this(), batch] {
         auto self = weak.lock();
         if (!self) return;
-        std::vector<Operation> inserts;
+        std::vector<EventInsertion> insertions;
         {
             std::lock_guard lock(self->batchMutex_);
             if (self->openBatch_ == batch) self->openBatch_.reset();
-            inserts.swap(*batch);
+            insertions.swap(batch->insertions);
         }
         auto stack = self->logStack();
         auto context = stack && stack->isModelSetUp() ? stack->modelMOC() : nullptr;
         if (!context || !self->enabled_) return;
         context->performAndWait([&] {
-            // Each insert, with the event it holds, goes once it has run: a long batch would
-            // otherwise keep every event of the burst until its end.
-            for (auto& insert : inserts) std::exchange(insert, nullptr)(*context);
+            // Each insertion, with the event it holds, goes to its insert, which lets go of it once
+            // it has run: a long batch would otherwise keep every event of the burst until its end.
+            for (auto& insertion : insertions) batch->insert(*context, std::move(insertion));
             self->countAppended();
         });
     });
@@ -176,8 +177,7 @@ std::shared_ptr<VQDLog> VQDLogStore::logInContext(platform::ManagedObjectContext
 }
 
 void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
-                              const std::string& level, platform::Date date,
-                              const std::vector<std::pair<std::string, std::string>>& parameters,
+                              const std::string& level, platform::Date date, std::span<const VQDEventRows::Text> parameters,
                               const std::shared_ptr<VQDSession>& session) {
     auto log = session->sessionLog();
     auto coordinator = context.persistentStoreCoordinator();
@@ -186,7 +186,9 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
     // A session not saved yet has no row to refer to: its events go in as objects.
     if (session->objectID().isTemporaryID()) {
         countAppended();
-        (void)VQDEvent::insertEventWithName(name, group, level, date, parameters, session);
+        (void)VQDEvent::insertEventWithName(
+            name, group, level, date, std::vector<std::pair<std::string, std::string>>(parameters.begin(), parameters.end()),
+            session);
         return;
     }
     auto rows = openRowsContext_ == &context ? openRows_.lock() : nullptr;

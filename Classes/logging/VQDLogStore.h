@@ -13,11 +13,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 class VQDCoreDataStack;
 class VQDLog;
+class VQDLogCenter;
+struct VQDLoggedEvent;
 
 // The store of analytics events until they are uploaded: the "log" model in "LogModel" under
 // the Library folder, read and written only on its own serial queue, saved on a 5 s timer at
@@ -46,9 +49,18 @@ public:
     // Runs the operation on the store's queue inside the context's queue. When the store is not
     // set up the operation does not run and `notSetUp` (if any) runs on the main queue instead.
     void performCoreDataOperation(Operation operation, Completion notSetUp = nullptr);
-    // The same for the logger's inserts: inserts handed in one after another run together in
-    // one operation, still in order with every other operation.
-    void performEventInsertion(Operation insert);
+    // A logged event on its way to the store's queue, kept as it is until its insert runs there.
+    struct EventInsertion {
+        std::shared_ptr<const VQDLoggedEvent> event;
+        platform::Date date;
+        const void* sender = nullptr;      // the standing logger that logged it, if any
+        std::weak_ptr<VQDLogCenter> taker; // the centre that took it
+    };
+    // Runs on the store's queue inside the context's queue; the insertion is its to keep or drop.
+    using EventInsert = void (*)(platform::ManagedObjectContext& context, EventInsertion&& insertion);
+    // The same for the logger's inserts: events handed in one after another run together in one
+    // operation, still in order with every other operation, each kept as plain data until then.
+    void performEventInsertion(EventInsertion insertion, EventInsert insert);
     void saveWithCompletion(Completion completion = nullptr);
     void saveIfNeeded();
     // Main thread: saves every insert handed in so far and waits for it, for a process about to
@@ -80,8 +92,7 @@ public:
     // written as rows at the context's next save; on the store's queue only. Inside an insertion
     // batch the session and log count the batch's events once, at its end.
     void appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
-                     const std::string& level, platform::Date date,
-                     const std::vector<std::pair<std::string, std::string>>& parameters,
+                     const std::string& level, platform::Date date, std::span<const VQDEventRows::Text> parameters,
                      const std::shared_ptr<VQDSession>& session);
     // Deletes the session's events of these sequence numbers with their parameters, as rows at
     // the context's next save; on the store's queue only.
@@ -119,6 +130,10 @@ private:
         platform::Date first, last;
     };
     Uncounted uncounted_;
+    struct InsertionBatch {
+        EventInsert insert = nullptr;
+        std::vector<EventInsertion> insertions;
+    };
     std::mutex batchMutex_;
-    std::shared_ptr<std::vector<Operation>> openBatch_; // inserts not yet taken by their operation
+    std::shared_ptr<InsertionBatch> openBatch_; // inserts not yet taken by their operation
 };

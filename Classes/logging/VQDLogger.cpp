@@ -126,11 +126,14 @@ void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::str
 }
 
 void VQDLogger::insert(VQDLogCenter& center, Snapshot snapshot, const void* sender) {
+    center.logStore()->performEventInsertion({std::move(snapshot.event), snapshot.date, sender, center.weak_from_this()},
+                                             &storeInsertion);
+}
+
+void VQDLogger::storeInsertion(platform::ManagedObjectContext& context, VQDLogStore::EventInsertion&& insertion) {
+    VQDLogStore::EventInsertion taken = std::move(insertion); // the event goes once stored
     // The centre that took the event stores it; one made meanwhile (after a reset) does not.
-    center.logStore()->performEventInsertion([snapshot = std::move(snapshot), sender,
-                                              weak = center.weak_from_this()](platform::ManagedObjectContext& context) mutable {
-        if (auto taker = weak.lock()) storeSnapshot(context, std::move(snapshot), sender, *taker);
-    });
+    if (auto taker = taken.taker.lock()) storeSnapshot(context, {std::move(taken.event), taken.date}, taken.sender, *taker);
 }
 
 void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const std::optional<std::vector<std::string>>& keys) {
@@ -148,15 +151,26 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&
     if (!session) return;
 
     const VQDLoggedEvent& event = *snapshot.event;
-    auto schema = VQDLogSchema::sharedInstance();
-    std::string level = schema->levelForEvent(event.event, event.group).value_or("info");
-    bool described = schema->includesGroup(event.group);
+    // Events of one kind come in runs, and the schema never changes: its answers for the last
+    // kind are kept on the store's queue.
+    struct Kind {
+        std::string event, group, level;
+        bool described = false;
+    };
+    thread_local std::optional<Kind> last;
+    if (!last || last->event != event.event || last->group != event.group) {
+        auto schema = VQDLogSchema::sharedInstance();
+        last = Kind{event.event, event.group, schema->levelForEvent(event.event, event.group).value_or("info"),
+                    schema->includesGroup(event.group)};
+    }
+    const std::string& level = last->level;
+    const bool described = last->described;
     if (described && center.logEventsToConsole()) {
         platform::Dictionary checked = event.parameters.dictionary();
         if (auto card = checked.find("cardName");
             card != checked.end() && card->second.isString() && card->second.string().empty())
             card->second = "unknown";
-        if (!schema->areLogParametersValidForEvent(checked, event.event, event.group))
+        if (!VQDLogSchema::sharedInstance()->areLogParametersValidForEvent(checked, event.event, event.group))
             LoggingManager::userLog("Analytics event " + event.group + "/" + event.event + " does not match its schema");
     }
     const auto& groups = session->sessionGroupDictionary();
@@ -167,19 +181,28 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, Snapshot&
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
 
-    // The store's queue reuses one list, and its strings' room, for every event's texts.
-    thread_local std::vector<std::pair<std::string, std::string>> stored;
+    // Each text is the event's own, in place, or one made here (a number's, a redacted one); an
+    // empty card name is stored as "unknown". The store's queue reuses both lists, and the made
+    // strings' room.
+    thread_local std::vector<VQDEventRows::Text> stored;
+    thread_local std::vector<std::string> made;
     stored.resize(event.parameters.size());
-    auto out = stored.begin();
+    if (made.size() < stored.size()) made.resize(stored.size()); // never grows while texts refer to it
+    std::size_t at = 0;
     for (const auto& [key, value] : event.parameters) {
-        auto& [storedKey, text] = *out++;
-        storedKey.assign(key);
-        if (value.isString())
-            text.assign(value.string());
-        else
-            text = VQDEvent::loggingStringForObject(value);
-        if (key == "cardName" && value.isString() && text.empty()) text = "unknown";
-        VQDLogRedaction::redact(text);
+        std::string_view text;
+        if (value.isString()) {
+            text = value.string();
+            if (text.empty() && key == "cardName") text = "unknown";
+        } else {
+            made[at] = VQDEvent::loggingStringForObject(value);
+            text = made[at];
+        }
+        if (VQDLogRedaction::mayHoldSecret(text)) {
+            made[at] = VQDLogRedaction::redactedText(std::string(text));
+            text = made[at];
+        }
+        stored[at++] = {key, text};
     }
     center.logStore()->appendEvent(context, event.event, event.group, level, snapshot.date, stored, session);
     postEventAdded(sender, session->sessionIDValue());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/analytics/VQDLoggedEvent.h"
+#include "Classes/logging/VQDLogStore.h"
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -85,6 +86,7 @@ public:
 
 private:
     static void insert(VQDLogCenter& center, Snapshot snapshot, const void* sender);
+    static void storeInsertion(platform::ManagedObjectContext& context, VQDLogStore::EventInsertion&& insertion);
     void notification(const platform::Notification& note);
 
     const std::string eventName_;

@@ -521,39 +521,50 @@ Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t 
 }
 
 void PersistentStore::RowValues::integer(std::size_t column, std::int64_t value) {
-    check(sqlite3_bind_int64(statement_, static_cast<int>(column + 1), value));
+    check(sqlite3_bind_int64(statement_, parameter(column), value));
 }
 
 void PersistentStore::RowValues::date(std::size_t column, Date value) {
-    check(sqlite3_bind_double(statement_, static_cast<int>(column + 1), value.timeIntervalSinceReferenceDate()));
+    check(sqlite3_bind_double(statement_, parameter(column), value.timeIntervalSinceReferenceDate()));
 }
 
 void PersistentStore::RowValues::text(std::size_t column, std::string_view value) {
-    check(
-        sqlite3_bind_text(statement_, static_cast<int>(column + 1), value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
+    check(sqlite3_bind_text(statement_, parameter(column), value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
 }
 
 void PersistentStore::RowValues::value(std::size_t column, const Value& value) {
-    check(bind(statement_, static_cast<int>(column + 1), value));
+    check(bind(statement_, parameter(column), value));
 }
 
-Status PersistentStore::insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
+Status PersistentStore::insertRows(const EntityDescription& entity, const std::vector<std::string>& keys,
+                                   std::int64_t firstPrimaryKey, std::size_t count,
                                    const std::function<void(std::size_t row, RowValues& values)>& fill) {
-    std::string names = "Z_PK", marks = "?";
+    if (count == 0) return Status::success();
+    std::string names, marks;
     for (const auto& key : keys) {
         names += ", " + column(key);
         marks += ", ?";
     }
-    Result<sqlite3_stmt*> found = statement("INSERT INTO " + table(entity) + " (" + names + ") VALUES (" + marks + ")");
-    if (!found) return found.error();
-    sqlite3_stmt* prepared = *found;
-    Reset reset{prepared};
-    RowValues values(prepared);
+    Result<sqlite3_stmt*> numbered = statement("INSERT INTO " + table(entity) + " (Z_PK" + names + ") VALUES (?" + marks + ")");
+    if (!numbered) return numbered.error();
+    Reset resetNumbered{*numbered};
+    Result<sqlite3_stmt*> following =
+        keys.empty() ? statement("INSERT INTO " + table(entity) + " DEFAULT VALUES")
+                     : statement("INSERT INTO " + table(entity) + " (" + names.substr(2) + ") VALUES (" + marks.substr(2) + ")");
+    if (!following) return following.error();
+    Reset resetFollowing{*following};
     for (std::size_t row = 0; row < count; ++row) {
+        const bool first = row == 0;
+        sqlite3_stmt* prepared = first ? *numbered : *following;
+        RowValues values(prepared, first ? 2 : 1);
+        if (first) values.check(sqlite3_bind_int64(prepared, 1, firstPrimaryKey));
         fill(row, values);
         if (values.failed_) return sqliteError("bind");
         if (sqlite3_step(prepared) != SQLITE_DONE) return sqliteError("step");
         sqlite3_reset(prepared);
+        if (sqlite3_last_insert_rowid(db_) != firstPrimaryKey + static_cast<std::int64_t>(row))
+            return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "insert: a row took a number out of order",
+                         Dictionary{{"NSFilePath", Value(path_.string())}});
         if (writeHook_) writeHook_();
     }
     return Status::success();

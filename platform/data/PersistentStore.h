@@ -74,7 +74,7 @@ public:
     Result<std::int64_t> maxPrimaryKey(const EntityDescription& entity);
     Status insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
     Status updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
-    // One row of `insertRows`, bound column by column: 0 is the primary key, then one per key.
+    // One row of `insertRows`, bound column by column, one per key.
     // A text is bound in place, not copied: it must stay unchanged until `insertRows` returns.
     class RowValues {
     public:
@@ -85,14 +85,19 @@ public:
 
     private:
         friend class PersistentStore;
-        explicit RowValues(sqlite3_stmt* statement) : statement_(statement) {}
+        RowValues(sqlite3_stmt* statement, int firstParameter) : statement_(statement), firstParameter_(firstParameter) {}
+        int parameter(std::size_t column) const { return static_cast<int>(column) + firstParameter_; }
         void check(int code) { failed_ = failed_ || code != 0; } // 0: SQLITE_OK
         sqlite3_stmt* statement_;
+        int firstParameter_;
         bool failed_ = false;
     };
-    // Rows in bulk through one prepared statement: `fill(i, row)` sets row i's values.
-    Status insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
-                      const std::function<void(std::size_t row, RowValues& values)>& fill);
+    // Rows in bulk numbered `firstPrimaryKey` on, in order: `fill(i, row)` sets row i's values.
+    // The first number must be above every stored row's: after the first row SQLite numbers each
+    // row itself, as it would with none given, which spares a search of the table per row (a
+    // number other than the expected one fails the write).
+    Status insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::int64_t firstPrimaryKey,
+                      std::size_t count, const std::function<void(std::size_t row, RowValues& values)>& fill);
     // Deletes the rows the request's predicate matches in one statement; references to them stay.
     Status deleteRows(const EntityDescription& entity, const FetchRequest& request);
     // Also clears every to-one reference to the row.

@@ -413,7 +413,7 @@ public:
     fixed = "".join(f'    static const platform::Value kFixed{i}({c_string(p["fixed"])});\n'
                     for i, p in enumerate(ordered) if "fixed" in p)
     entries = (fixed +
-               f"    static const char* const kNames[]{cpp_list([p['name'] for p in ordered])};\n" +
+               f"    static constexpr std::string_view kNames[]{cpp_list([p['name'] for p in ordered])};\n" +
                "    const platform::Value* const values[]{" +
                ", ".join(f"&kFixed{i}" if "fixed" in p else f"&{p['name']}" for i, p in enumerate(ordered)) + "};\n" +
                "    VQDEventParameters parameters = VQDLoggerEntry::parameters(kNames, values);\n")

@@ -622,6 +622,47 @@ TEST_F(ObjectStoreTest, KillingTheProcessWhileItMakesStoresLeavesEachWholeOrAbse
     }
 }
 
+// Rows written in bulk take the numbers from the first one given on, in order; a first number
+// not above every stored row's fails the save rather than numbering a row out of order.
+TEST_F(ObjectStoreTest, RowsWrittenInBulkAreNumberedInOrderFromTheFirstAboveTheStoredRows) {
+    struct Case {
+        std::int64_t first; // the stored rows are 1, 3 and 4
+        bool saved;
+    };
+    for (const Case c : {Case{5, true}, Case{9, true}, Case{4, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.first);
+        fs::remove(path(PersistentStore::kSQLiteStoreType));
+        auto context = open();
+        std::vector<std::shared_ptr<ManagedObject>> items;
+        for (int i = 0; i < 4; ++i) items.push_back(addItem(*context, "old", i));
+        ASSERT_TRUE(context->save());
+        context->deleteObject(items[1]);
+        ASSERT_TRUE(context->save());
+        auto item = context->persistentStoreCoordinator()->managedObjectModel()->entityNamed("Item");
+        std::vector<std::int64_t> numbers;
+        context->addStoreWrite([&](PersistentStore& store) -> Status {
+            Status status =
+                store.insertRows(*item, {"name", "rank"}, c.first, 3, [&](std::size_t row, PersistentStore::RowValues& values) {
+                    values.text(0, "bulk");
+                    values.value(1, static_cast<int>(10 + row));
+                });
+            if (!status) return status;
+            auto rows = store.selectRows(*item, FetchRequest("Item"), false, false);
+            if (!rows) return rows.error();
+            for (const auto& row : *rows) numbers.push_back(row.primaryKey);
+            return status;
+        });
+        EXPECT_EQ(static_cast<bool>(context->save()), c.saved);
+        auto fresh = open();
+        if (c.saved) {
+            EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 3, 4, c.first, c.first + 1, c.first + 2}));
+            EXPECT_EQ(fetchNames(*fresh, "rank >= %@", {10}), (std::vector<std::string>{"bulk", "bulk", "bulk"}));
+        } else {
+            EXPECT_TRUE(fetchNames(*fresh, "rank >= %@", {10}).empty()) << "a failed write leaves no row";
+        }
+    }
+}
+
 // Two processes that make the same new store at once end up in one store: both saves are in it.
 TEST_F(ObjectStoreTest, TwoProcessesMakingTheSameStoreShareIt) {
     for (int round = 0; round < 5; ++round) {
@@ -673,11 +714,10 @@ TEST_F(ObjectStoreTest, StoreWritesCommitWithTheObjectsAndStayAfterAFailedSave) 
             ++runs;
             auto max = store.maxPrimaryKey(*item);
             if (!max) return max.error();
-            if (Status status = store.insertRows(*item, {"name", "rank"}, 2,
+            if (Status status = store.insertRows(*item, {"name", "rank"}, *max + 1, 2,
                                                  [&](std::size_t row, PersistentStore::RowValues& values) {
-                                                     values.integer(0, *max + 1 + static_cast<std::int64_t>(row));
-                                                     values.text(1, "bulk");
-                                                     values.value(2, static_cast<int>(10 + row));
+                                                     values.text(0, "bulk");
+                                                     values.value(1, static_cast<int>(10 + row));
                                                  });
                 !status)
                 return status;
