@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The service gone under the found track's page, in a window, by clicks: "You might also like"
 # opens its whole list, which says the network cannot be reached, in a message over the page that
-# stays a moment and goes by itself; the track's preview, which cannot be fetched, says the song
+# stays a moment and goes by itself, and lists the songs the card carried; the track's preview, which cannot be fetched, says the song
 # cannot be played. Skipped without Xvfb.
 # window_service_gone_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -36,6 +36,13 @@ shown_since=$SECONDS
 window_until "$within" eval '! network_message_shown' || fail "you might also like: the message stays"
 # It stays long enough to be read (two seconds; whole seconds counted, so at least one).
 [ $((SECONDS - shown_since)) -ge 1 ] || fail "you might also like: the message went at once"
+# The songs the card carried are listed all the same: the first and the last row's titles.
+region_colours() {
+  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
+    window_colours "$window_folder/region.png"
+}
+songs_listed() { [ "$(region_colours 84 206 120 20)" -gt 4 ] && [ "$(region_colours 84 458 120 20)" -gt 4 ]; }
+window_until "$within" songs_listed || fail "you might also like: the songs it carried are not listed"
 
 # Back on the track page, its preview cannot be fetched: the app says the song cannot be played,
 # in a grey box over the page's middle, instead of leaving the play without an answer.
