@@ -136,6 +136,14 @@ void installSocialSettingsHooks() {
         auto network = second();
         return network && network->isAuthorizedForShare();
     };
+    // The linked account's name, which its row shows under the network's.
+    settings.socialProfileUserID = [second] {
+        auto network = second();
+        const auto profile = network ? network->profile() : std::nullopt;
+        if (!profile) return std::string();
+        const auto name = profile->find(VQSocialNetworkProfileUserID);
+        return name == profile->end() ? std::string() : name->second.stringValue().value_or("");
+    };
     settings.socialAuthorizeForShare = [second](std::function<void(std::optional<platform::Error>)> completion) {
         auto network = second();
         if (!network) {

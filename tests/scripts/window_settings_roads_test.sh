@@ -3,7 +3,8 @@
 # starts it (no consumer of the social network in the environment): the settings page shows the
 # back arrow in its title bar; the social network's Connect opens its authorisation page, whose
 # "Authorize app" links the network (`varnello link twitter status` says so) and closes the page,
-# and the row then shows its disconnect cross, which asks whether to disconnect;
+# and the row then names the linked account and shows its disconnect cross, which asks whether to
+# disconnect;
 # Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
 # in-app browser; "E-mail my favourites" prepares the message and opens the mail composer, whose
 # Send writes it to the outbox and returns to the settings.
@@ -48,6 +49,9 @@ window_screenshot "$window_shot"
 # keeps the link).
 cross_shown() { [ "$(window_colour_at 352 245)" = FFFFFF ]; }
 window_until "$within" cross_shown || fail "linked: the row shows no disconnect cross ($(window_colour_at 352 245))"
+# Under the network's name, the linked account's (the band was the row's plain grey).
+window_import -crop "$(window_pixel 90)x$(window_pixel 6)+$(window_pixel 43)+$(window_pixel 255)" "$window_folder/name.png"
+[ "$(window_colours "$window_folder/name.png")" -gt 4 ] || fail "linked: the row does not name the linked account"
 window_step 352 245
 window_road "disconnect" 'screen presented: UIAlertController "Disconnect Twitter\?"'
 window_click 120 364

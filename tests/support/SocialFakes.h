@@ -17,6 +17,7 @@ public:
     explicit FakeSocialNetwork(int type) : type_(type) {}
 
     int type() const override { return type_; }
+    std::optional<platform::Dictionary> profile() const override { return shownProfile; }
     bool isSupported() const override { return supported; }
     bool isAuthorizedForRegistration() const override { return authorizedForShare; }
     bool isAuthorizedForShare() const override { return authorizedForShare; }
@@ -33,6 +34,7 @@ public:
         answer(postError, std::move(completion));
     }
 
+    std::optional<platform::Dictionary> shownProfile;
     bool supported = true;
     bool authorizedForShare = true;
     bool answerLater = false;
