@@ -43,7 +43,8 @@ public:
     ~VQUCardPageController() override;
 
     // Nil or empty data does nothing; otherwise the page is parsed off the main queue and then
-    // applied (also a page that parsed only in part).
+    // applied (also a page that parsed only in part). A list card whose element the shown page
+    // has byte for byte is not built again: the shown card is kept, content and controller.
     void updateWithPageXMLData(const platform::Data& data);
     void updatePageDataSourceWithPageDataSource(const std::shared_ptr<VQFPageContentDataSource>& page);
     void insertCardsWithConfigurations(std::vector<VQUInsertCardConfig> configurations);
