@@ -2,15 +2,18 @@
 
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQFDataObjectList.h"
+#include "Classes/app/VQDExternalLinkBrowserLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQDExternalLinkURL.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
@@ -214,6 +217,20 @@ void ItemPagesInstaller::install() {
         return track != nullptr;
     };
     cards.makeBrowser = makeTitledBrowser;
+    // A card's web link (the lyrics card's search for a song without lyrics) in the in-app browser.
+    cards.openBrowserLink = [](const VQUBrowserLinkRequest& wanted) {
+        const auto address = wanted.link ? wanted.link->actionURLString() : std::nullopt;
+        if (!address ||
+            VQDExternalLinkBrowserLinkRequest::handlingPriorityForURLStr(*address) == VQDExternalLinkRequest::DoesNotHandle)
+            return;
+        auto request = std::make_shared<VQDExternalLinkBrowserLinkRequest>(*address);
+        request->setLink(wanted.link);
+        request->setTitle(wanted.title);
+        request->setPageName(wanted.pageName);
+        request->setUseLightScrollbars(wanted.lightScrollBars);
+        request->setDoLogging(wanted.logging);
+        if (auto manager = VQSession::sharedInstance()->linkRequestManager()) manager->submitRequest(request);
+    };
     cards.submitBookmarksAlert = [](bool adding) {
         if (auto controller = VQUIAssistant::sharedInstance()->globalTaskViewController())
             controller->submitGlobalUITask(VQUGlobalUITaskBookmarksAlert::initForAdding(adding));
@@ -245,7 +262,13 @@ void ItemPagesInstaller::install() {
         if (!request.url() || !request.url()->isWeb()) address = request.url() ? request.url()->parameter("url") : std::nullopt;
         const auto page = address ? VQDExternalLinkURL::parse(*address) : std::nullopt;
         if (!page || !page->isWeb() || page->host.empty()) return std::nullopt;
-        if (!pushBrowser(*address, true)) return std::nullopt;
+        auto browser = pushBrowser(*address, true);
+        if (!browser) return std::nullopt;
+        // A card's link names the page's title and its scroll bars.
+        if (auto* web = dynamic_cast<VQDExternalLinkBrowserLinkRequest*>(&request)) {
+            if (!web->title().empty()) browser->setTitle(web->title());
+            if (web->useLightScrollbars()) browser->setUseLightScrollBar(true);
+        }
         return "opened in the in-app browser";
     });
     // A track page (or with "artist_id" an artist page) of the page map at a moment of its

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The service gone under the found track's page, in a window, by clicks: "You might also like"
-# opens its whole list, which says the network cannot be reached, in a message over the page that
-# stays a moment and goes by itself, and lists the songs the card carried; the track's preview, which cannot be fetched, says the song
-# cannot be played. Skipped without Xvfb.
+# The found track's page in a window, by clicks, before and after the service goes: a song
+# without lyrics offers the lyrics search, which opens in the in-app browser. With the service
+# gone, "You might also like" opens its whole list, which says the network cannot be reached, in
+# a message over the page that stays a moment and goes by itself, and lists the songs the card
+# carried; the track's preview, which cannot be fetched, says the song cannot be played. Skipped
+# without Xvfb.
 # window_service_gone_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -24,6 +26,30 @@ window_step 187 639
 window_road "listen" 'screen pushed: VQUTrackPageViewController'
 page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
 window_until "$within" page_in || fail "listen: the track page is not drawn"
+
+# Before the service goes: a song without lyrics (the list's first, reached by the card's
+# chevron) offers the lyrics search where its lyrics would be, and a tap opens it in the
+# in-app browser, titled, the search's page drawn (white, with its words).
+region_colours() {
+  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
+    window_colours "$window_folder/region.png"
+}
+window_step 350 505
+window_road "you might also like, served" 'screen updated: VQUCustomListPageViewController'
+window_step 150 222
+window_road "a song without lyrics" 'screen pushed: VQUTrackPageViewController'
+lyrics_search_shown() { [ "$(region_colours 130 436 110 16)" -gt 4 ]; }
+window_until "$within" lyrics_search_shown || fail "a song without lyrics: no lyrics search offered"
+window_step 187 443
+window_road "the lyrics search" 'screen pushed: MiniBrowserController'
+search_page_in() { [ "$(window_colour_at 187 400)" = FFFFFF ] && [ "$(region_colours 8 70 200 80)" -gt 8 ]; }
+window_until "$within" search_page_in || fail "the lyrics search: its page is not shown"
+for back in browser "song without lyrics" list; do
+  window_step 22 42
+  window_wait_next 'screen (updated|popped)|touches taken' "$within" >/dev/null
+done
+window_until "$within" page_in || fail "back: the found track's page is not drawn"
+
 stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
 window_service_pid=
 
@@ -37,10 +63,6 @@ window_until "$within" eval '! network_message_shown' || fail "you might also li
 # It stays long enough to be read (two seconds; whole seconds counted, so at least one).
 [ $((SECONDS - shown_since)) -ge 1 ] || fail "you might also like: the message went at once"
 # The songs the card carried are listed all the same: the first and the last row's titles.
-region_colours() {
-  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
-    window_colours "$window_folder/region.png"
-}
 songs_listed() { [ "$(region_colours 84 206 120 20)" -gt 4 ] && [ "$(region_colours 84 458 120 20)" -gt 4 ]; }
 window_until "$within" songs_listed || fail "you might also like: the songs it carried are not listed"
 
