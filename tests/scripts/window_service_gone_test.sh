@@ -44,7 +44,8 @@ window_step 187 443
 window_road "the lyrics search" 'screen pushed: MiniBrowserController'
 search_page_in() { [ "$(window_colour_at 187 400)" = FFFFFF ] && [ "$(region_colours 8 70 200 80)" -gt 8 ]; }
 window_until "$within" search_page_in || fail "the lyrics search: its page is not shown"
-for back in browser "song without lyrics" list; do
+# Back from the browser, the song without lyrics and the list.
+for _ in 1 2 3; do
   window_step 22 42
   window_wait_next 'screen (updated|popped)|touches taken' "$within" >/dev/null
 done
