@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The home page's cards in a window, by clicks: the Top tracks card's "Load more" row, at the end of
+# the page, pages the list's next songs in under the first two. Skipped without Xvfb.
+# window_home_cards_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_road "home" 'screen updated: VQUHomePageViewController "Varnello"'
+
+# Scrolled to the page's end: the card's second song's artwork, and under it the "Load more" row,
+# bare of artwork.
+more_x=82 more_y=333
+card_end_in() {
+  [ "$(window_colour_at "$more_x" 270)" != 1A1A1A ] && [ "$(window_colour_at "$more_x" "$more_y")" = 1A1A1A ]
+}
+window_touchable
+xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 40 --delay 20 5
+window_until "$within" card_end_in || fail "top tracks: the page did not scroll to the card's Load more row"
+# A click on it brings the next songs: a third song's artwork where the row was.
+window_click 50 "$more_y"
+paged_in() { [ "$(window_colour_at "$more_x" "$more_y")" != 1A1A1A ]; }
+window_until "$within" paged_in || fail "top tracks: Load more brought no songs"
+window_screenshot "$window_folder/paged.png"
+[ "$(window_colours "$window_folder/paged.png")" -gt 8 ] || fail "top tracks: the page is blank after Load more"
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window home cards: all checks passed"
+exit $((failures > 0))
