@@ -42,24 +42,17 @@ void IntroMigrationViewController::viewDidLoad() {
     migrationEngine_ = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
     migrationEngine_->startMigration(); // its first step runs on a later turn of the main queue
 
-    const platform::Rect frame = root->frame();
     auto label = std::make_shared<platform::Label>(platform::Rect{{0, 0}, {200, 30}});
     label->setBackgroundColor(platform::Color::clearColor());
     label->setFont(VQUIAppearanceFactory::cardSystemFontTagLabel());
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setTextColor(platform::Color::blackColor());
     label->setText(uppercased(VQULocalizedString::migrationUpdatingMessage2StringKey()));
-    label->sizeToFit();
-    const double w = label->frame().size.width;
-    const double h = label->frame().size.height;
-
-    auto container = std::make_shared<platform::View>(
-        platform::Rect{{std::floor(static_cast<float>((frame.size.width - (w + 10)) * 0.5f)), frame.size.height - 60 - (h + 50)},
-                       {w + 10, h + 50}});
+    auto container = std::make_shared<platform::View>();
     container->setBackgroundColor(platform::Color::clearColor());
-    label->setFrame(platform::Rect{{((w + 10) - w) * 0.5, 10 + 35}, {w, h}});
     container->addSubview(label);
     root->addSubview(container);
+    warningArea_ = root->frame();
 
     label->setAlpha(0);
     warningLabel_ = label;
@@ -67,6 +60,23 @@ void IntroMigrationViewController::viewDidLoad() {
     warningTimer_ = platform::DispatchQueue::main()->after(kWarningDelay, [weakLabel] {
         if (auto shown = weakLabel.lock()) shown->setAlpha(1); // at once, without animation
     });
+}
+
+// The message is measured when the screen is first laid out, in the area the screen had when it
+// loaded: a launch that shows no window measures no text.
+void IntroMigrationViewController::viewDidLayoutSubviews() {
+    if (!warningArea_ || !warningLabel_) return;
+    const platform::Rect frame = *warningArea_;
+    warningArea_.reset();
+    auto container = warningLabel_->superview();
+    if (!container) return;
+    warningLabel_->sizeToFit();
+    const double w = warningLabel_->frame().size.width;
+    const double h = warningLabel_->frame().size.height;
+    container->setFrame(
+        platform::Rect{{std::floor(static_cast<float>((frame.size.width - (w + 10)) * 0.5f)), frame.size.height - 60 - (h + 50)},
+                       {w + 10, h + 50}});
+    warningLabel_->setFrame(platform::Rect{{((w + 10) - w) * 0.5, 10 + 35}, {w, h}});
 }
 
 void IntroMigrationViewController::viewWillAppear(bool) {

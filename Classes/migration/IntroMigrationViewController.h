@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class IntroMigrationViewController;
@@ -43,6 +44,7 @@ public:
     const std::shared_ptr<platform::Label>& warningLabel() const { return warningLabel_; }
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<PRVModelMigrationEngine> migrationEngine_;
     std::weak_ptr<IntroMigrationViewControllerAppearanceDelegate> appearanceDelegate_;
     std::shared_ptr<platform::Label> warningLabel_;
+    std::optional<platform::Rect> warningArea_; // the screen's area, until the message is placed in it
     std::shared_ptr<platform::Timer> warningTimer_;
     platform::ObserverToken observer_;
     bool observing_ = false;

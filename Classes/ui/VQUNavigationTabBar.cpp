@@ -113,10 +113,7 @@ VQUNavigationTabBar::VQUTabView::VQUTabView(std::optional<VQUTabIdentifier> iden
     dotView_->setImage(platform::Image::imageNamed("notificationDot"));
     label_ = std::make_shared<platform::Label>();
     label_->setFont(VQUIAppearanceFontColorClass::font(0, 9));
-    if (!title.empty()) {
-        label_->setText(title);
-        label_->sizeToFit();
-    }
+    label_->setText(title);
 }
 
 // Subviews join once the tab is owned: they keep a link to it.
@@ -155,6 +152,9 @@ void VQUNavigationTabBar::VQUTabView::layoutSubviews() {
     if (isAnimating_) return;
     const double w = bounds().width();
     imageView_->setFrame({(w - 28) / 2, 12, 28, 28});
+    // The title is measured when the tab is first laid out: a launch that shows no window
+    // measures no text.
+    if (!label_->text().empty()) label_->sizeToFit();
     const platform::Size labelSize = label_->bounds().size;
     const Rect icon = imageView_->frame();
     label_->setFrame({(w - labelSize.width) / 2, icon.y() + icon.height() + 2, labelSize.width, labelSize.height});

@@ -22,8 +22,9 @@ Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -c
 
 Point ScrollView::maximumContentOffset() const {
     Point min = minimumContentOffset();
-    return {std::max(min.x, contentSize_.width + contentInset_.right - bounds().width()),
-            std::max(min.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+    const Size content = contentSize();
+    return {std::max(min.x, content.width + contentInset_.right - bounds().width()),
+            std::max(min.y, content.height + contentInset_.bottom - bounds().height())};
 }
 
 Point ScrollView::clamped(Point offset) const {

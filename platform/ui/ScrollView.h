@@ -38,7 +38,10 @@ public:
     // Moves the content and tells the delegate. Animated moves run on the clock when animations
     // do (ending with scrollViewDidEndScrollingAnimation); otherwise they land at once.
     virtual void setContentOffset(Point offset, bool animated = false);
-    Size contentSize() const { return contentSize_; }
+    Size contentSize() const {
+        settleContent();
+        return contentSize_;
+    }
     void setContentSize(Size size) {
         contentSize_ = size;
         setNeedsDisplay();
@@ -126,6 +129,8 @@ public:
     std::string dumpState() const override;
 
 protected:
+    // Before the content's size is read: a subclass that measures its content late does it now.
+    virtual void settleContent() const {}
     // After the content moved and the delegate heard of it: a subclass shows what came into view.
     virtual void didMoveContent() {}
     // Where a drag released with this velocity stops, before the delegate may move it.

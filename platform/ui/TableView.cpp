@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -7,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -17,6 +19,9 @@ namespace platform {
 namespace {
 
 const char* const kInconsistency = "NSInternalInconsistencyException";
+std::atomic<bool> rowsMadeWhenRead{false};
+void rowsMadeAtOnceForTesting() { rowsMadeWhenRead = false; }
+[[maybe_unused]] const bool rowsResetRegistered = ResetRegistry::add(&rowsMadeAtOnceForTesting);
 // How long the platform's row animations take outside a view animation.
 constexpr double kRowAnimationDuration = 0.3;
 
@@ -49,6 +54,8 @@ std::vector<long> survivorPositions(long oldCount, const Indices& deleted, const
 }
 
 } // namespace
+
+void TableView::setRowsMadeWhenRead(bool value) { rowsMadeWhenRead = value; }
 
 TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), style_(style) {}
 
@@ -139,8 +146,33 @@ void TableView::loadGeometry(const std::vector<long>& rows) {
 }
 
 void TableView::ensureLoaded() {
-    if (!loaded_) loadGeometry(askCounts());
+    if (pendingRows_)
+        settle();
+    else if (!loaded_)
+        loadGeometry(askCounts());
 }
+
+void TableView::reloadLater(std::vector<long> rows) {
+    if (!rowsMadeWhenRead) {
+        pendingRows_.reset();
+        loadGeometry(rows);
+        updateVisibleCells();
+        return;
+    }
+    pendingRows_ = std::move(rows);
+    setNeedsLayout();
+}
+
+void TableView::settle() {
+    if (!pendingRows_) return;
+    const std::vector<long> rows = std::move(*pendingRows_);
+    pendingRows_.reset();
+    loadGeometry(rows);
+    updateVisibleCells();
+}
+
+// Readers of what the table shows get it as a layout would leave it.
+void TableView::settleContent() const { const_cast<TableView*>(this)->settle(); }
 
 void TableView::retire(const IndexPath& indexPath, const TableViewCellPtr& cell) {
     cell->removeFromSuperview();
@@ -167,8 +199,7 @@ void TableView::reloadData() {
     while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);
     while (!footers_.empty()) retireSupplementary(footers_, footers_.begin()->first);
     selected_.reset();
-    loadGeometry(askCounts());
-    updateVisibleCells();
+    reloadLater(askCounts());
 }
 
 long TableView::numberOfSections() {
@@ -223,45 +254,53 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
 }
 
 TableViewCellPtr TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {
+    settleContent();
     auto it = visible_.find(indexPath);
     return it == visible_.end() ? nullptr : it->second;
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    settleContent();
     std::vector<IndexPath> result;
     for (const auto& entry : visible_) result.push_back(entry.first);
     return result;
 }
 
 std::vector<TableViewCellPtr> TableView::visibleCells() const {
+    settleContent();
     std::vector<TableViewCellPtr> result;
     for (const auto& entry : visible_) result.push_back(entry.second);
     return result;
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    settleContent();
     for (const auto& [indexPath, shown] : visible_)
         if (shown.get() == &cell) return indexPath;
     return std::nullopt;
 }
 
 std::size_t TableView::reusableCellCount(const std::string& identifier) const {
+    settleContent();
     auto it = reusePool_.find(identifier);
     return it == reusePool_.end() ? 0 : it->second.size();
 }
 
 std::size_t TableView::cellCount() const {
+    settleContent();
     std::size_t count = visible_.size();
     for (const auto& [identifier, pool] : reusePool_) count += pool.size();
     return count;
 }
 
 ViewPtr TableView::headerViewForSection(long section) const {
+    settleContent();
     auto it = headers_.find(section);
     return it == headers_.end() ? nullptr : it->second;
 }
 
 ViewPtr TableView::footerViewForSection(long section) const {
+    settleContent();
     auto it = footers_.find(section);
     return it == footers_.end() ? nullptr : it->second;
 }
@@ -593,12 +632,15 @@ Status TableView::reloadSections(const std::vector<long>& s, TableViewRowAnimati
 Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
     hideSwipeActions();
     lastApplied_ = updates;
-    if (!loaded_) { // nothing counted yet: the batch is the first load
+    if (!loaded_ && !pendingRows_) { // nothing counted yet: the batch is the first load
         reloadData();
         return Status::success();
     }
     std::vector<long> oldRows;
-    for (const auto& g : sections_) oldRows.push_back(g.rows);
+    if (pendingRows_)
+        oldRows = *pendingRows_;
+    else
+        for (const auto& g : sections_) oldRows.push_back(g.rows);
     std::vector<long> deletedSections, insertedSections;
     std::map<long, std::set<long>> deletedRows, insertedRows, reloadedRows; // old, new, old numbering
     bool animated = false;
@@ -669,8 +711,7 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
     if (selected_) selected_ = moved(*selected_);
     while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);
     while (!footers_.empty()) retireSupplementary(footers_, footers_.begin()->first);
-    loadGeometry(newRows);
-    updateVisibleCells();
+    reloadLater(std::move(newRows));
     return Status::success();
 }
 
@@ -694,6 +735,7 @@ void TableView::drawRect(cairo_t* cr, const Rect&) {
 }
 
 std::string TableView::dumpState() const {
+    settleContent();
     std::ostringstream out;
     out << ScrollView::dumpState() << " sections=" << sections_.size() << " visibleRows=" << visible_.size();
     for (const auto& [ip, cell] : visible_) {

@@ -92,6 +92,11 @@ public:
     explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
     std::string className() const override { return "UITableView"; }
 
+    // In a run that shows no view (the headless launch), a reload or a batch asks the counts at
+    // once and the heights and cells at the next layout, or when geometry, cells or the content
+    // size are first read: a table nobody looks at measures no row. Off (the default): at once.
+    static void setRowsMadeWhenRead(bool value);
+
     TableViewStyle style() const { return style_; }
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
     // Also the scroll delegate.
@@ -226,6 +231,7 @@ public:
 
 protected:
     void didMoveContent() override;
+    void settleContent() const override;
 
 private:
     struct SectionGeometry {
@@ -247,6 +253,9 @@ private:
     std::vector<long> askCounts();
     void loadGeometry(const std::vector<long>& rows);
     void ensureLoaded();
+    // Heights and cells for counts asked already: at once, or from the next layout or read on.
+    void reloadLater(std::vector<long> rows);
+    void settle();
     void updateVisibleCells();
     void updateSupplementaryViews(const Rect& shown);
     // Where the section's header shows: its place in the content, or pinned in a plain table.
@@ -275,6 +284,7 @@ private:
     ColorPtr separatorColor_;
 
     bool loaded_ = false;
+    std::optional<std::vector<long>> pendingRows_; // counts whose heights and cells wait
     std::vector<SectionGeometry> sections_;
     std::map<IndexPath, TableViewCellPtr> visible_;
     std::map<long, ViewPtr> headers_, footers_;

@@ -7,11 +7,14 @@
 #include "apps/varnello/request/VersionText.h"
 #include "apps/varnello/run/SoundHardware.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/ui/TableView.h"
 
 #include <iostream>
 
 int runHeadlessLaunch(const ProgramRequest& request) {
     if (!useSoundHardware(request)) return 1;
+    // Nothing is shown: the pages' tables measure and make their rows only if something reads them.
+    platform::TableView::setRowsMadeWhenRead(true);
     PeravoPreferredLanguages::applyAtLaunch();
     PeravoAppServerClient::setCurrent(std::make_shared<VQDAppServerClient>());
     auto delegate = PeravoAppDelegate::sharedInstance();

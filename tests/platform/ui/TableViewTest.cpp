@@ -16,6 +16,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> sections;
     std::map<long, double> heights; // by row, any section
     int made = 0;
+    int heightsAsked = 0;
     std::vector<IndexPath> displayed, ended;
 
     long numberOfSectionsInTableView(TableView&) override { return long(sections.size()); }
@@ -30,6 +31,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         return cell;
     }
     std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& ip) override {
+        ++heightsAsked;
         auto it = heights.find(ip.row);
         return it == heights.end() ? std::nullopt : std::optional<double>(it->second);
     }
@@ -211,6 +213,62 @@ TEST(TableViewTest, BatchUpdatesMoveSurvivingCellsAndReportCountMismatches) {
         for (const IndexPath& ip : f.table->indexPathsForVisibleRows()) shown.push_back(textAt(*f.table, ip));
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+TEST(TableViewTest, RowsMadeWhenReadWaitForALayoutOrAReadOfTheTable) {
+    struct Case {
+        std::string name;
+        std::function<void(TableView&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"layout", [](TableView& t) { t.layoutIfNeeded(); }},
+        {"content size", [](TableView& t) { EXPECT_EQ(t.contentSize().height, 140); }},
+        {"visible cells", [](TableView& t) { EXPECT_EQ(t.visibleCells().size(), 5u); }},
+        {"a cell",
+         [](TableView& t) {
+             EXPECT_EQ(textAt(t, {0, 0}), "n");
+         }},
+        {"a row's place",
+         [](TableView& t) {
+             EXPECT_EQ(t.rectForRowAtIndexPath({0, 2}), Rect(0, 40, 200, 20));
+         }},
+        {"a scroll to the end",
+         [](TableView& t) {
+             t.scrollToRowAtIndexPath({0, 6}, TableViewScrollPosition::Bottom);
+             EXPECT_EQ(t.contentOffset().y, 40);
+         }},
+    };
+    TableView::setRowsMadeWhenRead(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f({numbered(5)});
+        f.rows->heightsAsked = 0;
+        f.rows->displayed.clear();
+        f.rows->sections[0] = numbered(6);
+        f.table->reloadData();
+        f.rows->sections[0].insert(f.rows->sections[0].begin(), "n");
+        ASSERT_TRUE(f.table->insertRowsAtIndexPaths({{0, 0}}).ok()) << "a batch after the reload counts from its rows";
+        EXPECT_TRUE(f.table->needsLayout());
+        EXPECT_EQ(f.rows->heightsAsked, 0);
+        EXPECT_TRUE(f.rows->displayed.empty());
+
+        c.read(*f.table);
+        EXPECT_EQ(f.rows->heightsAsked, 7) << "each row measured once";
+        EXPECT_EQ(f.rows->displayed.size(), c.name == "a scroll to the end" ? 7u : 5u);
+        std::vector<std::string> shown;
+        for (const IndexPath& ip : f.table->indexPathsForVisibleRows()) shown.push_back(textAt(*f.table, ip));
+        EXPECT_EQ(shown.size(), 5u);
+        EXPECT_EQ(shown.empty() ? "" : shown.back(), c.name == "a scroll to the end" ? "r5" : "r3");
+    }
+
+    TableView::setRowsMadeWhenRead(false); // the default: a reload measures and shows its rows at once
+    Fixture f({numbered(5)});
+    f.rows->heightsAsked = 0;
+    f.rows->displayed.clear();
+    f.rows->sections[0] = numbered(6);
+    f.table->reloadData();
+    EXPECT_EQ(f.rows->heightsAsked, 6);
+    EXPECT_EQ(f.rows->displayed.size(), 5u);
 }
 
 TEST(TableViewTest, SectionUpdatesRenumberTheSectionsAfterThem) {
