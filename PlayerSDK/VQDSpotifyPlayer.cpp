@@ -129,10 +129,11 @@ void VQDSpotifyPlayer::loadItem(const VQDPlayerItem& item, LoadCompletion comple
         if (session && !session->accessToken.empty()) token = session->accessToken;
         client()->login(std::move(token));
     };
+    // Without a session hook the client signs in with no token, here and now.
     if (hooks().validSession)
         hooks().validSession(std::move(signIn));
     else
-        signIn(std::nullopt);
+        client()->login(std::nullopt);
 }
 
 void VQDSpotifyPlayer::play(Completion completion) {
