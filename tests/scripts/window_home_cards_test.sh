@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The home page's cards in a window, by clicks: the Top tracks card's "Load more" row, at the end of
-# the page, pages the list's next songs in under the first two. Skipped without Xvfb.
+# the page, pages the list's next songs in under the first two; the Artist of the day's play
+# button, at the page's end, plays the artist's top song in the mini player once the chooser's
+# Previews row is taken. Skipped without Xvfb.
 # window_home_cards_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -31,6 +33,22 @@ paged_in() { [ "$(window_colour_at "$more_x" "$more_y")" != 1A1A1A ]; }
 window_until "$within" paged_in || fail "top tracks: Load more brought no songs"
 window_screenshot "$window_folder/paged.png"
 [ "$(window_colours "$window_folder/paged.png")" -gt 8 ] || fail "top tracks: the page is blank after Load more"
+
+# Scrolled to the end again: the artist's play button over the tab bar, its ring white once it
+# holds a song (grey without one).
+play_x=187 play_y=543
+artist_play_in() { [ "$(window_colour_at 165 "$play_y")" = FFFFFF ]; }
+xdotool mousemove --window "$window_id" "$(window_pixel 187)" "$(window_pixel 400)" click --repeat 150 --delay 10 5
+window_until "$within" artist_play_in || fail "artist of the day: no play button holding a song at the page's end"
+window_step "$play_x" "$play_y"
+window_road "artist of the day: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
+window_until "$within" window_chooser_in || fail "artist of the day: the chooser is not drawn"
+window_click 187 460
+window_click 187 530
+# Playing, the mini player comes up with its first-run coach mark (its title's first letter drawn
+# white at the top left).
+mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = FFFFFF ]; }
+window_until "$within" mini_player_coach_mark || fail "artist of the day: its top song is not playing"
 
 window_close
 check "close: exit code" 0 "$window_exit"
