@@ -136,7 +136,7 @@ private:
     long lastLine_ = 0;
     long lastColumn_ = 0;
     bool reported_ = false;
-    std::size_t depth_ = 0; // open elements
+    std::size_t depth_ = 0;     // open elements
     std::size_t skipDepth_ = 0; // the depth of the element being read past, 0 when none
     std::vector<std::unique_ptr<AttributeSet>> attributeSets_;
     std::size_t nextAttributeSet_ = 0; // the set a new name list replaces once all are in use
