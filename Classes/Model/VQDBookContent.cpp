@@ -13,6 +13,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/MemoryCache.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/Device.h"
 #include "platform/system/TimeZone.h"
@@ -23,6 +24,10 @@ platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>>& blobC
     static platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>> cache("VQDBookContent blobs");
     return cache;
 }
+
+// Each test starts with an empty cache: its clock starts at the same instant as the last
+// test's, so the sync IDs made then come back naming other blobs.
+[[maybe_unused]] const bool kCacheResetRegistered = platform::ResetRegistry::add([] { blobCache().removeAllObjects(); });
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/MemoryCache.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/Calendar.h"
 #include "platform/system/Device.h"
@@ -34,6 +35,13 @@ platform::MemoryCache<std::string, std::shared_ptr<const VQDQuery::FirstTrack>>&
     static platform::MemoryCache<std::string, std::shared_ptr<const VQDQuery::FirstTrack>> cache("VQDQuery first tracks");
     return cache;
 }
+
+// Each test starts with both caches empty: its clock starts at the same instant as the last
+// test's, so the sync IDs made then come back naming other blobs.
+[[maybe_unused]] const bool kCachesResetRegistered = platform::ResetRegistry::add([] {
+    blobCache().removeAllObjects();
+    firstTrackCache().removeAllObjects();
+});
 
 constexpr const char* kTypeStrings[] = {nullptr, "omr", "omr+osr", "sing", "say", "text", "station", "site"};
 

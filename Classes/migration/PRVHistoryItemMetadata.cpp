@@ -1,10 +1,9 @@
 #include "Classes/migration/PRVHistoryItemMetadata.h"
 
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-
-#include <openssl/rand.h>
 
 #include <cstdio>
 
@@ -18,14 +17,9 @@ std::optional<double> optionalNumber(const platform::Value& value) {
 }
 } // namespace
 
-std::string PRVHistoryItemMetadata::newUUID() {
-    unsigned int random = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) random = 0;
-    char text[48];
-    std::snprintf(text, sizeof text, "%017.6f%04lu", platform::Date::now().timeIntervalSinceReferenceDate(),
-                  static_cast<unsigned long>(random % 10000));
-    return text;
-}
+// The sync IDs' own generator: a migration makes many items within one microsecond, and four
+// random digits would now and then give two of them one ID, which drops the second as a duplicate.
+std::string PRVHistoryItemMetadata::newUUID() { return stringWithSyncID_vqf(platform::Date::now()); }
 
 std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make() {
     (void)kPRVHistoryItemMetadataRegistered;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -198,4 +201,12 @@ TEST_F(Format2ArchiveTest, TypeNames) {
         EXPECT_EQ(PRVBookmarkItemMetadata::stringForType(c.type), c.bookmark);
     }
     EXPECT_EQ(PRVHistoryItemMetadata::newUUID().size(), 21u) << "the sync-ID shape";
+}
+
+TEST_F(Format2ArchiveTest, NewUUIDsMadeInOneMicrosecondAllDiffer) {
+    // The test clock stands still, as a fast conversion loop sees it: a repeated ID would drop
+    // an item as a duplicate.
+    std::set<std::string> ids;
+    for (int i = 0; i < 2000; ++i) ids.insert(PRVHistoryItemMetadata::newUUID());
+    EXPECT_EQ(ids.size(), 2000u);
 }
