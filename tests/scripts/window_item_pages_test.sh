@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The artist and album pages reached from the found track's page in a window, by clicks: the
+# artist's name opens the artist page, whose header play button holds the page's top songs (its
+# ring white, grey with nothing to play) and plays them in the mini player once the chooser's
+# Previews row is taken; the mini player dragged down goes. The album's name opens
+# the album page, whose header play button holds the album's tracks and plays them in the mini
+# player at once. Skipped without Xvfb.
+# window_item_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_pass_permissions "$within"
+window_wait_for 'screen updated: VQUHomePageViewController' "$within"
+
+# Points of the 375 x 667 screen: on an item page, the header's play button in the middle of its
+# toolbar (its ring's left edge at 165); the mini player at the bottom right, over the page's dark.
+header_play_white() { [ "$(window_colour_at 165 374)" = FFFFFF ]; }
+mini_player_gone() { [ "$(window_colour_at 300 590)" = 0E0E0F ]; }
+mini_player_shown() { [ -n "$(window_colour_at 300 590)" ] && ! mini_player_gone; }
+
+window_step 187 639
+window_road "listen" 'screen pushed: VQUTrackPageViewController'
+track_page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
+window_until "$within" track_page_in || fail "listen: the track page is not drawn"
+
+window_step 187 298
+window_road "the artist's name" 'screen updated: VQUArtistPageViewController'
+window_until "$within" header_play_white || fail "artist: the header's play button holds no songs"
+window_step 187 374
+window_road "artist play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
+window_until "$within" window_chooser_in || fail "artist play: the chooser is not drawn"
+window_click 187 460
+window_click 187 530
+window_until "$within" mini_player_shown || fail "artist play: the top songs do not play in the mini player"
+# The mini player's first showing brings its coach mark (its title's first letter white at the
+# top left), which "Try it now" closes.
+coach_mark() { [ "$(window_colour_at 46 100)" = FFFFFF ]; }
+window_until "$within" coach_mark || fail "artist play: no coach mark over the mini player"
+window_click 77 181
+window_until "$within" eval '! coach_mark' || fail "mini player: the coach mark stays"
+# Dragged down in four steps, as a finger moves, it goes.
+window_touchable
+xdotool mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 530)" mousedown 1 \
+  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 560)" \
+  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 590)" \
+  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 620)" \
+  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 650)" mouseup 1
+window_until "$within" mini_player_gone || fail "mini player: dragged down, it stays"
+window_click 22 42
+window_until "$within" track_page_in || fail "back: the track page is not back"
+window_step 140 324
+window_road "the album's name" 'screen updated: VQUAlbumPageViewController'
+window_until "$within" header_play_white || fail "album: the header's play button holds no tracks"
+window_click 187 374
+window_until "$within" mini_player_shown || fail "album play: the tracks do not play in the mini player"
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window item pages: all checks passed"
+exit $((failures > 0))
