@@ -1,5 +1,6 @@
 #include "Classes/accountui/AccountUIInstaller.h"
 
+#include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
@@ -94,6 +95,12 @@ void AccountUIInstaller::installAccountHooks() {
         },
         [] { (void)VQAccountsManager::sharedManager()->facebookService()->logout(); },
     });
+    // A new account carries the consent its form asked for, and a sign-in learns the account's.
+    auto& accounts = VQAccountHooks::current();
+    accounts.isGDPREnabled = &VQUGDPRFeatures::isGDPREnabled;
+    accounts.setGdprPolicyConsentStatus = [](int status) {
+        VQUGDPRFeatures::setGdprPolicyConsentStatus(static_cast<VQUGDPRPolicyConsentStatus>(status));
+    };
     auto card = VQUAccountCardController::hooks();
     card.accountName = [] {
         auto account = ownAccount();

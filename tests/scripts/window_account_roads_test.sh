@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The account's roads in a window, by clicks and typing: the sign-up form filled in, its privacy
-# box ticked, "Join" and the e-mail's confirmation create the account and sign it in; a second
+# box ticked, "Join" and the e-mail's confirmation create the account and sign it in, its privacy
+# consent accepted with it (the consent dialog does not ask again); a second
 # run's Join for an e-mail that has an account fails with a banner that says so, and the sign-in
 # that follows signs in within 3 s (a failed Join leaves nothing behind that holds it up); so does
 # the sign-in after a Join abandoned by the back arrow, with or without "Edit" in its confirmation.
@@ -68,8 +69,16 @@ join() {
   window_click 187 352
 }
 
+# The privacy consent the app holds for the signed-in account (2 accepted, 1 not).
+consent_status() {
+  python3 -c 'import plistlib, sys; print(plistlib.load(open(sys.argv[1], "rb")).get("userDefaultKeyGDPRPolicyConsentStatus", 0))' \
+    "$VARNELLO_HOME/Library/Preferences/Varnello.plist" 2>/dev/null
+}
+consent_accepted() { [ "$(consent_status)" = 2 ]; }
 if to_join first && join "Dana Reed" dana@example.com harbour-lights-9; then
   window_until "$within" signed_in_as dana@example.com || { fail "join: no account signed in"; on account status; window_screenshot "${KEEP_SHOTS:-$VARNELLO_HOME}/joined.png"; tail -5 "$window_log"; }
+  # The ticked privacy box went with the new account: its consent is not asked for again.
+  window_until "$within" consent_accepted || fail "join: the account's privacy consent is $(consent_status), not accepted"
 fi
 window_close
 
