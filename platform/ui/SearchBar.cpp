@@ -13,13 +13,23 @@ std::shared_ptr<SearchBar> SearchBar::make(Rect frame) {
     return bar;
 }
 
+namespace {
+ColorPtr fieldColour(int barStyle) { return Color::colorWithWhite(barStyle == 1 ? 0.25 : 1, 1); }
+} // namespace
+
 SearchBar::SearchBar(Rect frame) : View(frame), field_(std::make_shared<TextField>()) {
-    field_->setBackgroundColor(Color::colorWithWhite(1, 1));
+    field_->setBackgroundColor(fieldColour(barStyle_));
     field_->setCornerRadius(5);
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
 }
 
 SearchBar::~SearchBar() { field_->setDelegate({}); }
+
+void SearchBar::setBarStyle(int style) {
+    barStyle_ = style;
+    field_->setBackgroundColor(fieldColour(style));
+    setNeedsDisplay();
+}
 
 void SearchBar::textFieldDidBeginEditing(TextField&) {
     if (auto d = delegate()) d->searchBarTextDidBeginEditing(*this);

@@ -33,10 +33,8 @@ public:
     void setDelegate(std::weak_ptr<SearchBarDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<SearchBarDelegate> delegate() const { return delegate_.lock(); }
     int barStyle() const { return barStyle_; }
-    void setBarStyle(int style) {
-        barStyle_ = style;
-        setNeedsDisplay();
-    }
+    // The black style's field is dark too, for the light text a black bar is given.
+    void setBarStyle(int style);
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool value) {
         translucent_ = value;

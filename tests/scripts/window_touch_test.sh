@@ -5,9 +5,9 @@
 # drawn; Settings scrolled keeps its rows out of the status strip, and its "Clear history" asks
 # in an alert drawn over the screen, Escape and its Cancel keep the history and its confirming
 # button empties it; the music map's first-visit bubble lets the first touch through, a drag
-# and a wheel notch move the map, a click on a marker opens its callout; a window made wider shows
-# the screen whole between black bars, and clicks land where its buttons are drawn. Skipped
-# without Xvfb.
+# and a wheel notch move the map, a click on a marker opens its callout, the place search shows
+# what is typed in its field; a window made wider shows the screen whole between black bars, and
+# clicks land where its buttons are drawn. Skipped without Xvfb.
 # window_touch_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -118,6 +118,18 @@ callout_shown() { [ "$(window_colour_at 100 262)" = "FFFFFF" ]; }
 callout_shown && fail "map: a callout before any click"
 window_click 45 300
 window_until "$within" callout_shown || fail "map: a click on the marker did not open its callout"
+# The title bar's magnifying glass: the place search's field, dark as its bar, shows what is typed
+# in it (its white text once fell on a white field and could not be seen).
+window_click 311 42
+field_dark() { [ "$(window_colour_at 200 42)" = 404040 ]; }
+window_until "$within" field_dark || fail "map: the place search's field is not drawn dark"
+window_type "Paris"
+typed_shown() {
+  window_import -crop "$(window_pixel 40)x$(window_pixel 16)+$(window_pixel 22)+$(window_pixel 34)" "$window_folder/typed.png" &&
+    [ "$(window_colours "$window_folder/typed.png")" -gt 4 ]
+}
+window_until "$within" typed_shown || fail "map: the place typed in the search is not shown"
+window_click 333 42
 
 window_key Escape
 
