@@ -217,14 +217,17 @@ void SocialInstaller::install() {
     share.presentSystemSheet = [](const VQSocialShareManager::SharePtr& shared,
                                   std::function<void(std::optional<std::string>)> finished) {
         const auto link = shared && shared->shareObject ? shared->shareObject->valueForKey("url", "copy_link") : std::nullopt;
-        auto error = link ? platform::DesktopOpener::openURL(*link)
-                          : platform::Error(platform::DesktopOpener::kErrorDomain, platform::DesktopOpener::NotAWebAddress,
-                                            "this item has no link to share");
-        if (error) {
-            if (const auto& toast = VQSocialShareManager::hooks().showToast) toast("Cannot share: " + error->description);
-            return finished(std::nullopt);
-        }
-        finished(std::string(kDesktopShareActivity));
+        auto opened = [finished](std::optional<platform::Error> error) {
+            if (error) {
+                if (const auto& toast = VQSocialShareManager::hooks().showToast) toast("Cannot share: " + error->description);
+                return finished(std::nullopt);
+            }
+            finished(std::string(kDesktopShareActivity));
+        };
+        if (!link)
+            return opened(platform::Error(platform::DesktopOpener::kErrorDomain, platform::DesktopOpener::NotAWebAddress,
+                                          "this item has no link to share"));
+        platform::DesktopOpener::openURL(*link, std::move(opened));
     };
     VQSocialShareManager::setHooks(std::move(share));
 

@@ -194,9 +194,10 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
         const bool handed = answered && picked->has_value();
         report["status"] = platform::Value(!answered ? "no answer" : handed ? "handed to the desktop" : "failed");
         if (answered && !handed)
-            report["error"] = platform::Value(platform::DesktopOpener::openerPath()
-                                                  ? "the item has no link or the desktop's opener did not start"
-                                                  : "this desktop has no opener for shares (xdg-open is not installed)");
+            report["error"] =
+                platform::Value(platform::DesktopOpener::openerPath()
+                                    ? "the item has no link, or the desktop's opener did not start or no browser took it"
+                                    : "this desktop has no opener for shares (xdg-open is not installed)");
         printShareReport(report, options.json, io);
         application.terminate();
         return handed ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,14 +14,18 @@ namespace platform {
 class DesktopOpener {
 public:
     static constexpr const char* kErrorDomain = "DesktopOpenerErrorDomain";
-    enum Code : long { NotAWebAddress = 1, NoOpener = 2, NotStarted = 3 };
+    enum Code : long { NotAWebAddress = 1, NoOpener = 2, NotStarted = 3, Failed = 4 };
+    // How long an opener may run before the address counts as handed on: some openers stay
+    // until the browser they started is closed.
+    static constexpr double kHandedOnAfter = 3;
 
     // The opener found on PATH, none when the desktop has none.
     static std::optional<std::string> openerPath();
-    // Starts the opener on the address and does not wait for it; an error for an address other
-    // than http(s) or one with control characters, when no opener is installed, or when it
-    // could not be started.
-    static std::optional<Error> openURL(const std::string& url);
+    // Starts the opener on the address; `finished` runs once on the main queue: with no error
+    // once the opener has ended well or still runs after kHandedOnAfter seconds; with an error
+    // for an address other than http(s) or one with control characters, when no opener is
+    // installed, when it could not be started, or when it ended in failure (no browser).
+    static void openURL(const std::string& url, std::function<void(std::optional<Error>)> finished);
 };
 
 } // namespace platform
