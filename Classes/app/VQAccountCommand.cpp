@@ -1,6 +1,7 @@
 #include "Classes/app/VQAccountCommand.h"
 
 #include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQSocialFacebookManager.h"
 #include "Classes/account/VQSocialNetworkError.h"
@@ -196,6 +197,9 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
         return 2;
     }
+    // A new account made here carries no privacy consent: the command asks for none, and
+    // `account consent accept` gives it.
+    VQAccountHooks::current().isGDPREnabled = nullptr;
     auto controller = std::make_shared<VQVarnelloAccountController>();
     auto outcome = std::make_shared<Outcome>();
     controller->setDelegate(std::static_pointer_cast<VQVarnelloAccountControllerDelegate>(outcome));
