@@ -49,6 +49,10 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     // program's signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A phone has no focus to take first: a click is a touch even when the window takes its focus
+    // with it. SDL drops by default a click it reads within 10 ms of the focus, which a busy launch
+    // reads together with the first click given meanwhile.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         hostOpen = false;
         return Error(kDomain, 3, std::string("no display to open a window on (") + SDL_GetError() + ")");

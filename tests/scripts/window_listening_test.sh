@@ -3,8 +3,9 @@
 # found track's page follows the service's early answer; with the service gone the screen says
 # the server cannot be reached, the search is kept to send again and the History tab still lists
 # the stored search from the local store; without a microphone the screen says so, and with the
-# microphone refused the tap tells how to switch it on; neither makes a search. A launch listens
-# by itself only once the user has turned listening at launch on. Skipped without Xvfb.
+# microphone refused the tap tells how to switch it on; neither makes a search, and each tap counts
+# though the program is still busy with its launch when it comes. A launch listens by itself only
+# once the user has turned listening at launch on. Skipped without Xvfb.
 # window_listening_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -87,7 +88,8 @@ if [ "$("$varnello" devices 2>/dev/null)" = "No sound devices." ]; then
   window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
   window_wait_for 'screen updated: VQUHomePageViewController' "$within"
   before=$("$varnello" history 2>/dev/null | wc -l)
-  window_step 187 "$bar_y"
+  window_mark
+  window_busy_click 187 "$bar_y"
   window_within 0.5 'screen presented: VQUOMRListeningViewController "The microphone is off"' "no microphone: the screen"
   drawn "no microphone: the screen"
   check "no microphone: no search made" "$before" "$("$varnello" history 2>/dev/null | wc -l)"
@@ -104,7 +106,8 @@ window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file
   --microphone denied --trace-screens
 window_wait_for 'screen updated: VQUHomePageViewController' "$within"
 before=$("$varnello" history 2>/dev/null | wc -l)
-window_step 187 "$bar_y"
+window_mark
+window_busy_click 187 "$bar_y"
 window_road "microphone refused: the steps" 'screen presented: VQUMicrophonePermissionRequestViewController'
 check "microphone refused: no search made" "$before" "$("$varnello" history 2>/dev/null | wc -l)"
 window_close
@@ -133,7 +136,6 @@ fi
 window_close
 check "listen at launch: close: exit code" 0 "$window_exit"
 # The new launch's log starts empty: every line of it counts, the first ones included.
-window_marked=0
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" \
   --trace-screens
 window_within 6 'screen presented: VQUOMRListeningViewController "Listening…"' "listen at launch: the listening screen"

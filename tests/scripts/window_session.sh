@@ -10,6 +10,8 @@
 #                                   $window_log; waits for its window: $window_pid, $window_id
 #   window_click X Y                a left click at X,Y points of the window (scale $window_scale),
 #                                   once the program takes touches (window_touchable)
+#   window_busy_click X Y           a click given while the program is busy (stopped meanwhile)
+#                                   and its window takes the focus with it, as at a slow launch
 #   window_drag X1 Y1 X2 Y2         a press at the first point, moved to the second, released
 #   window_touchable                until the program takes touches again after a presented
 #                                   screen came or went (it drops those given meanwhile); 10 s
@@ -99,7 +101,8 @@ window_account_session() {
 window_start() {
   window_log=$window_folder/stderr.log
   "$@" 2>"$window_log" &
-  window_pid=$! window_exit=
+  # The new log starts empty: every line of it comes after the mark.
+  window_pid=$! window_exit= window_marked=0
   window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
   [ -n "$window_id" ]
 }
@@ -113,6 +116,16 @@ window_touchable() { window_until 10 window_touches_taken; }
 window_click() {
   window_touchable
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" click 1
+}
+
+# The program reads the focus and the click together once it goes on, as it does when its launch
+# keeps it from reading the focus its window took on opening before a click given meanwhile.
+window_busy_click() {
+  window_touchable
+  kill -STOP "$window_pid"
+  xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')" windowfocus "$window_id" \
+    mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" click 1
+  kill -CONT "$window_pid"
 }
 
 window_drag() {
