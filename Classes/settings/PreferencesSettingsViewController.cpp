@@ -30,6 +30,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLError.h"
 #include "platform/system/CrashReporter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -47,6 +48,14 @@ namespace {
 
 std::string settingsText(const std::string& key) { return VQULocalizedString::localizedStringForKey(key); }
 platform::UserDefaults& settingsDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+// A connection that found no way to the server: said as such, not as a refusal of the link.
+bool settingsServerUnreachable(const platform::Error& error) {
+    using namespace platform::URLError;
+    if (error.domain != kDomain) return false;
+    return error.code == NotConnectedToInternet || error.code == CannotConnectToHost || error.code == CannotFindHost ||
+           error.code == TimedOut || error.code == NetworkConnectionLost;
+}
 
 template <typename F>
 auto settingsHook(const F& hook, decltype(hook()) fallback) {
@@ -644,8 +653,9 @@ void PreferencesSettingsViewController::handleToggleTwitterLogin() {
                     return;
                 }
                 if (error->domain == "VQSocialNetworkErrorDomain" && error->code == 1) return;
-                self->showToastMessage(settingsText(error->code == -1009 ? "searchFailureCouldNotConnectAlertTitleStringKey"
-                                                                         : "shareBothFailedStringKey"),
+                self->showToastMessage(settingsText(settingsServerUnreachable(*error)
+                                                        ? "searchFailureCouldNotConnectAlertTitleStringKey"
+                                                        : "shareBothFailedStringKey"),
                                        true);
             });
         });

@@ -17,10 +17,12 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/URLError.h"
 #include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -392,4 +394,37 @@ TEST_F(PreferencesSettingsTest, EditProfileNeedsTheOpenersAskAndASignedInPasswor
     platform::HTTPCookieStorage::sharedHTTPCookieStorage().deleteCookie(
         {VQVarnelloAccountService::kCookieName, "session", "127.0.0.1"});
     VQAccountsManager::resetForTesting();
+}
+
+// The words of the toast the screen shows, or none.
+std::optional<std::string> toastText(const PreferencesSettingsViewController& screen) {
+    if (!screen.toastView()) return std::nullopt;
+    for (const auto& child : screen.toastView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<platform::Label>(child)) return label->text();
+    return std::nullopt;
+}
+
+TEST_F(PreferencesSettingsTest, AFailedSocialConnectSaysWhetherTheServerCouldBeReached) {
+    namespace url = platform::URLError;
+    const std::string unreachable = VQULocalizedString::localizedStringForKey("searchFailureCouldNotConnectAlertTitleStringKey");
+    const std::string refused = VQULocalizedString::localizedStringForKey("shareBothFailedStringKey");
+    const struct {
+        platform::Error error;
+        std::optional<std::string> said;
+    } cases[] = {
+        {url::make(url::NotConnectedToInternet), unreachable},
+        {url::make(url::CannotConnectToHost), unreachable},
+        {url::make(url::CannotFindHost), unreachable},
+        {url::make(url::TimedOut), unreachable},
+        {url::make(url::BadServerResponse), refused},
+        {platform::Error{"VQSocialNetworkErrorDomain", 3, "", {}}, refused},
+        {platform::Error{"VQSocialNetworkErrorDomain", 1, "", {}}, std::nullopt}, // the user's own cancel
+    };
+    for (const auto& c : cases) {
+        PreferencesSettingsHooks::current().socialAuthorizeForShare = [&](auto completion) { completion(c.error); };
+        open(false);
+        screen_->handleToggleTwitterLogin();
+        settle();
+        EXPECT_EQ(toastText(*screen_), c.said) << c.error.domain << " " << c.error.code;
+    }
 }
