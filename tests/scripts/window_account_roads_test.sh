@@ -22,7 +22,7 @@ signed_in_as() { on account status 2>/dev/null | grep -q "^E-mail: $1$"; }
 pink=E0457B
 join_form_in() { [ "$(window_colour_at 100 520)" = "$pink" ]; }
 # The home page's account card drawn: green for a new user, blue once an account has signed in on
-# the device (a later launch finds the first one's log line, so the card itself is waited for).
+# the device.
 account_card_in() { case "$(window_colour_at 150 220)" in 3D8645 | 20689A) true ;; *) false ;; esac; }
 sign_in_form_in() { [ "$(window_colour_at 100 332)" = "$pink" ]; }
 # to_join FIRST: from the home page's account card to the sign-up form, drawn.

@@ -20,7 +20,8 @@
 #   window_mark / window_wait_next PATTERN [SECONDS]   the same, for a line written after the mark
 #   window_colour_at X Y            the colour of the window's pixel at X,Y points, as hex
 #   window_wait_drawn [SECONDS]     until the launched application has drawn its first frame (its
-#                                   user log under $VARNELLO_HOME says so); 30 s
+#                                   user log under $VARNELLO_HOME says so, in a line the launches
+#                                   before it had not written); 30 s
 #   window_screenshot FILE          the window as a PNG
 #   window_colours FILE             how many colours an image has (1 for a blank one)
 #   window_close                    asks to close as a window manager does; $window_exit is the
@@ -100,9 +101,11 @@ window_account_session() {
 
 window_start() {
   window_log=$window_folder/stderr.log
-  "$@" 2>"$window_log" &
   # The new log starts empty: every line of it comes after the mark.
-  window_pid=$! window_exit= window_marked=0
+  window_marked=0
+  window_frames_before=$(window_first_frames)
+  "$@" 2>"$window_log" &
+  window_pid=$! window_exit=
   window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
   [ -n "$window_id" ]
 }
@@ -118,8 +121,9 @@ window_click() {
   xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" click 1
 }
 
-# The program reads the focus and the click together once it goes on, as it does when its launch
-# keeps it from reading the focus its window took on opening before a click given meanwhile.
+# The focus leaves the window and comes back while the program is stopped, and the click follows:
+# the program reads them together once it goes on, as a launch busy with its first pages reads the
+# focus its window took on opening with a click given meanwhile.
 window_busy_click() {
   window_touchable
   kill -STOP "$window_pid"
@@ -144,9 +148,11 @@ window_mark() { window_marked=$(wc -l <"$window_log"); }
 window_new_line() { tail -n +"$((window_marked + 1))" "$window_log" | grep -Eq "$1"; }
 window_wait_next() { window_until "${2:-10}" window_new_line "$1"; }
 
-window_wait_drawn() {
-  window_until "${1:-30}" grep -rqs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME"
-}
+# The user log keeps every launch's lines: a later launch's first frame is one line more.
+window_first_frames() { grep -rhs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME" | wc -l; }
+window_frames_before=0
+window_drawn_since_start() { [ "$(window_first_frames)" -gt "$window_frames_before" ]; }
+window_wait_drawn() { window_until "${1:-30}" window_drawn_since_start; }
 
 # import with no window named, or one it cannot find (the program has ended), waits for a click to
 # choose one: never without a window, and never for long.

@@ -35,8 +35,7 @@ to_sign_in() {
   # Only the first launch asks for the permissions.
   [ "$1" = first ] && window_pass_permissions "$within"
   window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; return 1; }
-  # The card is drawn once its left edge stands apart from the page's margin (a later launch's
-  # first frame is told by an earlier one's log, so that alone says nothing).
+  # The card is drawn once its left edge stands apart from the page's margin.
   window_wait_drawn
   window_until "$within" card_drawn || { fail "home: the account card is not drawn"; return 1; }
   card_band "$VARNELLO_HOME/card-before.png"
