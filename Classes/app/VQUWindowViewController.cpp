@@ -280,10 +280,41 @@ void VQUWindowViewController::finishDismissal(Alert alert, Completion completion
 }
 
 void VQUWindowViewController::showNextAlert() {
-    if (shown_ || waiting_.empty()) return;
-    shown_ = std::move(waiting_.front());
-    waiting_.pop_front();
+    if (shown_) return;
+    auto next = std::find_if(waiting_.begin(), waiting_.end(), [](const Alert& a) { return !a.held; });
+    if (next == waiting_.end()) return;
+    shown_ = std::move(*next);
+    waiting_.erase(next);
     present(*shown_);
+}
+
+void VQUWindowViewController::holdAlertViewController(const ViewControllerPtr& alert) {
+    if (!alert) return;
+    for (auto& a : waiting_)
+        if (a.controller == alert) a.held = true;
+    if (!shown_ || shown_->controller != alert) return;
+    Alert entry = std::move(*shown_);
+    shown_.reset();
+    platform::BackKeyDismissal::setOverlayHandler(alert, nullptr);
+    if (entry.backdrop) entry.backdrop->removeFromSuperview();
+    entry.backdrop.reset();
+    if (entry.container) {
+        alert->willMoveToParentViewController(nullptr);
+        if (alert->view()->superview() == entry.container) alert->view()->removeFromSuperview();
+        alert->removeFromParentViewController();
+        entry.container->removeFromSuperview();
+        entry.container.reset();
+    }
+    entry.held = true;
+    // First in line once released: it was on screen before those waiting.
+    waiting_.push_front(std::move(entry));
+    showNextAlert();
+}
+
+void VQUWindowViewController::releaseAlertViewController(const ViewControllerPtr& alert) {
+    for (auto& a : waiting_)
+        if (a.controller == alert) a.held = false;
+    showNextAlert();
 }
 
 void VQUWindowViewController::resizeAlertViewController(const ViewControllerPtr& alert, Size size, bool shouldReposition,

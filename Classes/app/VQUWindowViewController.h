@@ -58,6 +58,12 @@ public:
     void dismissAlertViewController(const platform::ViewControllerPtr& alert, bool animated, Completion completion);
     void resizeAlertViewController(const platform::ViewControllerPtr& alert, platform::Size size, bool shouldReposition,
                                    bool animated, Completion completion);
+    // The alert steps back, out of sight and still held (its delegate hears nothing), behind the
+    // alerts that come after it, until it is released or dismissed: an alert waiting on a flow
+    // that shows alerts of its own shows them instead of hiding them behind it.
+    void holdAlertViewController(const platform::ViewControllerPtr& alert);
+    // A held alert comes back once no other is shown.
+    void releaseAlertViewController(const platform::ViewControllerPtr& alert);
     bool isAlertViewControllerPresent(const platform::ViewControllerPtr& alert) const;
     // An alert of the class (or a subclass) on screen or waiting.
     template <typename T>
@@ -97,6 +103,8 @@ private:
         std::shared_ptr<platform::View> container;
         // Across the window under the alert: a touch beside the alert reaches nothing below.
         std::shared_ptr<platform::View> backdrop;
+        // Stepped back (holdAlertViewController): it waits, and the next alert shows before it.
+        bool held = false;
     };
     struct Overlay {
         platform::ViewControllerPtr controller;

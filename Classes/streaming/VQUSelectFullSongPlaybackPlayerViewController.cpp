@@ -214,8 +214,16 @@ void VQUSelectFullSongPlaybackPlayerViewController::connectStreamingService(std:
         service = VQUSpotifyStreamingService::sharedInstance();
     auto weak = std::weak_ptr<VQUSelectFullSongPlaybackPlayerViewController>(
         std::dynamic_pointer_cast<VQUSelectFullSongPlaybackPlayerViewController>(shared_from_this()));
+    // The connection shows prompts of its own (sign in, the service's sheets): the chooser steps
+    // back for them, and comes back when the connection did not give full songs.
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (window) window->holdAlertViewController(shared_from_this());
+    auto back = [weak = std::weak_ptr<VQUWindowViewController>(window), self = weak] {
+        auto chooser = self.lock();
+        if (auto held = weak.lock(); held && chooser) held->releaseAlertViewController(chooser);
+    };
     service->connectWithOptions(Dictionary{{VQUStreamingService::skipAddToPlaylistScreenConnectOptionKey, Value(true)}},
-                                [weak, appleMusic](bool success) {
+                                [weak, appleMusic, back](bool success) {
                                     auto self = weak.lock();
                                     if (!self) return;
                                     if (success && appleMusic) {
@@ -234,6 +242,7 @@ void VQUSelectFullSongPlaybackPlayerViewController::connectStreamingService(std:
                                         self->setDefaultPlayer(VQDPlayerServiceTypePreview);
                                     }
                                     self->btnConnect_->setEnabled(true);
+                                    back();
                                 });
 }
 

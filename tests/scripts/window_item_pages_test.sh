@@ -2,7 +2,8 @@
 # The artist and album pages reached from the found track's page in a window, by clicks: the
 # artist's name opens the artist page, whose header play button holds the page's top songs (its
 # ring white, grey with nothing to play) and plays them in the mini player once the chooser's
-# Previews row is taken; the mini player dragged down goes. The album's name opens
+# Previews row is taken (Spotify taken first brings its sign-in prompt over the chooser, which
+# comes back once the prompt is declined); the mini player dragged down goes. The album's name opens
 # the album page, whose header play button holds the album's tracks and plays them in the mini
 # player at once. Skipped without Xvfb.
 # window_item_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -37,6 +38,17 @@ window_until "$within" header_play_white || fail "artist: the header's play butt
 window_step 187 374
 window_road "artist play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
 window_until "$within" window_chooser_in || fail "artist play: the chooser is not drawn"
+# A streaming service chosen, Continue brings its sign-in prompt at once (the chooser steps back
+# for it); the prompt declined, the chooser is back with Continue on, and Previews goes on.
+window_click 187 303
+window_step 187 530
+window_road "chooser: Spotify's prompt" 'screen presented: VQUStreamingServiceConnectViewController'
+prompt_drawn() { [ "$(window_colour_at 187 200)" = FB9A34 ]; }
+window_until "$within" prompt_drawn || fail "chooser: Spotify's prompt is not drawn"
+window_mark
+window_key Escape
+window_road "prompt declined: the chooser again" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
+window_until "$within" window_chooser_in || fail "prompt declined: the chooser is not drawn with Continue on"
 window_click 187 460
 window_click 187 530
 window_until "$within" mini_player_shown || fail "artist play: the top songs do not play in the mini player"

@@ -131,6 +131,51 @@ TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
     EXPECT_EQ(controller_->vq_visibleViewController(), navigation_->topViewController());
 }
 
+// A chooser waiting on a connection steps back for the prompts the connection shows: they show at
+// once and in turn while the chooser waits out of sight, and it comes back where it was once
+// released, or goes for good when dismissed while held.
+TEST_F(WindowControllerTest, AHeldAlertStepsBackForTheAlertsAfterItUntilReleased) {
+    auto chooser = titledController("chooser");
+    auto prompt = titledController("prompt");
+    auto next = titledController("next");
+    controller_->presentAlertViewController(chooser, Size{288, 340}, delegate_, false, nullptr, 1);
+    controller_->presentAlertViewController(prompt, Size{280, 360}, delegate_, false, record("shown prompt"), 0);
+    EXPECT_EQ(controller_->topAlertViewController(), chooser);
+
+    controller_->holdAlertViewController(chooser);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"shown prompt"})) << "the chooser's delegate hears nothing";
+    EXPECT_EQ(controller_->topAlertViewController(), prompt);
+    EXPECT_EQ(chooser->view()->superview(), nullptr);
+    EXPECT_TRUE(controller_->isAlertViewControllerPresent(chooser)) << "still held";
+    // A touch beside the prompt answers the prompt, not the chooser behind it.
+    controller_->handleTapOutsideAlert();
+    EXPECT_EQ(controller_->topAlertViewController(), prompt) << "the prompt has no tap-outside policy";
+
+    // Prompts that come while it is held show before it, in turn.
+    controller_->presentAlertViewController(next, Size{280, 200}, delegate_, false, record("shown next"), 0);
+    controller_->dismissAlertViewController(prompt, false, nullptr);
+    EXPECT_EQ(controller_->topAlertViewController(), next);
+    controller_->dismissAlertViewController(next, false, nullptr);
+    EXPECT_FALSE(controller_->topAlertViewController()) << "held: it stays back with nothing else to show";
+
+    controller_->releaseAlertViewController(chooser);
+    EXPECT_EQ(controller_->topAlertViewController(), chooser);
+    EXPECT_EQ(containerFrame(chooser), Rect(16, 70, 288, 340));
+    controller_->handleTapOutsideAlert();
+    EXPECT_FALSE(controller_->isAlertViewControllerPresent(chooser)) << "its own policy holds again once back";
+
+    // Held with nothing waiting, then dismissed: it goes, its delegate told, and never comes back.
+    auto again = titledController("again");
+    controller_->presentAlertViewController(again, Size{288, 340}, delegate_, false, nullptr, 0);
+    controller_->holdAlertViewController(again);
+    EXPECT_FALSE(controller_->topAlertViewController());
+    calls_.clear();
+    controller_->dismissAlertViewController(again, false, nullptr);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"dismissed again"}));
+    controller_->releaseAlertViewController(again);
+    EXPECT_FALSE(controller_->topAlertViewController());
+}
+
 // The alert is modal: a touch beside it, or the back key, answers it by its policy and never
 // reaches the page below (a tap there, a pop of its navigation).
 TEST_F(WindowControllerTest, ATouchOrTheBackKeyBesideAnAlertNeverReachesThePageBelow) {

@@ -4,6 +4,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -282,6 +283,29 @@ TEST_F(AppleMusicPromptsTest, EachWayOutOfAPromptEndsTheConnectionAsThePromptSay
         EXPECT_EQ(events(c.page).back(), c.lastEvent);
         if (c.connected) VQUStreamingServiceManager::sharedInstance()->setActiveServiceType(VQUStreamingServiceType::none);
     }
+}
+
+// Chosen in the full-song chooser, the connection's sign-in prompt shows at once, the chooser
+// stepping back for it instead of hiding it; declined, the chooser is back with Continue on.
+TEST_F(AppleMusicPromptsTest, TheChoosersConnectionShowsItsPromptAndTheChooserComesBack) {
+    platform::UserDefaults::standardUserDefaults().setBool(true, "AppleMusicEnabled");
+    auto chooser = std::make_shared<VQUSelectFullSongPlaybackPlayerViewController>();
+    windowController_->presentAlertViewController(chooser, {VQUSelectFullSongPlaybackPlayerViewController::kWidth, 421}, {},
+                                                  false, nullptr, VQUWindowViewController::CancellationPolicyTapOutside);
+    env_.drain();
+    ASSERT_EQ(chooser->selectedPlayer(), VQDPlayerServiceTypeAppleMusic);
+    chooser->btnConnectTapped();
+    auto prompt = awaitPrompt(&Service::linkToVarnelloViewController);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(windowController_->topAlertViewController(), prompt) << "the prompt waits behind the chooser";
+    EXPECT_TRUE(windowController_->isAlertViewControllerPresent(chooser));
+
+    windowController_->handleTapOutsideAlert();
+    (void)testsupport::runUntilAdvancing(
+        env_, [&] { return windowController_->topAlertViewController() == chooser; }, 0.1);
+    EXPECT_EQ(windowController_->topAlertViewController(), chooser);
+    EXPECT_TRUE(chooser->btnConnect()->isEnabled());
+    EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->defaultPlayer(), VQDPlayerServiceTypePreview);
 }
 
 // The system's subscription sheet, for an account that may subscribe.
