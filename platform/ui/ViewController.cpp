@@ -118,6 +118,10 @@ void ViewController::transition(const std::vector<View*>& leaving, const std::ve
     for (View* view : entering)
         if (view) collect(*view, AppearanceState::Disappeared, in);
     for (auto& c : out) c->beginAppearanceTransition(false, animated);
+    // A screen that goes ends its editing, as on the phone: the field's delegate hears the end
+    // and keeps what was typed.
+    for (auto& c : out)
+        if (c->view_) c->view_->endEditing(true);
     for (auto& c : in) c->beginAppearanceTransition(true, animated);
     change();
     for (auto& c : out) c->endAppearanceTransition();

@@ -302,3 +302,59 @@ TEST_F(ViewControllerTest, ADismissedControllerKnowsItIsBeingDismissedWhileItDis
     EXPECT_EQ(sheet->seen, (std::vector<bool>{true, true}));
     EXPECT_FALSE(sheet->isBeingDismissed());
 }
+
+namespace {
+struct EndCounter : TextFieldDelegate {
+    std::vector<std::string> ended;
+    void textFieldDidEndEditing(TextField& field) override { ended.push_back(field.text()); }
+};
+} // namespace
+
+// A screen that goes while one of its fields is being edited ends the editing first, so the
+// field's delegate keeps what was typed; a screen that stays keeps its field editing.
+TEST_F(ViewControllerTest, AScreenThatGoesEndsTheEditingInIt) {
+    auto root = make("root");
+    auto navigation = NavigationController::withRootViewController(root);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto delegate = std::make_shared<EndCounter>();
+    const auto editing = [&](const ViewControllerPtr& screen) {
+        auto field = std::make_shared<TextField>(Rect(0, 0, 200, 30));
+        field->setDelegate(delegate);
+        screen->view()->addSubview(field);
+        EXPECT_TRUE(field->becomeFirstResponder());
+        window->typeText("typed");
+        return field;
+    };
+
+    const struct {
+        const char* way;
+        std::function<void(const ViewControllerPtr&)> leave;
+    } ways[] = {
+        {"popped", [&](const ViewControllerPtr&) { navigation->popViewControllerAnimated(false); }},
+        {"covered by a push", [&](const ViewControllerPtr&) { navigation->pushViewController(make("next"), false); }},
+        {"dismissed", [&](const ViewControllerPtr& screen) { screen->dismissViewControllerAnimated(false); }},
+    };
+    for (const auto& way : ways) {
+        navigation->popToRootViewControllerAnimated(false);
+        auto screen = make(way.way);
+        if (std::string(way.way) == "dismissed")
+            ASSERT_TRUE(navigation->presentViewController(screen, false));
+        else
+            navigation->pushViewController(screen, false);
+        auto field = editing(screen);
+        delegate->ended.clear();
+        way.leave(screen);
+        EXPECT_EQ(delegate->ended, std::vector<std::string>{"typed"}) << way.way;
+        EXPECT_FALSE(field->isFirstResponder()) << way.way;
+    }
+
+    // A field of the screen that stays on top keeps editing while a cell-like view below it goes.
+    auto field = editing(navigation->topViewController());
+    delegate->ended.clear();
+    auto passing = std::make_shared<View>(Rect(0, 40, 200, 30));
+    navigation->topViewController()->view()->addSubview(passing);
+    passing->removeFromSuperview();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(delegate->ended.empty());
+}
