@@ -20,6 +20,9 @@ ColorPtr fieldColour(int barStyle) { return Color::colorWithWhite(barStyle == 1 
 SearchBar::SearchBar(Rect frame) : View(frame), field_(std::make_shared<TextField>()) {
     field_->setBackgroundColor(fieldColour(barStyle_));
     field_->setCornerRadius(5);
+    // The text keeps clear of the field's rounded edge.
+    field_->setLeftView(std::make_shared<View>(Rect(0, 0, kTextInset, kFieldHeight)));
+    field_->setLeftViewMode(TextFieldViewMode::Always);
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
 }
 

@@ -23,6 +23,7 @@ class SearchBar : public View, public TextFieldDelegate {
 public:
     static constexpr double kFieldInset = 8;
     static constexpr double kFieldHeight = 28;
+    static constexpr double kTextInset = 8;
 
     // The field's delegate is the bar, and it joins the bar once shared.
     static std::shared_ptr<SearchBar> make(Rect frame = {});

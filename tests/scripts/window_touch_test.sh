@@ -129,6 +129,9 @@ typed_shown() {
     [ "$(window_colours "$window_folder/typed.png")" -gt 4 ]
 }
 window_until "$within" typed_shown || fail "map: the place typed in the search is not shown"
+# ... clear of the field's rounded left edge (it began on the edge itself).
+window_import -crop "$(window_pixel 6)x$(window_pixel 16)+$(window_pixel 17)+$(window_pixel 34)" "$window_folder/edge.png"
+[ "$(window_colours "$window_folder/edge.png")" = 1 ] || fail "map: the place typed in the search touches the field's edge"
 window_click 333 42
 
 window_key Escape
