@@ -5,7 +5,8 @@
 # Previews row is taken (Spotify taken first brings its sign-in prompt over the chooser, which
 # comes back once the prompt is declined); the mini player dragged down goes. The album's name opens
 # the album page, whose header play button holds the album's tracks and plays them in the mini
-# player at once. Skipped without Xvfb.
+# player at once. The artist's whole list of songs leads to a song's page whose lyrics card
+# shows the song's lyrics. Skipped without Xvfb.
 # window_item_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -59,12 +60,15 @@ window_until "$within" coach_mark || fail "artist play: no coach mark over the m
 window_click 77 181
 window_until "$within" eval '! coach_mark' || fail "mini player: the coach mark stays"
 # Dragged down in four steps, as a finger moves, it goes.
-window_touchable
-xdotool mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 530)" mousedown 1 \
-  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 560)" \
-  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 590)" \
-  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 620)" \
-  mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 650)" mouseup 1
+drag_mini_player_away() {
+  window_touchable
+  xdotool mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 530)" mousedown 1 \
+    mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 560)" \
+    mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 590)" \
+    mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 620)" \
+    mousemove --window "$window_id" "$(window_pixel 270)" "$(window_pixel 650)" mouseup 1
+}
+drag_mini_player_away
 window_until "$within" mini_player_gone || fail "mini player: dragged down, it stays"
 window_click 22 42
 window_until "$within" track_page_in || fail "back: the track page is not back"
@@ -73,6 +77,27 @@ window_road "the album's name" 'screen updated: VQUAlbumPageViewController'
 window_until "$within" header_play_white || fail "album: the header's play button holds no tracks"
 window_click 187 374
 window_until "$within" mini_player_shown || fail "album play: the tracks do not play in the mini player"
+
+# The artist's whole list of songs, from the top songs' title row: its second song opens its page,
+# whose lyrics card shows the song's first line (its lyrics come with the page, after the card
+# was first laid out).
+region_colours() {
+  window_import -crop "$(window_pixel "$3")x$(window_pixel "$4")+$(window_pixel "$1")+$(window_pixel "$2")" "$window_folder/region.png" &&
+    window_colours "$window_folder/region.png"
+}
+# Nothing playing: a song that starts or stops reads its lyrics again anyway.
+drag_mini_player_away
+window_until "$within" mini_player_gone || fail "album play: the mini player dragged down stays"
+window_click 22 42
+window_until "$within" track_page_in || fail "back again: the track page is not back"
+window_step 187 298
+window_road "the artist again" 'screen updated: VQUArtistPageViewController'
+window_step 350 441
+window_road "the artist's songs" 'screen updated: VQUCustomListPageViewController'
+window_step 200 175
+window_road "the artist's second song" 'screen updated: VQUTrackPageViewController'
+lyrics_line_shown() { [ "$(region_colours 40 444 280 16)" -gt 4 ]; }
+window_until "$within" lyrics_line_shown || fail "the second song: its lyrics card is empty"
 
 window_close
 check "close: exit code" 0 "$window_exit"

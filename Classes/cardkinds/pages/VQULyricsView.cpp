@@ -95,8 +95,21 @@ VQULyricsView::~VQULyricsView() {
 
 void VQULyricsView::setContainer(std::shared_ptr<VQDMediaContainer> container) {
     sequence_.checkCalledOnValidSequence();
-    if (container == container_) return;
+    if (container == container_) return rereadStaticLyrics();
     applyContainer(std::move(container));
+}
+
+// The same container's track may have got its lyrics since it was set (the lyrics card copies the
+// server page's lyrics in at a later preparation): its lines are read again, the aligner kept.
+void VQULyricsView::rereadStaticLyrics() {
+    const auto track = container_ ? container_->track() : nullptr;
+    const auto full = track ? track->lyricsFull() : std::nullopt;
+    if (!full) return;
+    auto lines = splitLines(*full);
+    if (lines == staticLyricsLines_) return;
+    staticLyricsLines_ = std::move(lines);
+    tellTypeChanged();
+    tableView_->reloadData();
 }
 
 void VQULyricsView::dropAligner() {

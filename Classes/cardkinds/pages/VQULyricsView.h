@@ -55,7 +55,8 @@ public:
     std::string className() const override { return "VQULyricsView"; }
 
     const std::shared_ptr<VQDMediaContainer>& container() const { return container_; }
-    // An equal container (or none over none) changes nothing.
+    // The same container keeps its aligner and only reads its track's lyrics again (none over none
+    // changes nothing); another one is set afresh.
     void setContainer(std::shared_ptr<VQDMediaContainer> container);
     long lyricsType() const;
     const std::shared_ptr<VQDPeravoLyricsAligner>& lyricsAligner() const { return lyricsAligner_; }
@@ -110,6 +111,7 @@ public:
 
 private:
     void setUp();
+    void rereadStaticLyrics();
     void applyContainer(std::shared_ptr<VQDMediaContainer> container);
     void dropAligner();
     void reset();

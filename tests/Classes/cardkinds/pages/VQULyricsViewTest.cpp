@@ -124,6 +124,16 @@ TEST_F(LyricsViewTest, AContainerChoosesItsAlignerAndListsItsLines) {
     EXPECT_EQ(listener->types, std::vector<long>{0});
     view->setContainer(container); // the same: nothing
     EXPECT_EQ(listener->types.size(), 1u);
+    // The same container again once its track has got its lyrics (a page's lyrics card copies
+    // them in later): its lines are read again.
+    plain->updateFullLyrics(std::string("x\ny"));
+    view->setContainer(container);
+    EXPECT_EQ(view->lines(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(view->tableView()->numberOfSections(), 2);
+    EXPECT_EQ(view->lyricsType(), VQULyricsView::LyricsTypeStatic);
+    EXPECT_EQ(listener->types, (std::vector<long>{0, 1}));
+    view->setContainer(container);
+    EXPECT_EQ(listener->types.size(), 2u) << "unchanged: nothing";
 
     // The track now playing in the active player: its service's aligner, aligned at once.
     auto track = testsupport::trackWithAlignedLyrics("1", {{"a", 1}, {"b", 2}});
