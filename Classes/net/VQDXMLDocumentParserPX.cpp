@@ -413,9 +413,9 @@ void VQDXMLDocumentParserPX::endElement() {
         VQDDataElement::Elements& children =
             open.element->innerElements_.emplace(std::make_move_iterator(first), std::make_move_iterator(closedChildren_.end()));
         closedChildren_.resize(open.firstChild);
-        // Fresh children, linked to no one yet: the link is made once and copied.
-        const std::weak_ptr<VQDDataElement> parent = open.element;
-        for (const auto& child : children) child->container_ = parent;
+        // Fresh children, linked to no one yet: each link is made in place from the parent's
+        // reference, one count each, without a temporary link to copy from and drop.
+        for (const auto& child : children) child->container_.emplace<std::weak_ptr<VQDDataElement>>(open.element);
     }
     if (elementStack_.size() == 2) {
         // Direct children of the root stay detached: they go to the delegate whole.
