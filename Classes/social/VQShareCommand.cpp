@@ -82,7 +82,7 @@ const char* deliveryOf(int type) {
     case VQSocialNetworkTypeFacebook: return "handed to the in-process stand-in of the social app";
     case VQSocialNetworkTypeTwitter: return "posted to the social network's service";
     case VQSocialNetworkTypeEmail: return "sent by the in-process mail composer to the outbox folder";
-    case VQSocialNetworkTypeSMS: return "sent to the in-process message composer";
+    case VQSocialNetworkTypeSMS: return "sent by the in-process message composer to the outbox folder";
     case VQSocialNetworkTypeCopyURL: return "copied to the in-process pasteboard";
     case VQSocialNetworkTypeSnapchat: return "handed to the in-process stand-in of the photo app";
     default: return "opened in the in-process stand-in of the messaging app";
@@ -106,7 +106,7 @@ std::string failureReason(const platform::Error& error) {
 }
 
 void sendComposersOnScreen() {
-    if (auto sms = platform::MessageComposer::shownInKeyWindow()) sms->finish(platform::MessageComposeResult::Sent);
+    if (auto sms = platform::MessageComposer::shownInKeyWindow()) (void)sms->send();
     if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) (void)mail->send();
 }
 

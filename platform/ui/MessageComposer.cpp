@@ -1,7 +1,10 @@
 #include "platform/ui/MessageComposer.h"
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UUID.h"
 #include "platform/ui/ComposeSheetView.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -35,7 +38,23 @@ void MessageComposer::loadView() {
         };
     };
     setView(std::make_shared<ComposeSheetView>(Screen::bounds(), ComposeSheetView::Content{"New Message", {}, body_, false},
-                                               answer(MessageComposeResult::Cancelled), answer(MessageComposeResult::Sent)));
+                                               answer(MessageComposeResult::Cancelled), [weak] {
+                                                   if (auto self = weak.lock()) (void)self->send();
+                                               }));
+}
+
+Result<std::filesystem::path> MessageComposer::send() {
+    const auto folder = MailComposeViewController::outboxDirectory();
+    const auto path = folder / ("message-" + UUID().UUIDString() + ".txt");
+    Status written = canSendText() ? FileManager::createDirectory(folder)
+                                   : Status(Error("MFMessageComposeErrorDomain", 1, "Text messages cannot be sent"));
+    if (written) written = FileManager::writeAtomically(path, Data(body_.begin(), body_.end()), 0600);
+    if (!written) {
+        finish(MessageComposeResult::Failed);
+        return written.error();
+    }
+    finish(MessageComposeResult::Sent);
+    return path;
 }
 
 void MessageComposer::finish(MessageComposeResult result) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/ui/ViewController.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,9 @@ public:
 
 // The system's SMS composer: whether the device can send text (a switch tests and the driver
 // set), the body it was given, and the user's answer, which a test, the driver or the sheet's
-// Cancel and Send buttons in the window give. It is presented like any controller. Main thread.
+// Cancel and Send buttons in the window give. A sent message is written, user-only, to the mail
+// composer's outbox folder as a UTF-8 text file, so a Send is never a success that left nothing.
+// It is presented like any controller. Main thread.
 class MessageComposer : public ViewController {
 public:
     static bool canSendText();
@@ -36,6 +40,8 @@ public:
 
     // The user's answer; the delegate hears it once.
     void finish(MessageComposeResult result);
+    // The user's Send: the message written to the outbox, then Sent, or Failed with the error.
+    [[nodiscard]] Result<std::filesystem::path> send();
 
 protected:
     void loadView() override;

@@ -88,7 +88,7 @@ outcome "playlist-detail, no library" 2 "the device library has 0 playlists" v s
 outcome "mini-player-tutorial, first" 0 "" v screen mini-player-tutorial
 outcome "mini-player-tutorial, again" 2 "shows once" v screen mini-player-tutorial
 outcome "share, unknown track" 2 "the service knows no track 999999" v share track 999999 --target sms
-outcome "share, composer" 0 "status: sent to the in-process message composer" v share track 200001 --target sms
+outcome "share, composer" 0 "status: sent by the in-process message composer to the outbox folder" v share track 200001 --target sms
 outcome "share, pasteboard" 0 "status: copied to the in-process pasteboard" v share track 200001 --target copylink
 outcome "share, unlinked network" 1 "error: the social network is not linked" v share track 200001 --target twitter
 outcome "feedback, the voice platform's client" 0 "sent" env QUILLO_CLIENT_ID=varnello-local QUILLO_CLIENT_KEY="$key" \

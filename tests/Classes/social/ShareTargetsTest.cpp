@@ -6,6 +6,7 @@
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
 #include "Classes/social/VQSocialShareDialogViewController.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
 #include "platform/system/URLHandlers.h"
@@ -84,6 +85,26 @@ TEST_F(ShareTargetsTest, SMSBodies) {
         // The completion comes once the composer is gone.
         EXPECT_FALSE(platform::MessageComposer::shownInKeyWindow());
     }
+    // The sheet's Send writes the message to the outbox; one that cannot be written is a failure.
+    std::optional<platform::Result<std::filesystem::path>> sent;
+    auto tapped = post(*sms, cases[2].first, [] {
+        tapSheetButton(*platform::MessageComposer::shownInKeyWindow(), platform::ComposeSheetView::kSendButtonTag);
+    });
+    ASSERT_TRUE(tapped);
+    EXPECT_FALSE(*tapped);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::MailComposeViewController::outboxDirectory())) {
+        const auto data = platform::FileManager::contentsOfFile(entry.path()).valueOr({});
+        written.emplace_back(data.begin(), data.end());
+    }
+    EXPECT_EQ(written, std::vector<std::string>{"Hi https://s"});
+    auto refused = post(*sms, cases[2].first, [&] {
+        platform::MessageComposer::setCanSendText(false);
+        sent = platform::MessageComposer::shownInKeyWindow()->send();
+    });
+    ASSERT_TRUE(refused && *refused && sent);
+    EXPECT_EQ((**refused).code, 4);
+    EXPECT_FALSE(bool(*sent));
     platform::MessageComposer::setCanSendText(false);
     EXPECT_FALSE(sms->isSupported());
     EXPECT_FALSE(sms->isAuthorizedForShare());
