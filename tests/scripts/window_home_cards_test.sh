@@ -33,6 +33,15 @@ paged_in() { [ "$(window_colour_at "$more_x" "$more_y")" != 1A1A1A ]; }
 window_until "$within" paged_in || fail "top tracks: Load more brought no songs"
 window_screenshot "$window_folder/paged.png"
 [ "$(window_colours "$window_folder/paged.png")" -gt 8 ] || fail "top tracks: the page is blank after Load more"
+# The third song, paged in, opens its own page as the first two do, with no error over it.
+window_step 200 "$more_y"
+window_road "top tracks: a paged-in song's page" 'screen updated: VQUTrackPageViewController'
+! window_new_line 'screen presented: VQUGenericMessageAlertViewController' || fail "top tracks: an error over the song's page"
+# Back on the card: the row's right end bare of the song page's picture.
+home_back() { [ "$(window_colour_at 300 "$more_y")" = 1A1A1A ]; }
+home_back && fail "top tracks: the song's page is not drawn"
+window_key Escape
+window_until "$within" home_back || fail "top tracks: the back key did not bring home back"
 
 # Scrolled to the end again: the artist's play button over the tab bar, its ring white once it
 # holds a song (grey without one).

@@ -213,6 +213,31 @@ TEST(PageHandlerTest, TheRecommendedSongsPageListsTheCardsSongs) {
     server.stop();
 }
 
+// The songs of the home page's and the track page's lists, and those the lists page in, each
+// open a page of their own.
+TEST(PageHandlerTest, EverySongTheHomeAndTrackPagesListHasAPage) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    const std::regex track(R"re(<track track_id="([^"]+)" track_name="([^"]+)")re");
+    for (const char* file : {"pages/home.xml", "lists/getTopTrackList.xml", "pages/track_page.xml",
+                             "pages/recommended_track_list_page.xml", "lists/getRecommendedTrackList.xml"}) {
+        const std::string list = ResultFixtures().file(file).valueOr("");
+        ASSERT_FALSE(list.empty()) << file;
+        int songs = 0;
+        for (auto it = std::sregex_iterator(list.begin(), list.end(), track); it != std::sregex_iterator(); ++it, ++songs) {
+            const std::string id = (*it)[1], name = (*it)[2];
+            auto answer = client.Get("/v2/?method=getTrackPage&track_id=" + id);
+            ASSERT_TRUE(answer) << file << ": " << id;
+            EXPECT_EQ(answer->status, 200) << file << ": " << id;
+            EXPECT_NE(answer->body.find("page_title=\"" + name + "\""), std::string::npos) << file << ": " << id;
+        }
+        EXPECT_GT(songs, 1) << file;
+    }
+    server.stop();
+}
+
 // A playlist's page: the library's relies on the playlist the tap hands over; a streaming one is
 // named in the card, from the URI the tap sends; no other text reaches the card. The playlists
 // page lists the service asked for.
