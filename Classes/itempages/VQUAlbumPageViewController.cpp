@@ -66,7 +66,8 @@ void VQUAlbumPageViewController::cardPageControllerWillUpdatePage() {
     if (auto published = VQFPageObjectAs<PeravoAlbum>(controller->pageSharedObjectForKey("album"))) {
         if (album_ && published != album_) album_->mergeWithItem(*published);
     } else if (album_) {
-        controller->setPageSharedObject(album_, "album");
+        // Shared as the page parser shares an item, so that the cards find it as the album in context.
+        controller->setPageSharedObject(std::static_pointer_cast<platform::Archivable>(album_), "album");
     }
     VQUItemPageViewController::cardPageControllerWillUpdatePage();
 }

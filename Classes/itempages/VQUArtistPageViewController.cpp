@@ -76,7 +76,8 @@ void VQUArtistPageViewController::cardPageControllerWillUpdatePage() {
     if (auto published = VQFPageObjectAs<PeravoArtist>(controller->pageSharedObjectForKey("artist"))) {
         if (artist_ && published != artist_) artist_->mergeWithItem(*published);
     } else if (artist_) {
-        controller->setPageSharedObject(artist_, "artist");
+        // Shared as the page parser shares an item, so that the cards find it as the artist in context.
+        controller->setPageSharedObject(std::static_pointer_cast<platform::Archivable>(artist_), "artist");
     }
     VQUItemPageViewController::cardPageControllerWillUpdatePage();
 }

@@ -194,7 +194,9 @@ void VQUTrackPageViewController::cardPageControllerWillUpdatePage() {
         controller->setPageSharedObject(mediaContainer_, kTrackPageMediaContainerKey);
         if (auto serverTrack = VQFPageObjectAs<PeravoTrack>(controller->pageSharedObjectForKey("track")))
             mediaContainer_->updateWithTrack(serverTrack);
-        if (mediaContainer_->track()) controller->setPageSharedObject(mediaContainer_->track(), "track");
+        // Shared as the page parser shares an item, so that the cards find it as the track in context.
+        if (mediaContainer_->track())
+            controller->setPageSharedObject(std::static_pointer_cast<platform::Archivable>(mediaContainer_->track()), "track");
     }
     if (query_) controller->setPageSharedObject(query_, kTrackPageQueryKey);
     // A station's track shows the server page's own banner; a page without one gets the zone's.

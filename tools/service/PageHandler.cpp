@@ -115,6 +115,21 @@ void PageHandler::handle(ServiceExchange& exchange) {
             exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(std::move(*list), request)));
             return;
         }
+        // Songs recommended after a track, else after an artist: the item must be the catalogue's.
+        if (page == "recommended_track_list_page") {
+            const auto track = request.parameter("track_id");
+            const auto artist = request.parameter("artist_id");
+            if (!track && !artist) {
+                exchange.respond(400, kXmlContentType, asBytes(errorDocument(page + " needs a track_id or an artist_id")));
+                return;
+            }
+            const auto kind = track ? ItemPages::Kind::Track : ItemPages::Kind::Artist;
+            const std::string& id = track ? *track : *artist;
+            if (!isPlainName(id) || !itemPages_.page(kind, id)) {
+                exchange.respond(404, kXmlContentType, asBytes(errorDocument(track ? "No such track" : "No such artist")));
+                return;
+            }
+        }
         // A typed search finds the catalogue's songs by title and artist.
         if (page == "text_search_results_page" || page == "text_search_results_list_page") {
             auto results = itemPages_.textSearchPage("pages/" + page + ".xml", "search/text_search_no_results.xml",

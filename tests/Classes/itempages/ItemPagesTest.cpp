@@ -16,6 +16,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/feed/VQUItemHeaderInfoCardRow.h"
+#include "Classes/cardkinds/feed/VQURecommendedSongsCardController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/PeravoBrowserContent.h"
@@ -235,6 +236,12 @@ TEST_F(ItemPagesTest, TrackPageShowsItsTemplateThenTheServerPageUnderTheAlbumPic
     EXPECT_EQ(quilloArtistIDs(*page), (std::vector<std::string>{"A1", "A7"}));
     EXPECT_EQ(logPageItemID(*page), "T900");
     EXPECT_TRUE(page->pageController()->cardControllerWithCardName("track_header"));
+    // The page's track is the cards' track in context: the recommended songs' full list asks for
+    // the songs of this track.
+    auto recommended = std::dynamic_pointer_cast<VQURecommendedSongsCardController>(
+        page->pageController()->cardControllerWithCardName("recommended"));
+    ASSERT_TRUE(recommended);
+    EXPECT_EQ(recommended->configuration().fullListPageManagerPageParameters, (Dictionary{{"track_id", Value("T900")}}));
 }
 
 // A page of the track's ID alone, shown from a document without artwork (the assistant's answer),
