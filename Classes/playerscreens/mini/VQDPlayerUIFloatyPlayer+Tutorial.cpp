@@ -127,6 +127,11 @@ void VQDPlayerUIFloatyPlayer::dismissTutorialWithCompletionBlock(std::function<v
     });
 }
 
+void VQDPlayerUIFloatyPlayer::dismissCoachMarksOverEmptyPlayer() {
+    if (calloutTutorial_) dismissTutorialWithCompletionBlock(nullptr);
+    if (calloutDismissTutorial_ && calloutDismissTutorial_->superview()) calloutDismissTutorial_->dismiss(nullptr);
+}
+
 std::optional<std::vector<platform::ViewPtr>> VQDPlayerUIFloatyPlayer::addSubViews(VQUCalloutTutorial& overlay) {
     if (calloutDismissTutorial_)
         addDismissalContent(overlay);

@@ -75,7 +75,10 @@ void VQDPlayerUIFloatyPlayer::nowPlayingIndexChanged() {
     currentControlsView_.reset();
     setUserInteractionEnabled(false);
     auto controls = coordinator->controlsViewForItemAtIndex(index, nullptr);
-    if (!controls) return;
+    if (!controls) {
+        dismissCoachMarksOverEmptyPlayer();
+        return;
+    }
     controls->setFrame(bounds());
     addSubview(controls);
     currentControlsView_ = controls;

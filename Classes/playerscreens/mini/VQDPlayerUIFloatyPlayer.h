@@ -112,6 +112,9 @@ public:
     // Fades the introduction out, then clears it and calls the completion; without one up, does
     // nothing and never calls the completion.
     void dismissTutorialWithCompletionBlock(std::function<void()> completion);
+    // With nothing left in the player (its song could not be played, or playback stopped) its
+    // coach marks would point at an empty space: they go.
+    void dismissCoachMarksOverEmptyPlayer();
     // The dismissal hint may be shown again: right switches count towards it anew.
     void resetDismissTutorialShownOnce();
     // The overlay's content: the dismissal hint's once one was made, else the introduction's. No

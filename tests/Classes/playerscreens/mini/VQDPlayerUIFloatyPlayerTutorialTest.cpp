@@ -226,3 +226,27 @@ TEST_F(FloatyTutorialTest, TheDismissalHintComesAtTheFourthRightSwitchInARowHowe
     ASSERT_TRUE(floaty->calloutTutorial());
     EXPECT_TRUE(labelWithText(*floaty->calloutTutorial(), VQULocalizedString::playerTutorialDismissTitle()));
 }
+
+// A song that could not be played leaves nothing in the player: its coach marks go with it instead
+// of pointing at an empty space, and the introduction counts as shown.
+TEST_F(FloatyTutorialTest, TheCoachMarksGoWhenThePlayerIsLeftEmpty) {
+    queueOf(1);
+    auto introduction = floaty->calloutTutorial();
+    ASSERT_TRUE(introduction && introduction->superview());
+    coordinator->audioPlayerDidFinishPlaying(std::nullopt, coordinator->activePlayer()->type(), true);
+    ASSERT_TRUE(env.runUntil([&] { return !floaty->calloutTutorial(); }));
+    EXPECT_FALSE(introduction->superview());
+    EXPECT_FALSE(floaty->currentControlsView());
+    EXPECT_EQ(floaty->alpha(), 0.0);
+    EXPECT_TRUE(shownOnce(VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey));
+
+    // The dismissal hint goes the same way when playback stops under it.
+    queueOf(3);
+    coordinator->setLoopMode(VQDPlayerCoordinator::LoopModeAll);
+    switches(PanDirection::right, 4);
+    auto hint = floaty->calloutDismissTutorial();
+    ASSERT_TRUE(hint && hint->superview());
+    coordinator->stopWithCompletionBlock(nullptr);
+    ASSERT_TRUE(env.runUntil([&] { return !hint->superview(); }));
+    EXPECT_EQ(floaty->alpha(), 0.0);
+}
