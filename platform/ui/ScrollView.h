@@ -115,6 +115,10 @@ public:
     // starts over it takes the touch away (UIKit's rule: yes unless the view is a control).
     virtual bool touchesShouldBegin(const std::vector<Touch>& touches, View& contentView);
     virtual bool touchesShouldCancelInContentView(View& view);
+    // Whether a drag the scroll view cannot follow (`along`: the way the finger went, positive
+    // left or up) stays the content view's own, for it to decide at its end; otherwise the content
+    // view lets go of the touch and it ends in no tap.
+    virtual bool contentKeepsUnfollowedDrag(View& contentView, Point along) { return false; }
     bool canCancelContentTouches() const { return canCancelContentTouches_; }
     void setCanCancelContentTouches(bool value) { canCancelContentTouches_ = value; }
     // Test hooks: a finger lands on a content view; then a drag starts under it. The second

@@ -493,6 +493,19 @@ bool TableView::revealSwipeActions(const IndexPath& indexPath) {
     return true;
 }
 
+bool TableView::contentKeepsUnfollowedDrag(View& contentView, Point along) {
+    if (swipedRow_) return true;
+    if (along.x <= 0) return false;
+    for (ViewPtr view = contentView.shared_from_this(); view && view.get() != this; view = view->superview()) {
+        auto cell = std::dynamic_pointer_cast<TableViewCell>(view);
+        if (!cell) continue;
+        auto del = delegate();
+        const auto indexPath = indexPathForCell(*cell);
+        return del && indexPath && del->canEditRowAtIndexPath(*this, *indexPath);
+    }
+    return false;
+}
+
 void TableView::hideSwipeActions() {
     if (!swipedRow_) return;
     swipedRow_.reset();

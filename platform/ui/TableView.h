@@ -224,6 +224,10 @@ public:
     void hideSwipeActions();
     std::optional<IndexPath> swipedRow() const { return swipedRow_; }
     const std::vector<ViewPtr>& swipeActionButtons() const { return swipeButtons_; }
+    // A row keeps a drag to the left when it may show its actions, and any row keeps its touch
+    // while actions are out (its end puts them away); any other drag the table cannot follow is
+    // no tap.
+    bool contentKeepsUnfollowedDrag(View& contentView, Point along) override;
 
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableView.h"
 
@@ -158,6 +159,8 @@ void TableViewCell::touchesEnded(const std::vector<Touch>& touches) {
         const double left = start->x - end.x;
         if (left >= TableView::kSwipeDistance && left > std::abs(end.y - start->y) && list->revealSwipeActions(*indexPath))
             return;
+        // A drag kept for a swipe that fell short is no tap either.
+        if (std::hypot(end.x - start->x, end.y - start->y) > GestureRecognizer::kMovementSlop) return;
     }
     list->selectRowByUser(*indexPath);
 }

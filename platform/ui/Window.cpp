@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -215,6 +216,19 @@ int dragTakerDepth(ViewPtr view, Point along) {
     return -1;
 }
 
+// Whether a drag of the view, over a scroll view that takes drags away from it, is one of the
+// scroll view's even where it cannot move that way (a list too short to scroll, or at its end).
+bool dragLetsGoOfContent(ViewPtr view, Point along) {
+    ViewPtr touched = view;
+    for (; view; view = view->superview()) {
+        if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return false;
+        if (std::dynamic_pointer_cast<PickerView>(view)) return false;
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && scroll->dragCancelsContentTouch(*touched))
+            return !scroll->contentKeepsUnfollowedDrag(*touched, along);
+    }
+    return false;
+}
+
 } // namespace
 
 void Window::feedRecognizers(ViewPtr hit, Point location) {
@@ -240,6 +254,11 @@ void Window::feedRecognizers(ViewPtr hit, Point location) {
 void Window::recognizerTookTouch(GestureRecognizer& owner, Point location) {
     touchOwner_ = owner.weak_from_this();
     cancelRecognizers(&owner);
+    letGoOfTouchedView(location);
+}
+
+void Window::letGoOfTouchedView(Point location) {
+    if (std::exchange(touchLetGo_, true)) return;
     if (ViewPtr view = touchView_.lock()) view->touchesCancelled({Touch{location, touchTaps_}});
 }
 
@@ -263,6 +282,7 @@ ViewPtr Window::touchDown(Point location) {
     touchView_ = hit;
     touchStart_ = touchLast_ = location;
     touchScroll_.reset();
+    touchLetGo_ = false;
     const double now = Clock::current()->uptime();
     const bool follows =
         lastTapCount_ > 0 && now - lastTapTime_ <= GestureRecognizer::kMultipleTapInterval &&
@@ -313,12 +333,15 @@ void Window::touchMove(Point location) {
         if (scroll && scroll->dragCancelsContentTouch(*view)) {
             touchScroll_ = scroll;
             cancelRecognizers();
-            view->touchesCancelled({Touch{location, touchTaps_}});
+            letGoOfTouchedView(location);
             scroll->scrollBy(travel);
             return;
         }
+        // Nothing moves, yet the finger dragged: no tap. The recognizers keep watching, and a scroll
+        // view may still take the drag when the finger turns its way.
+        if (dragLetsGoOfContent(view, along)) letGoOfTouchedView(location);
     }
-    view->touchesMoved({Touch{location, touchTaps_}});
+    if (!touchLetGo_) view->touchesMoved({Touch{location, touchTaps_}});
 }
 
 void Window::touchUp(Point location) {
@@ -326,13 +349,14 @@ void Window::touchUp(Point location) {
     touchView_.reset();
     const bool dragged = !touchScroll_.expired();
     touchScroll_.reset();
+    const bool letGo = std::exchange(touchLetGo_, false);
     const bool taken = !touchOwner_.expired();
     const auto fed = std::move(touchRecognizers_);
     touchRecognizers_.clear();
     touchOwner_.reset();
     for (const auto& entry : fed)
         if (auto recognizer = entry.recognizer.lock()) recognizer->touchEnded(location);
-    if (!view || dragged || taken) return;
+    if (!view || dragged || taken || letGo) return;
     view->touchesEnded({Touch{location, touchTaps_}});
     lastTapAt_ = location;
     lastTapTime_ = Clock::current()->uptime();
@@ -344,10 +368,11 @@ void Window::touchCancel() {
     touchOwner_.reset();
     ViewPtr view = touchView_.lock();
     touchView_.reset();
+    const bool letGo = std::exchange(touchLetGo_, false);
     const bool dragged = !touchScroll_.expired();
     touchScroll_.reset();
     lastTapCount_ = 0;
-    if (view && !dragged) view->touchesCancelled({Touch{{}, touchTaps_}});
+    if (view && !dragged && !letGo) view->touchesCancelled({Touch{{}, touchTaps_}});
 }
 
 std::vector<std::shared_ptr<Window>> Window::windowsByLevel() {

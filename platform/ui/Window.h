@@ -71,8 +71,12 @@ public:
     // several could) cancels the view's touch and ends the others'. A touch that wanders past
     // kTouchSlop over a scroll view that can move that way becomes a drag of it: the content
     // view's touch is cancelled (unless it is a control), and so are the recognizers' above the
-    // scroll view, and the content follows the finger until the touch ends. A touch that starts
-    // soon after the last tap ended, near it, counts one tap more (a double tap).
+    // scroll view, and the content follows the finger until the touch ends. Over a scroll view
+    // that cannot move that way (too short to scroll, or at its end) it is a drag all the same:
+    // the content view's touch is cancelled, so it ends in no tap, unless the scroll view leaves
+    // it the drag (contentKeepsUnfollowedDrag: a table's row swiped for its actions); the
+    // recognizers keep watching it. A touch that starts soon after the last tap ended, near it,
+    // counts one tap more (a double tap).
     static constexpr double kTouchSlop = GestureRecognizer::kMovementSlop;
     static constexpr double kEdgePanMargin = GestureRecognizer::kEdgeMargin;
     ViewPtr touchDown(Point locationInWindow);
@@ -132,6 +136,7 @@ private:
     Point touchLast_;
     int touchTaps_ = 1;
     std::weak_ptr<ScrollView> touchScroll_; // the scroll view the touch drags, once it does
+    bool touchLetGo_ = false;               // the touched view's touch was cancelled
     // The recognizers the touch is fed to, with how far up from the touched view each one's view
     // is; and the one that took the touch, once one did.
     struct TouchRecognizer {
@@ -147,6 +152,8 @@ private:
 
     void feedRecognizers(ViewPtr hit, Point location);
     void recognizerTookTouch(GestureRecognizer& owner, Point location);
+    // Cancels the touched view's touch, once.
+    void letGoOfTouchedView(Point location);
     // Ends the touch for every recognizer fed but `keep`.
     void cancelRecognizers(const GestureRecognizer* keep = nullptr);
     EdgeInsets safeAreaInsets_;

@@ -80,16 +80,19 @@ back_by_arrow "the playlists"
 window_step 340 116
 window_road "your searches' chevron: the whole history" 'screen pushed: ProfileViewControllerNew'
 
-# The search's row (under the tab strip and the day's header): dragged to the left, its delete
-# button comes in at its right end, grey; the row stays (it is not opened either).
+# The search's row (under the tab strip and the day's header): dragged down or up, on a list too
+# short to scroll, it is not opened; dragged to the left, its delete button comes in at its right
+# end, grey; the row stays (it is not opened either).
 row_y=188
 delete_shown() { [ "$(window_colour_at 300 "$row_y")" = 333333 ]; }
 window_mark
+window_drag 200 "$row_y" 200 $((row_y + 60))
+window_drag 200 "$row_y" 200 $((row_y - 40))
 window_drag 300 "$row_y" 100 "$row_y"
 window_until "$within" delete_shown || { echo "FAIL: swipe: no delete button"; failures=$((failures + 1)); }
 window_screenshot "$window_shot"
 [ "$(window_colours "$window_shot")" -gt 16 ] || { echo "FAIL: swipe: a blank window"; failures=$((failures + 1)); }
-window_new_line 'screen pushed' && { echo "FAIL: swipe: it opened the search"; failures=$((failures + 1)); }
+window_new_line 'screen pushed' && { echo "FAIL: a drag down, up or to the left opened the search"; failures=$((failures + 1)); }
 window_click 333 "$row_y"
 history_empty() { [ "$(on "$VARNELLO_HOME" history --json 2>/dev/null)" = "[]" ]; }
 window_until "$within" history_empty || { echo "FAIL: delete: the search is still in the history"; failures=$((failures + 1)); }

@@ -114,10 +114,11 @@ TEST(TableViewEditingTest, WhatADragOnARowDoesDependsOnTheRowAndTheWayItGoes) {
         bool swiped;
     };
     for (const Case& c : {
-             Case{"a row that may not be edited is selected", {300, 22}, {200, 22}, true, {"select 0"}, false},
-             Case{"a short drag is a tap", {300, 66}, {285, 66}, true, {"select 1"}, false},
-             Case{"a drag to the right is a tap", {100, 66}, {250, 66}, true, {"select 1"}, false},
-             Case{"a drag mostly down is a tap", {300, 100}, {260, 150}, true, {"select 2"}, false},
+             Case{"a wander within the slop is a tap", {300, 66}, {294, 64}, true, {"select 1"}, false},
+             Case{"a row that may not be edited is not swiped, nor selected", {300, 22}, {200, 22}, true, {}, false},
+             Case{"a drag short of a swipe selects nothing", {300, 66}, {285, 66}, true, {}, false},
+             Case{"a drag to the right selects nothing", {100, 66}, {250, 66}, true, {}, false},
+             Case{"a drag mostly down selects nothing", {300, 100}, {260, 150}, true, {}, false},
              Case{"no actions of its own: a delete button", {300, 110}, {150, 110}, false, {}, true},
          }) {
         SwipedRows t;

@@ -26,6 +26,28 @@ public:
     void touchesCancelled(const std::vector<Touch>&) override { ++cancelled; }
 };
 
+// Plain rows that note which were selected.
+struct SelectableRows : TableViewDataSource, TableViewDelegate {
+    explicit SelectableRows(long count) : count(count) {}
+    long count;
+    std::vector<IndexPath> selected;
+    long numberOfRowsInSection(TableView&, long) override { return count; }
+    TableViewCellPtr cellForRowAtIndexPath(TableView&, const IndexPath&) override {
+        return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+};
+
+// The rows in a table of 40-point rows, in the window.
+std::shared_ptr<TableView> addRowsTable(Window& window, const std::shared_ptr<SelectableRows>& rows, Rect frame) {
+    auto table = std::make_shared<TableView>(frame);
+    table->setRowHeight(40);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window.addSubview(table);
+    return table;
+}
+
 // A window with a page that scrolls down (300 x 1000 content) holding a strip that scrolls
 // sideways (a row of 600 points), each 300 wide.
 struct Page {
@@ -67,7 +89,7 @@ TEST(WindowTouch, ATouchThatWandersDragsTheScrollViewThatCanMoveThatWay) {
         {"up over the page scrolls it", {50, 90}, {50, 30}, {0, 60}, {0, 0}, 0, 1},
         {"up over the strip scrolls the page", {50, 190}, {50, 130}, {0, 60}, {0, 0}, 0, 0},
         {"left over the strip scrolls the strip", {250, 150}, {150, 150}, {0, 0}, {100, 0}, 0, 0},
-        {"down at the top moves nothing and stays a touch", {50, 30}, {50, 90}, {0, 0}, {0, 0}, 1, 0},
+        {"down at the top moves nothing, yet is a drag and no tap", {50, 30}, {50, 90}, {0, 0}, {0, 0}, 0, 1},
         {"a drag from a control leaves it the touch", {50, 320}, {50, 260}, {0, 0}, {0, 0}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -106,20 +128,8 @@ TEST(WindowTouch, ATapNothingTookGoesToTheTapRecognizersUpTheTreeAndSelectsTheRo
     tap->setAction([&](GestureRecognizer& r) { tapped.push_back(r.locationInView()); });
     panel->addGestureRecognizer(tap);
 
-    struct Rows : TableViewDataSource, TableViewDelegate {
-        std::vector<IndexPath> selected;
-        long numberOfRowsInSection(TableView&, long) override { return 5; }
-        TableViewCellPtr cellForRowAtIndexPath(TableView&, const IndexPath&) override {
-            return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
-        }
-        void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
-    };
-    auto rows = std::make_shared<Rows>();
-    auto table = std::make_shared<TableView>(Rect{0, 100, 200, 200});
-    table->setRowHeight(40);
-    table->setDataSource(rows);
-    table->setDelegate(rows);
-    window->addSubview(table);
+    auto rows = std::make_shared<SelectableRows>(5);
+    addRowsTable(*window, rows, {0, 100, 200, 200});
 
     window->tap({20, 15});
     EXPECT_EQ(tapped, (std::vector<Point>{{20, 15}}));
@@ -130,6 +140,36 @@ TEST(WindowTouch, ATapNothingTookGoesToTheTapRecognizersUpTheTreeAndSelectsTheRo
     tap->setEnabled(false);
     window->tap({20, 15});
     EXPECT_EQ(tapped.size(), 1u);
+}
+
+// A table whose rows all fit takes no drag, yet a drag on it is no tap: no row is selected.
+TEST(WindowTouch, ADragOnATableTooShortToScrollSelectsNoRow) {
+    const struct {
+        const char* what;
+        Point to; // from the middle of the second row, at (100, 60)
+        std::vector<IndexPath> selected;
+    } cases[] = {
+        {"a tap selects the row", {100, 60}, {{0, 1}}},
+        {"a wander within the slop is a tap", {106, 66}, {{0, 1}}},
+        {"a drag up", {100, 20}, {}},
+        {"a drag down", {100, 110}, {}},
+        {"a drag sideways", {40, 60}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        auto window = std::make_shared<Window>(Rect{0, 0, 200, 300});
+        window->makeKeyAndVisible();
+        auto rows = std::make_shared<SelectableRows>(3);
+        auto table = addRowsTable(*window, rows, {0, 0, 200, 300});
+
+        window->touchDown({100, 60});
+        window->touchMove({(100 + c.to.x) / 2, (60 + c.to.y) / 2});
+        window->touchMove(c.to);
+        window->touchUp(c.to);
+        EXPECT_EQ(rows->selected, c.selected);
+        EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
+    }
 }
 
 // A row whose parts join its content view in its constructor, before anything owns the row: a
