@@ -94,20 +94,23 @@ void VQDLogStore::enableNow(Completion done) {
     auto stack = std::make_shared<VQDCoreDataStack>(VQDLog::kModelName, std::vector<std::string>{NSSQLiteStoreType},
                                                     std::vector<std::string>{VQDLog::kStoreFileName},
                                                     VQDCoreDataStack::kPrivateQueueConcurrencyType);
-    const std::filesystem::path library = platform::FileLocations::libraryDirectory();
-    std::error_code error;
-    std::filesystem::create_directories(library, error);
-    platform::Status status = stack->setUpModelWithBaseURL(library);
-    if (!status && status.error().code == platform::NSPersistentStoreIncompatibleVersionHashError) {
-        stack->setDownModel();
-        setAsideStoreFiles(library);
-        (void)stack->setUpModelWithBaseURL(library); // a second failure leaves the store unusable, not crashed
-    }
     {
         std::lock_guard lock(stackMutex_);
         logStack_ = stack;
     }
     enabled_ = true;
+    // The store is opened (a new one written and synced) on its own queue, ahead of every use,
+    // which all come through that queue: the launch's first frame does not wait for the disk.
+    cdQueue_->async([stack, library = platform::FileLocations::libraryDirectory()] {
+        std::error_code error;
+        std::filesystem::create_directories(library, error);
+        platform::Status status = stack->setUpModelWithBaseURL(library);
+        if (!status && status.error().code == platform::NSPersistentStoreIncompatibleVersionHashError) {
+            stack->setDownModel();
+            setAsideStoreFiles(library);
+            (void)stack->setUpModelWithBaseURL(library); // a second failure leaves the store unusable, not crashed
+        }
+    });
     performCoreDataOperation(
         [weak = weak_from_this(), done](platform::ManagedObjectContext& context) {
             (void)VQDLog::singletonLogInMoc(context);

@@ -57,14 +57,18 @@ protected:
     // A new centre over the same store files, reading the defaults afresh; `whileClosed` runs
     // while no centre has the store open.
     void restartCenter(const std::function<void()>& whileClosed = {}) {
+        closeCenter();
+        if (whileClosed) whileClosed();
+        LogStoreTest::SetUp();
+    }
+    // The centre disabled and dropped: the next one made reads the store files afresh.
+    void closeCenter() {
         bool off = false;
         center->setEnabled(false, [&] { off = true; });
         ASSERT_TRUE(env.runUntil([&] { return off; }));
         settle();
         center.reset();
         VQDLogCenter::resetForTesting();
-        if (whileClosed) whileClosed();
-        LogStoreTest::SetUp();
     }
 
     // Runs the main loop and the store's queue until both are idle.

@@ -184,6 +184,24 @@ TEST_F(LogStoreTest, HeldEventsLandAtReplayAfterTheNewSessionStarts) {
     EXPECT_EQ(stored[3].seq, 1);                      // sequence numbers restart per session
 }
 
+// As at launch: the store is opened on its own queue, and the session begun and the events
+// logged before it has opened are all stored once it has.
+TEST_F(LogStoreTest, ASessionAndEventsHandedInWhileTheStoreOpensAreAllStored) {
+    closeCenter();
+    center = VQDLogCenter::sharedVQDLogCenter();
+    bool enabled = false, begun = false;
+    center->setEnabled(true, [&] { enabled = true; });
+    VQDLogger::beginQueueingEventsExceptSession();
+    center->beginNewSessionCompletion([&] {
+        VQDLogger::endQueueingEventsExceptSession();
+        begun = true;
+    });
+    LOG_GAEvent_LifeCycle::logStateType("launch");
+    ASSERT_TRUE(env.runUntil([&] { return enabled && begun; }));
+    settle();
+    EXPECT_EQ(eventNames(), (Names{"startSession", "lifeCycle"}));
+}
+
 // The events in the store's file as another process would find them now, over a connection of
 // its own.
 int eventsOnDisk() {
