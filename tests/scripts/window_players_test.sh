@@ -42,7 +42,8 @@ idle_for() {
   local start_ticks start_rss start end_ticks end
   start_ticks=$(ticks) start_rss=$(rss) start=$(date +%s.%N)
   window_until "$1" window_ended
-  window_ended && { window_reap; echo "FAIL: the program ended (exit code $window_exit)"; exit 1; }
+  # An ending says what the program said last, for it to be found.
+  window_ended && { window_reap; echo "FAIL: the program ended (exit code $window_exit); it said last:"; tail -n 30 "$window_log"; exit 1; }
   end_ticks=$(ticks) end=$(date +%s.%N)
   cpu=$(awk -v t="$((end_ticks - start_ticks))" -v hz="$(getconf CLK_TCK)" -v a="$start" -v b="$end" \
     'BEGIN { printf "%d", 100 * t / hz / (b - a) }')
