@@ -98,8 +98,11 @@ bool VQDAudioManager::needsCapture() const {
     if (!recordings_.empty() || quilloEnabled_) return true;
     // Pre-listening alone does not open a file that stands in for the microphone: its file is
     // for what listens for speech or music, which hears it from the beginning.
+    // Nor does it open a file read as fast as it goes: it would run through the file before the
+    // search joins, which would get no more of it than the buffer holds.
     const auto unit = audioIO_->captureUnit();
-    return prebuffer_->maximumPrebufferDuration() > 0 && !(unit && unit->isFileMicrophone());
+    return prebuffer_->maximumPrebufferDuration() > 0 && unit && !unit->isFileMicrophone() &&
+           unit->pacing() == platform::AudioCaptureUnit::Pacing::RealTime;
 }
 
 void VQDAudioManager::startCaptureIfNeeded() {
@@ -197,7 +200,9 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
             recordings_.push_back(recording);
         }
         if (recording.behindPrebuffer) {
-            included = prebuffer_->addAudioDestination(recording.head, includePrebuffer);
+            // Only a capture under way leads in: what the buffer kept from before the capture last
+            // stopped (another search's audio, an input that has ended) is not this recording's.
+            included = prebuffer_->addAudioDestination(recording.head, includePrebuffer && audioIO_->isCapturing());
         } else {
             fanOut_->addAudioDestination(recording.head);
         }

@@ -52,10 +52,11 @@ public:
 
     // With microphone permission: attaches microphone -> resampler -> encoder of the options ->
     // destination and starts capturing before returning; without it nothing happens. With
-    // includePrebuffer a recording at the pre-listening rate starts with the buffered audio;
-    // returns the seconds of it that were included. A positive maximumSeconds ends what the
-    // destination gets after that much audio past the included one, counted in audio time
-    // however fast the input runs; maximumReached then runs on the main queue.
+    // includePrebuffer a recording at the pre-listening rate starts with the audio buffered from
+    // the capture under way, if one is; returns the seconds of it that were included. A positive
+    // maximumSeconds ends what the destination gets after that much audio past the included one,
+    // counted in audio time however fast the input runs; maximumReached then runs on the main
+    // queue.
     double startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
                                                 const VQDAudioEncoderOptions& options, bool includePrebuffer = false,
                                                 double maximumSeconds = 0, std::function<void()> maximumReached = {});

@@ -265,6 +265,67 @@ TEST_F(VQDAudioManagerTest, AFileMicrophoneOpensForWhatListensAndIsHeardFromItsS
     EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
 }
 
+// The launch sets the audio up on the audio queue while the program chooses its input, and again
+// once the application is active; pre-listening may hear a file before its search begins. However
+// those fall, the search hears the file from its start: an input read as fast as it goes is left
+// shut until the search opens it. Only a capture under way leads a search in: an input that
+// ended before the search leaves it nothing to hear.
+TEST_F(VQDAudioManagerTest, ASearchHearsTheFileHoweverTheAudioSetUpFallsAroundItsStart) {
+    struct Case {
+        const char* name;
+        AudioCaptureUnit::Pacing pacing;
+        double fileSeconds;
+        bool setUpAfterInput; // the launch's set-up finds the input in place
+        double heardBefore;   // test-clock seconds pre-listening hears before the search starts
+        double leadIn;        // seconds of buffered audio the search starts with
+        double searched;      // seconds of audio in the search
+    };
+    const auto fast = AudioCaptureUnit::Pacing::AsFastAsPossible;
+    const auto realTime = AudioCaptureUnit::Pacing::RealTime;
+    const Case cases[] = {
+        {"fast, set up first", fast, 1.5, false, 0, 0, 1.5},
+        {"fast, set up after", fast, 1.5, true, 0, 0, 1.5},
+        {"fast, longer than the buffer", fast, 3.0, true, 0, 0, 3.0},
+        {"real time, partly heard before", realTime, 1.5, true, 0.5, 0.5, 1.5},
+        {"real time, over before", realTime, 1.5, true, 2.0, 0, 0},
+    };
+    // Real time hands over whole capture buffers: what was heard is due ones, up to a buffer short.
+    const double kBuffer = static_cast<double>(AudioCaptureUnit::kFramesPerBuffer) / 44100;
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(1.0, "max_prebuffer_duration");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VQDAudioManager::resetForTesting();
+        testsupport::writeToneWav(tone_, 440, 44100, c.fileSeconds);
+        auto manager = VQDAudioManager::sharedInstance();
+        auto setUp = [&] {
+            manager->prebufferingSettingsUpdated();
+            manager->attemptAudioSetup();
+            env_.drain();
+        };
+        if (!c.setUpAfterInput) setUp();
+        ASSERT_TRUE(manager->audioIO()->setInputFile(tone_, c.pacing));
+        if (c.setUpAfterInput) setUp();
+        auto prebuffer = manager->prebufferCoordinator();
+        env_.advance(c.heardBefore);
+        if (c.pacing == fast || c.heardBefore >= c.fileSeconds)
+            ASSERT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+        else
+            ASSERT_TRUE(env_.runUntil([&] { return prebuffer->bufferedDuration() >= c.leadIn - kBuffer; }));
+        setUp(); // the application became active
+
+        auto buffer = std::make_shared<NSMutableDataAudioDestination>();
+        EXPECT_NEAR(manager->startSyncRecordingToAudioDestination(buffer, manager->musicEncodingOptions(), true), c.leadIn,
+                    kBuffer);
+        env_.advance(c.fileSeconds);
+        ASSERT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+        bool stopped = false;
+        manager->stopRecordingToAudioDestination(buffer, [&] { stopped = true; });
+        ASSERT_TRUE(env_.runUntil([&] { return stopped; }));
+        EXPECT_NEAR(static_cast<double>(parseSpeex(buffer->data()).frameLengths.size()), c.searched * 50, 1);
+    }
+}
+
 TEST_F(VQDAudioManagerTest, VoiceStageGetsTheMicrophoneAtTheHardwareRate) {
     auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
     auto voice = std::make_shared<AudioEventRecorder>();
