@@ -139,10 +139,13 @@ void VQUOMRListeningViewController::tick() {
     if (run_ && (state_ == State::Listening || state_ == State::Searching)) {
         const auto& transaction = run_->transaction();
         const auto streamer = transaction ? transaction->streamer() : nullptr;
+        // A recording that got no audio: the microphone gave nothing, and nothing was sent.
         // A failed upload, or an attempt on its way to being tried again: the service cannot be
         // reached now.
-        if ((streamer && (streamer->error() || streamer->retrySecondsLeft())) ||
-            (run_->isDone() && run_->outcome() == VQRecognitionRun::Outcome::Failed))
+        if (transaction && transaction->recordedNoAudio())
+            showState(State::NoMicrophone);
+        else if ((streamer && (streamer->error() || streamer->retrySecondsLeft())) ||
+                 (run_->isDone() && run_->outcome() == VQRecognitionRun::Outcome::Failed))
             showState(State::Unreachable);
         else if (state_ == State::Listening && transaction && !transaction->isRecording())
             showState(State::Searching);

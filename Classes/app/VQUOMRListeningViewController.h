@@ -15,7 +15,8 @@ class VQDAudioLevelMeter;
 
 // The music search's screen, over the page the listen tap came from: "Listening…" with a ring
 // that breathes and swells with the level heard, "Searching…" once the recording has ended, and
-// what went wrong when the microphone cannot be used or the search service cannot be reached.
+// what went wrong when the microphone cannot be used or gave nothing, or the search service
+// cannot be reached.
 // The answer closes it the moment the answer's page opens. Its close button and the back key
 // stop a search still under way; after a failure they only close it (the search is kept to send
 // again). Made and used on the main thread.

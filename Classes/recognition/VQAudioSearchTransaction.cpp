@@ -94,13 +94,31 @@ void VQAudioSearchTransaction::endRecording(bool cancel) {
         return;
     }
     // The encoder's finish closes the body after its last frames; closing again is harmless.
-    manager_->stopRecordingToAudioDestination(streamer_, [weak = weak_from_this(), streamer = streamer_] {
-        streamer->close();
-        auto self = weak.lock();
-        if (!self || !self->failWhenRecorded_) return;
-        self->failWhenRecorded_ = false;
-        if (auto delegate = self->delegate()) delegate->searchTransactionDidFail(*self);
-    });
+    // A recording that got no audio is no search: its upload is abandoned, never closed.
+    manager_->stopRecordingToAudioDestination(
+        streamer_,
+        [weak = weak_from_this(), streamer = streamer_] {
+            streamer->close();
+            auto self = weak.lock();
+            if (!self || !self->failWhenRecorded_) return;
+            self->failWhenRecorded_ = false;
+            if (auto delegate = self->delegate()) delegate->searchTransactionDidFail(*self);
+        },
+        // The cancel that reached the streamer has abandoned its upload.
+        [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->abandonEmptyRecording();
+        });
+}
+
+void VQAudioSearchTransaction::abandonEmptyRecording() {
+    sequence_.checkCalledOnValidSequence();
+    // An answer that came first stands; a failure waiting for the recording's end is told now.
+    if (finished_ && !failWhenRecorded_) return;
+    finished_ = true;
+    failWhenRecorded_ = false;
+    recordedNoAudio_ = true;
+    streamer_->setDelegate({});
+    if (auto delegate = this->delegate()) delegate->searchTransactionDidFail(*this);
 }
 
 void VQAudioSearchTransaction::stopRecording() { endRecording(false); }
@@ -117,6 +135,7 @@ void VQAudioSearchTransaction::cancel() {
 }
 
 std::string VQAudioSearchTransaction::errorMessage() const {
+    if (recordedNoAudio_) return kNoAudioMessage;
     if (!streamer_ || !streamer_->error()) return {};
     const platform::Error& error = *streamer_->error();
     // The connection's own words say which check failed (a certificate for another host, say).

@@ -22,6 +22,8 @@ public:
     static constexpr double kRetryDuration = 10;
     static constexpr double kDefaultMaximumSearchLength = 15;
     static constexpr const char* kSearchPathAndQuery = "/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
+    // The error message of a search whose recording got no audio.
+    static constexpr const char* kNoAudioMessage = "no audio was recorded: nothing was sent";
 
     VQAudioSearchTransaction() = default;
     ~VQAudioSearchTransaction() override;
@@ -57,6 +59,9 @@ public:
     void cancel();
 
     bool isRecording() const { return recording_; }
+    // The recording ended without any audio: the upload was abandoned rather than sent, and the
+    // delegate heard of it as a failure.
+    bool recordedNoAudio() const { return recordedNoAudio_; }
     // Seconds since 1 January 2001 when recording started.
     double queryStartTime() const { return queryStartTime_; }
     double prebufferDuration() const { return prebufferDuration_; }
@@ -73,6 +78,7 @@ public:
 private:
     std::shared_ptr<VQSocketFileStreamer> makeStreamer();
     void endRecording(bool cancel);
+    void abandonEmptyRecording();
 
     std::string urlStr_;
     float networkTimeout_ = kDefaultNetworkTimeout;
@@ -86,6 +92,7 @@ private:
     // The upload failed while audio was still being recorded: the failure is told once the
     // recording has ended, so the pending search holds the whole query.
     bool failWhenRecorded_ = false;
+    bool recordedNoAudio_ = false;
     double queryStartTime_ = 0;
     double prebufferDuration_ = 0;
     platform::SequenceChecker sequence_; // main thread

@@ -10,7 +10,7 @@ VQDAudioLengthLimit::VQDAudioLengthLimit(double maximumSeconds, unsigned sampleR
 void VQDAudioLengthLimit::extend(double seconds) {
     if (seconds <= 0) return;
     double current = maximumSeconds_.load();
-    while (!maximumSeconds_.compare_exchange_weak(current, current + seconds)) {}
+    while (current > 0 && !maximumSeconds_.compare_exchange_weak(current, current + seconds)) {}
 }
 
 std::uint64_t VQDAudioLengthLimit::allowedBytes() const {
@@ -37,13 +37,18 @@ void VQDAudioLengthLimit::audioSourceWillBeginSending(VQDAudioSource*) {
 
 void VQDAudioLengthLimit::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     if (refuseIfCancelled(source) || reached_.load()) return;
-    // Without a rate there is no audio time to count: nothing is cut.
-    if (sampleRate_.load() == 0) return sendBytes(bytes, length);
+    // Without a limit, or without a rate to count audio time in, nothing is cut.
+    if (maximumSeconds_.load() <= 0 || sampleRate_.load() == 0) {
+        sendBytes(bytes, length);
+        passed_ += length;
+        return;
+    }
     const std::uint64_t allowed = allowedBytes();
-    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(length, allowed - std::min(allowed, passed_)));
+    const std::uint64_t passed = passed_.load();
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(length, allowed - std::min(allowed, passed)));
     sendBytes(bytes, take);
     passed_ += take;
-    if (passed_ >= allowed && !reached_.exchange(true) && reachedHandler_) VQDRunOnMainQueue(reachedHandler_);
+    if (passed + take >= allowed && !reached_.exchange(true) && reachedHandler_) VQDRunOnMainQueue(reachedHandler_);
 }
 
 void VQDAudioLengthLimit::audioSourceDidFinishSending(VQDAudioSource*, FinishHandler completion) {

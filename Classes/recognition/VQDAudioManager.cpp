@@ -181,20 +181,19 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
         encoder->setEncodingOptions(options);
         encoder->setSampleRate(options.sampleRate);
         encoder->setAudioDestination(destination);
-        Recording recording{destination, encoder, options.sampleRate == prebuffer_->sampleRate()};
-        if (!recording.behindPrebuffer) {
+        const bool behindPrebuffer = options.sampleRate == prebuffer_->sampleRate();
+        std::shared_ptr<VQDAudioDestination> next = encoder;
+        if (!behindPrebuffer) {
             auto resampler = std::make_shared<VQDAudioResampler>();
             resampler->setOutputSampleRate(options.sampleRate);
             resampler->setAudioDestination(encoder);
-            recording.head = resampler;
+            next = resampler;
         }
-        std::shared_ptr<VQDAudioLengthLimit> limit;
-        if (maximumSeconds > 0) {
-            const unsigned inputRate = recording.behindPrebuffer ? prebuffer_->sampleRate() : audioIO_->hwSampleRate();
-            limit = std::make_shared<VQDAudioLengthLimit>(maximumSeconds, inputRate, std::move(maximumReached));
-            limit->setAudioDestination(recording.head);
-            recording.head = limit;
-        }
+        // The chain opens with the limit, which also counts what the recording got.
+        const unsigned inputRate = behindPrebuffer ? prebuffer_->sampleRate() : audioIO_->hwSampleRate();
+        auto limit = std::make_shared<VQDAudioLengthLimit>(std::max(maximumSeconds, 0.0), inputRate, std::move(maximumReached));
+        limit->setAudioDestination(next);
+        Recording recording{destination, limit, behindPrebuffer};
         {
             std::lock_guard lock(mutex_);
             recordings_.push_back(recording);
@@ -207,15 +206,15 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
             fanOut_->addAudioDestination(recording.head);
         }
         // The buffered audio that led in is not part of the maximum; a file starts below.
-        if (limit) limit->extend(included);
+        limit->extend(included);
         startCaptureIfNeeded();
     });
     return included;
 }
 
 void VQDAudioManager::stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
-                                                      std::function<void()> completion) {
-    endRecording(destination, false, std::move(completion));
+                                                      std::function<void()> completion, std::function<void()> nothingRecorded) {
+    endRecording(destination, false, std::move(completion), std::move(nothingRecorded));
 }
 
 void VQDAudioManager::cancelRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
@@ -224,14 +223,17 @@ void VQDAudioManager::cancelRecordingToAudioDestination(const std::shared_ptr<VQ
 }
 
 void VQDAudioManager::endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel,
-                                   std::function<void()> completion) {
+                                   std::function<void()> completion, std::function<void()> nothingRecorded) {
     auto self = shared_from_this();
-    queue_->async([self, destination, cancel, completion = std::move(completion)] {
+    queue_->async([self, destination, cancel, completion = std::move(completion), nothingRecorded = std::move(nothingRecorded)] {
         auto recording = self->takeRecording(destination.get());
         if (!recording) {
             self->onMain(completion);
         } else if (cancel) {
             recording->head->audioSourceDidCancel(nullptr, completion);
+        } else if (nothingRecorded && recording->head->passedBytes() == 0) {
+            // Detached: no more audio can reach it, so it stays empty.
+            recording->head->audioSourceDidCancel(nullptr, nothingRecorded);
         } else {
             recording->head->audioSourceDidFinishSending(nullptr, [completion](bool) {
                 if (completion) {

@@ -2,6 +2,7 @@
 
 #include "Classes/recognition/VQDAudioEncoderOptions.h"
 #include "Classes/recognition/VQDAudioIO.h"
+#include "Classes/recognition/VQDAudioLengthLimit.h"
 #include "Classes/recognition/VQDAudioMultiplexer.h"
 #include "Classes/recognition/VQDPrebufferCoordinator.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -61,9 +62,11 @@ public:
                                                 const VQDAudioEncoderOptions& options, bool includePrebuffer = false,
                                                 double maximumSeconds = 0, std::function<void()> maximumReached = {});
     // Detaches the destination and lets its chain finish sending; the completion runs on the main
-    // queue once the destination has everything.
+    // queue once the destination has everything. Given nothingRecorded, a recording that got no
+    // audio at all is cancelled instead, so that its destination never ends an empty stream as a
+    // whole one, and nothingRecorded runs on the main queue in place of the completion.
     void stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
-                                         std::function<void()> completion);
+                                         std::function<void()> completion, std::function<void()> nothingRecorded = {});
     // Detaches the destination and drops what it had not received; the completion follows on the main queue.
     void cancelRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
                                            std::function<void()> completion);
@@ -83,7 +86,7 @@ public:
 private:
     struct Recording {
         std::shared_ptr<VQDAudioDestination> destination;
-        std::shared_ptr<VQDAudioDestination> head; // the first stage of its chain
+        std::shared_ptr<VQDAudioLengthLimit> head; // the first stage of its chain, counting what it got
         bool behindPrebuffer = false;
     };
 
@@ -95,7 +98,8 @@ private:
     void stopCaptureIfIdle();
     void restartUnit(bool mixWithOthers);
     std::optional<Recording> takeRecording(const VQDAudioDestination* destination);
-    void endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel, std::function<void()> completion);
+    void endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel, std::function<void()> completion,
+                      std::function<void()> nothingRecorded = {});
 
     static bool hasRecordPermission();
     void onMain(std::function<void()> block) const;

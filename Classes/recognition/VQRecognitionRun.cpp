@@ -127,7 +127,8 @@ void VQRecognitionRun::searchResultHandlerDidUpdateHistory(VQSearchResultHandler
 void VQRecognitionRun::fail(std::string reason) {
     mainSequence_.checkCalledOnValidSequence();
     failureReason_ = std::move(reason);
-    if (!isResend_ && transaction_) {
+    // A recording without audio is nothing to send again.
+    if (!isResend_ && transaction_ && !transaction_->recordedNoAudio()) {
         // Whatever was recorded is kept so that it can be sent again.
         auto streamer = transaction_->streamer();
         const platform::Data audio = streamer ? streamer->streamedFileData() : platform::Data();

@@ -16,7 +16,8 @@ class VQDAudioManager;
 
 // One recognition from start to a settled outcome: the transaction, then the result handler,
 // then the history. A live search whose upload fails (or whose answer cannot be read) is kept
-// as a pending search with its encoded audio. A resend sends a pending search's audio again;
+// as a pending search with its encoded audio; one whose recording got no audio fails without
+// sending or keeping anything. A resend sends a pending search's audio again;
 // on a result the new search replaces the pending record, otherwise the record stays.
 // A run has no screen to wait for: the history gets the search as soon as the answer is read,
 // and a live run's recording ends as soon as the capture unit runs out. Main thread.

@@ -378,6 +378,30 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
     EXPECT_TRUE(pending().empty());
 }
 
+// A recording that got no audio (a file without a sample, a microphone that gave nothing) is no
+// search: nothing goes to the service as if it were one, nothing is kept to send again, and the
+// user is told why.
+TEST_F(RecognizeCommandTest, ARecordingWithoutAudioIsNeitherSentNorKept) {
+    startService();
+    const fs::path empty = env_.dataRoot() / "empty.wav";
+    testsupport::writeWav(empty, {}, 8000);
+    Run run = recognize({.file = empty});
+    EXPECT_EQ(run.code, VQRecognizeCommand::Failure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "varnello: the search failed: no audio was recorded: nothing was sent\n");
+    Run json = recognize({.file = empty, .json = true});
+    EXPECT_EQ(json.code, VQRecognizeCommand::Failure);
+    EXPECT_NE(json.out.find("\"error\":\"no audio was recorded: nothing was sent\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"pending\":false"), std::string::npos) << json.out;
+    EXPECT_TRUE(pending().empty());
+    EXPECT_TRUE(history().empty());
+    for (const auto& upload : service_->recognition().uploads()) EXPECT_FALSE(upload.valid) << upload.byteCount;
+
+    // The next search, of a file with audio, is sent and answered as ever.
+    run = recognizeSample();
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+}
+
 TEST_F(RecognizeCommandTest, SlowUploadsOfEveryKindHeldOpenLeaveEachSearchAnswered) {
     const std::uint16_t port = startService();
     // The searches are valid Speex, frames of silence (a one-byte packet, the null mode), so the

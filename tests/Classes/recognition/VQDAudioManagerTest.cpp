@@ -326,6 +326,42 @@ TEST_F(VQDAudioManagerTest, ASearchHearsTheFileHoweverTheAudioSetUpFallsAroundIt
     }
 }
 
+// A stop that asks about it cancels a recording that got no audio, so its destination never ends
+// an empty stream as a whole one; one that got any audio finishes as any stop does.
+TEST_F(VQDAudioManagerTest, AStopCancelsARecordingThatGotNoAudioWhenAskedTo) {
+    struct Case {
+        const char* name;
+        std::size_t samples;
+        bool asked;
+        std::string last; // the destination's last control event
+        bool nothingRecorded;
+    };
+    const Case cases[] = {
+        {"empty file, asked", 0, true, "cancel", true},
+        {"empty file, not asked", 0, false, "finish", false},
+        {"one sample, asked", 1, true, "finish", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VQDAudioManager::resetForTesting();
+        testsupport::writeWav(tone_, std::vector<std::int16_t>(c.samples, 1000), 16000);
+        auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
+        auto destination = std::make_shared<AudioEventRecorder>();
+        manager->startSyncRecordingToAudioDestination(destination, manager->musicEncodingOptions());
+        ASSERT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+        bool stopped = false;
+        bool empty = false;
+        manager->stopRecordingToAudioDestination(
+            destination, [&] { stopped = true; }, c.asked ? std::function<void()>([&] { empty = true; }) : nullptr);
+        ASSERT_TRUE(env_.runUntil([&] { return stopped || empty; }));
+        env_.drain();
+        EXPECT_EQ(empty, c.nothingRecorded);
+        EXPECT_EQ(stopped, !c.nothingRecorded);
+        ASSERT_FALSE(destination->controlEvents().empty());
+        EXPECT_EQ(destination->controlEvents().back(), c.last);
+    }
+}
+
 TEST_F(VQDAudioManagerTest, VoiceStageGetsTheMicrophoneAtTheHardwareRate) {
     auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
     auto voice = std::make_shared<AudioEventRecorder>();
