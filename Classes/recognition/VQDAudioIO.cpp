@@ -32,6 +32,7 @@ void VQDAudioIO::setCaptureUnit(std::shared_ptr<platform::AudioCaptureUnit> unit
         std::lock_guard lock(mutex_);
         old = std::exchange(captureUnit_, std::move(unit));
         inputEnded_ = false;
+        started_ = false;
     }
     if (old) {
         old->stop();
@@ -48,31 +49,51 @@ platform::Status VQDAudioIO::startCapture(platform::AudioCaptureUnit::Callback c
     if (!unit) {
         return platform::Error("VQDAudioIOErrorDomain", 1, "no audio input");
     }
-    if (inputEnded_.load()) {
+    if (inputHasEnded()) {
         return platform::Error("VQDAudioIOErrorDomain", 2, "the audio input has ended");
     }
-    return unit->start(std::move(callback), [weak = weak_from_this(), unit = unit.get(), endHandler = std::move(endHandler)] {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        {
-            // Only the unit in place ends the input; one replaced meanwhile says nothing.
-            std::lock_guard lock(self->mutex_);
-            if (self->captureUnit_.get() != unit) {
+    auto started =
+        unit->start(std::move(callback), [weak = weak_from_this(), unit = unit.get(), endHandler = std::move(endHandler)] {
+            auto self = weak.lock();
+            if (!self) {
                 return;
             }
-            self->inputEnded_ = true;
-        }
-        if (endHandler) {
-            endHandler();
-        }
-    });
+            {
+                // Only the unit in place ends the input; one replaced meanwhile says nothing.
+                std::lock_guard lock(self->mutex_);
+                if (self->captureUnit_.get() != unit) {
+                    return;
+                }
+                self->inputEnded_ = true;
+            }
+            if (endHandler) {
+                endHandler();
+            }
+        });
+    if (started) {
+        std::lock_guard lock(mutex_);
+        started_ = captureUnit_ == unit;
+    }
+    return started;
+}
+
+bool VQDAudioIO::inputHasEnded() const {
+    if (inputEnded_.load()) {
+        return true;
+    }
+    // The unit clears its capturing flag before it runs its end handler: a unit started here that
+    // no longer captures, and was not stopped, has ended, though the handler may not have said so.
+    std::lock_guard lock(mutex_);
+    return started_ && captureUnit_ && !captureUnit_->isCapturing();
 }
 
 void VQDAudioIO::stopCapture() {
     if (auto unit = captureUnit()) {
         unit->stop();
+        std::lock_guard lock(mutex_);
+        if (captureUnit_ == unit) {
+            started_ = false;
+        }
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // device gone), never after stopCapture(). An input that ended stays ended until another
     // is set: a file is heard once, never again from its beginning behind a recording's back.
     platform::Status startCapture(platform::AudioCaptureUnit::Callback callback, std::function<void()> endHandler = {});
-    bool inputHasEnded() const { return inputEnded_.load(); }
+    // Also as soon as the unit started here stops by itself, before its end handler has run.
+    bool inputHasEnded() const;
     void stopCapture();
     bool isCapturing() const;
 
@@ -59,6 +60,7 @@ private:
     std::uint64_t generation_ = 0; // one per playback; a cancelled playback's completion is stale
     std::atomic<bool> playing_{false};
     std::atomic<bool> inputEnded_{false};
+    bool started_ = false; // the unit in place was started here and not stopped since
     std::uint8_t pendingByte_ = 0;
     bool hasPendingByte_ = false;
 };
