@@ -207,6 +207,8 @@ void ProfileViewControllerNew::viewDidLoad() {
         (*table)->setSeparatorColor(platform::Color::colorWithWhite(0.25, 0.75));
         (*table)->setSeparatorInset({0, 9, 0, 9});
         (*table)->setCanCancelContentTouches(true);
+        // A short list still pulls down, to its pull-to-sync header.
+        (*table)->setAlwaysBounceVertical(true);
         contentView_->addSubview(*table);
     }
     searchHistoryCellProvider_ = std::make_shared<VQUPUSCoreDataSearchHistoryCellProvider>(searchHistoryTableView_);

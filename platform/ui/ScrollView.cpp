@@ -101,6 +101,44 @@ void ScrollView::scrollBy(Point delta) {
     setContentOffset(clamped({now.x + delta.x, now.y + delta.y}));
 }
 
+bool ScrollView::pullsDown(Point delta) const {
+    return scrollEnabled_ && bounces_ && alwaysBounceVertical_ && delta.y < 0 && contentOffset().y <= minimumContentOffset().y;
+}
+
+void ScrollView::beginUserDrag() {
+    if (!scrollEnabled_) return;
+    ++animationGeneration_;
+    dragging_ = true;
+    setPanState(GestureState::Began);
+    if (auto delegate = scrollDelegate()) delegate->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::userDragBy(Point delta) {
+    if (!dragging_) return;
+    setPanState(GestureState::Changed);
+    const Point now = contentOffset();
+    const double top = minimumContentOffset().y;
+    Point to = clamped({now.x + delta.x, now.y + delta.y});
+    // Past the top the content follows the finger half as far, as a pulled rubber band.
+    if (pullsDown(delta) || (now.y < top && alwaysBounceVertical_)) {
+        const double pulled = now.y + delta.y / 2;
+        to.y = pulled < top ? pulled : clamped({now.x, now.y + delta.y}).y;
+    }
+    moveContent(to);
+}
+
+void ScrollView::endUserDrag() {
+    if (!dragging_) return;
+    setPanState(GestureState::Ended);
+    Point target = contentOffset();
+    if (auto delegate = scrollDelegate()) delegate->scrollViewWillEndDragging(*this, {}, target);
+    dragging_ = false;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDragging(*this, false);
+    // A pull past the top springs back.
+    const Point inside = clamped(contentOffset());
+    if (!(inside == contentOffset())) setContentOffset(inside, true);
+}
+
 Point ScrollView::pageTarget(Point from, Point to, Point velocity) const {
     auto axis = [](double start, double end, double speed, double page) {
         if (page <= 0) return end;

@@ -84,9 +84,15 @@ public:
     double decelerationRate() const { return decelerationRate_; }
     void setDecelerationRate(double rate) { decelerationRate_ = rate; }
 
-    // Headless: kept, never acted on.
+    // Off, not even a scroll view that always bounces is pulled past its top.
     bool bounces() const { return bounces_; }
     void setBounces(bool value) { bounces_ = value; }
+    // Whether a drag down at the top pulls the content past it, as far as the content is short
+    // (a table's pull-to-refresh header shows there); it springs back when the drag ends.
+    bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+    void setAlwaysBounceVertical(bool value) { alwaysBounceVertical_ = value; }
+    // Whether a drag by delta from where the content is pulls it past its top.
+    bool pullsDown(Point delta) const;
 
     // Zoom: the delegate's zoom view takes its size at scale 1 times the zoom scale (keeping its
     // origin), and the content size follows it. Scales are clamped to the limits.
@@ -110,6 +116,12 @@ public:
     // the velocity and a target (the end of the drag unless the delegate moves it), then, with a
     // velocity, the deceleration to the target.
     void dragBy(Point delta, Point velocity = {}, int steps = 4);
+    // A finger's drag from the window: it begins (the delegate hears it), moves the content by
+    // each delta (past the top by half the finger's way while it pulls down), and ends without a
+    // throw (the delegate hears that too) with the content back inside its limits.
+    void beginUserDrag();
+    void userDragBy(Point delta);
+    void endUserDrag();
 
     // Touches on content views: whether a touch may begin on the view, and whether a drag that
     // starts over it takes the touch away (UIKit's rule: yes unless the view is a control).
@@ -153,6 +165,7 @@ private:
     bool scrollEnabled_ = true;
     bool pagingEnabled_ = false;
     bool bounces_ = true;
+    bool alwaysBounceVertical_ = false;
     double zoomScale_ = 1;
     double minimumZoomScale_ = 1;
     double maximumZoomScale_ = 1;

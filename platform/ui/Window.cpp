@@ -73,13 +73,18 @@ bool canScroll(const ScrollView& scroll, Point delta) {
            (delta.y < 0 && at.y > min.y);
 }
 
+// A finger's drag also takes a scroll view it pulls down past its top.
+bool canDrag(const ScrollView& scroll, Point delta) { return canScroll(scroll, delta) || scroll.pullsDown(delta); }
+
 // The innermost scroll view holding the view (itself included) that can move by delta; none
 // inside a map or a picker, which take their own drags.
-std::shared_ptr<ScrollView> scrollViewFor(ViewPtr view, Point delta) {
+std::shared_ptr<ScrollView> scrollViewFor(ViewPtr view, Point delta, bool drag = false) {
     for (; view; view = view->superview()) {
         if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return nullptr;
         if (std::dynamic_pointer_cast<PickerView>(view)) return nullptr;
-        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, delta)) return scroll;
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
+            scroll && (drag ? canDrag(*scroll, delta) : canScroll(*scroll, delta)))
+            return scroll;
     }
     return nullptr;
 }
@@ -210,7 +215,7 @@ int dragTakerDepth(ViewPtr view, Point along) {
     for (int depth = 0; view; view = view->superview(), ++depth) {
         if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isScrollEnabled()) return depth;
         if (std::dynamic_pointer_cast<PickerView>(view)) return depth;
-        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, along))
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canDrag(*scroll, along))
             return scroll->dragCancelsContentTouch(*touched) ? depth : -1;
     }
     return -1;
@@ -306,7 +311,7 @@ void Window::touchMove(Point location) {
     const Point step{touchLast_.x - location.x, touchLast_.y - location.y};
     if (auto scroll = touchScroll_.lock()) {
         touchLast_ = location;
-        scroll->scrollBy(step);
+        scroll->userDragBy(step);
         return;
     }
     const Point travel{touchStart_.x - location.x, touchStart_.y - location.y};
@@ -329,12 +334,13 @@ void Window::touchMove(Point location) {
     }
     if (taker >= 0) std::erase_if(touchRecognizers_, [taker](const auto& entry) { return entry.depth > taker; });
     if (wandered) {
-        auto scroll = scrollViewFor(view, along);
+        auto scroll = scrollViewFor(view, along, true);
         if (scroll && scroll->dragCancelsContentTouch(*view)) {
             touchScroll_ = scroll;
             cancelRecognizers();
             letGoOfTouchedView(location);
-            scroll->scrollBy(travel);
+            scroll->beginUserDrag();
+            scroll->userDragBy(travel);
             return;
         }
         // Nothing moves, yet the finger dragged: no tap. The recognizers keep watching, and a scroll
@@ -347,8 +353,9 @@ void Window::touchMove(Point location) {
 void Window::touchUp(Point location) {
     ViewPtr view = touchView_.lock();
     touchView_.reset();
-    const bool dragged = !touchScroll_.expired();
-    touchScroll_.reset();
+    const auto scroll = std::exchange(touchScroll_, {}).lock();
+    const bool dragged = scroll != nullptr;
+    if (scroll) scroll->endUserDrag();
     const bool letGo = std::exchange(touchLetGo_, false);
     const bool taken = !touchOwner_.expired();
     const auto fed = std::move(touchRecognizers_);
@@ -369,8 +376,9 @@ void Window::touchCancel() {
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     const bool letGo = std::exchange(touchLetGo_, false);
-    const bool dragged = !touchScroll_.expired();
-    touchScroll_.reset();
+    const auto scroll = std::exchange(touchScroll_, {}).lock();
+    const bool dragged = scroll != nullptr;
+    if (scroll) scroll->endUserDrag();
     lastTapCount_ = 0;
     if (view && !dragged && !letGo) view->touchesCancelled({Touch{{}, touchTaps_}});
 }

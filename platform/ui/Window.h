@@ -69,9 +69,10 @@ public:
     // pan, swipe and long-press recognizers of that view and its ancestors, which decide from it
     // (see GestureRecognizer); the first of them to take the touch (the nearest the view, when
     // several could) cancels the view's touch and ends the others'. A touch that wanders past
-    // kTouchSlop over a scroll view that can move that way becomes a drag of it: the content
-    // view's touch is cancelled (unless it is a control), and so are the recognizers' above the
-    // scroll view, and the content follows the finger until the touch ends. Over a scroll view
+    // kTouchSlop over a scroll view that can move that way (or that it pulls down past its top)
+    // becomes a drag of it: the content view's touch is cancelled (unless it is a control), and
+    // so are the recognizers' above the scroll view, and the content follows the finger until the
+    // touch ends (the scroll view's delegate hears the drag begin and end). Over a scroll view
     // that cannot move that way (too short to scroll, or at its end) it is a drag all the same:
     // the content view's touch is cancelled, so it ends in no tap, unless the scroll view leaves
     // it the drag (contentKeepsUnfollowedDrag: a table's row swiped for its actions); the

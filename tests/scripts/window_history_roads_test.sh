@@ -2,7 +2,8 @@
 # The History tab's roads in a window, by clicks and drags: "Your searches" (its title and
 # chevron) opens the whole history; a search dragged to the left there shows its delete button,
 # which removes it, from `history --json` at once and from the user's other device at its next
-# sync, and the emptied page shows its placeholder; the location question over it holds the page
+# sync, and the emptied page shows its placeholder; pulled down, the list follows the finger and
+# springs back, opening nothing; the location question over it holds the page
 # until answered; a search opened from it is popped by the back key; the back arrow in the title bar of each page pushed from the tab (the whole history, the
 # playlists) takes it back. Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_history_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
@@ -67,6 +68,19 @@ if window_wait_next 'screen presented: PermissionPrescreenAlertViewController' "
 else
   echo "FAIL: the location question is not shown"; failures=$((failures + 1))
 fi
+# Pulled down from a search's row, the short list follows the finger by half (its tab strip's
+# underline 90 points lower) to sync it, opens nothing, and springs back once let go.
+pulled_in() { [ "$(window_colour_at 90 196)" = FB9A34 ]; }
+window_mark
+window_touchable
+xdotool mousemove --window "$window_id" "$(window_pixel 200)" "$(window_pixel 188)" mousedown 1 \
+  mousemove --window "$window_id" "$(window_pixel 200)" "$(window_pixel 248)" \
+  mousemove --window "$window_id" "$(window_pixel 200)" "$(window_pixel 308)" \
+  mousemove --window "$window_id" "$(window_pixel 200)" "$(window_pixel 368)"
+window_until "$within" pulled_in || fail "pull: the list does not follow the finger down"
+xdotool mouseup 1
+window_until "$within" whole_history_in || fail "pull: the list does not spring back"
+window_new_line 'screen pushed' && fail "pull: it opened the search under the finger"
 # A search opened from it: the back key returns to the whole history.
 window_step 200 188
 window_road "the search, from the whole history" 'screen pushed: VQUTrackPageViewController'

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -101,6 +105,54 @@ TEST(WindowTouch, ATouchThatWandersDragsTheScrollViewThatCanMoveThatWay) {
         EXPECT_EQ(p.strip->contentOffset(), c.stripOffset);
         EXPECT_EQ(p.content->ended, c.ended);
         EXPECT_EQ(p.content->cancelled, c.cancelled);
+    }
+}
+
+// What a scroll view's delegate hears of a finger's drag, and the furthest it was pulled.
+struct DragLog : ScrollViewDelegate {
+    std::vector<std::string> heard;
+    double lowest = 0;
+    void scrollViewDidScroll(ScrollView& view) override { lowest = std::min(lowest, view.contentOffset().y); }
+    void scrollViewWillBeginDragging(ScrollView&) override { heard.push_back("begin"); }
+    void scrollViewDidEndDragging(ScrollView& view, bool) override {
+        heard.push_back("end at " + std::to_string(int(view.contentOffset().y)));
+    }
+};
+
+TEST(WindowTouch, ADragDownAtTheTopPullsAScrollViewThatAlwaysBouncesAndItSpringsBack) {
+    const struct {
+        const char* what;
+        bool bounces;
+        Point from, to;
+        double lowest;
+        std::vector<std::string> heard;
+        int ended, cancelled;
+    } cases[] = {
+        {"down by 80 at the top pulls it by half, told at the drag's end",
+         true,
+         {50, 30},
+         {50, 110},
+         -40,
+         {"begin", "end at -40"},
+         0,
+         1},
+        {"a drag up scrolls, told the same", true, {50, 30}, {50, 10}, 0, {"begin", "end at 20"}, 0, 1},
+        {"one that does not bounce is not pulled, nor tapped", false, {50, 30}, {50, 110}, 0, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        Page p;
+        auto log = std::make_shared<DragLog>();
+        p.page->setScrollDelegate(log);
+        p.page->setAlwaysBounceVertical(c.bounces);
+        p.drag(c.from, c.to);
+        EXPECT_EQ(log->lowest, c.lowest);
+        EXPECT_EQ(log->heard, c.heard);
+        EXPECT_EQ(p.content->ended, c.ended);
+        EXPECT_EQ(p.content->cancelled, c.cancelled);
+        env.advance(1);
+        EXPECT_GE(p.page->contentOffset().y, 0); // back inside the content
     }
 }
 
