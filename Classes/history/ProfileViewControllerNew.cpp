@@ -28,6 +28,7 @@
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUAdHost.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -37,6 +38,7 @@
 #include "library/VQFoundation/VQFApplicationFacts.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageCanvas.h"
@@ -902,8 +904,22 @@ bool ProfileViewControllerNew::shouldShowSyncingIndicator() const {
 void ProfileViewControllerNew::showOrHideSyncingIndicatorBasedOnRegistrationAndSyncingStatus() {
     if (shouldShowSyncingIndicator()) {
         if (syncIndicatorSpeed_ == 0) syncIndicatorSpeed_ = didUserRequestSync_ ? 2 : 1;
+        // The spinner in the navigation bar says that the sync asked for is under way.
+        if (!syncActivityIndicatorView_) {
+            syncActivityIndicatorView_ = VQUActivityIndicatorView::activityIndicatorWithStyle(3, syncIndicatorSpeed_, nullptr);
+            if (syncActivityIndicatorView_) {
+                navigationItem().rightBarButtonItems = {platform::BarButtonItem::fixedSpace(-10),
+                                                        std::make_shared<platform::BarButtonItem>(syncActivityIndicatorView_)};
+                if (auto navigation = navigationController()) navigation->refreshNavigationBar();
+            }
+        }
+        if (syncActivityIndicatorView_ && !syncActivityIndicatorView_->isAnimating())
+            syncActivityIndicatorView_->startAnimating();
     } else {
         syncIndicatorSpeed_ = 0;
+        // Stopped, it hides; its bar item stays in place.
+        if (syncActivityIndicatorView_) syncActivityIndicatorView_->stopAnimating();
+        syncActivityIndicatorView_ = nullptr;
     }
 }
 

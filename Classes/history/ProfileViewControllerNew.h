@@ -31,6 +31,7 @@ class VQVarnelloAccountController;
 class VQDSearchHistorySyncRepresentative;
 class VQDBookSyncRepresentative;
 class VQFQuilloCommand;
+class VQUActivityIndicatorView;
 
 // The History tab's page: the searches and the favourites in two tables switched by the header's
 // tab strip. The visible tab is filled from a 20-row source first and from full sources a second
@@ -226,6 +227,7 @@ private:
     bool handlingCategoryChangeStickiness_ = false;
     bool didUserRequestSync_ = false;
     int syncIndicatorSpeed_ = 0;
+    std::shared_ptr<VQUActivityIndicatorView> syncActivityIndicatorView_;
     SourceFactory sourceFactory_;
     SyncStatus syncStatus_;
     std::shared_ptr<ProfileHeaderViewManager> headerViewManager_;

@@ -18,6 +18,7 @@
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUAdHost.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
@@ -487,7 +488,7 @@ TEST_F(ProfileViewControllerNewTest, SyncFeedbackFollowsTheAccountAndTheChannels
     }
 
     // A pull on the favourites syncs the bookmarks now and the history later; the indicator runs
-    // fast until the centre is seen syncing.
+    // fast, spinning in the navigation bar, until the centre is seen syncing.
     signedIn = true;
     syncCount = 3;
     bookmarksState = 1;
@@ -496,12 +497,18 @@ TEST_F(ProfileViewControllerNewTest, SyncFeedbackFollowsTheAccountAndTheChannels
     page->pullToRefreshHeaderViewDidTriggerRefresh(*page->pullToRefreshHeaderView());
     EXPECT_EQ(requests, (std::vector<std::string>{"bookmarks now", "history later"}));
     EXPECT_EQ(page->syncIndicatorSpeed(), 2);
+    const auto right = page->navigationItem().rightItems();
+    ASSERT_FALSE(right.empty());
+    const auto spinner = std::dynamic_pointer_cast<VQUActivityIndicatorView>(right.back()->customView());
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isAnimating());
     centreState = 2;
     page->syncStateChanged();
     EXPECT_FALSE(page->didUserRequestSync());
     centreState = 1;
     page->syncStateChanged();
     EXPECT_FALSE(page->isSyncIndicatorShown());
+    EXPECT_FALSE(spinner->isAnimating());
 }
 
 TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsIntoTheHeader) {
