@@ -327,20 +327,29 @@ BinaryPropertyListReader::Index BinaryPropertyListReader::key(Index dictionary, 
     return reference(o.body, position);
 }
 
+// Keyed archives look up every key of an object this way: one-byte text keys are compared in
+// place, the rare UTF-16 ones through text().
+bool BinaryPropertyListReader::isKey(Index index, std::string_view key) const {
+    const Object candidate = object(index);
+    if (candidate.kind != Kind::Text) return false;
+    return candidate.wide
+               ? textEquals(index, key)
+               : candidate.length == key.size() && (key.empty() || std::memcmp(candidate.body, key.data(), key.size()) == 0);
+}
+
 std::optional<BinaryPropertyListReader::Index> BinaryPropertyListReader::find(Index dictionary, std::string_view key) const {
     const Object o = object(dictionary);
     if (o.kind != Kind::Dictionary) return std::nullopt;
-    // Keyed archives look up every key of an object this way: one-byte text keys are compared in
-    // place, the rare UTF-16 ones through text().
-    for (std::uint64_t i = 0; i < o.length; ++i) {
-        const Index k = reference(o.body, i);
-        const Object candidate = object(k);
-        if (candidate.kind != Kind::Text) continue;
-        const bool equal = candidate.wide ? textEquals(k, key)
-                                          : candidate.length == key.size() &&
-                                                (key.empty() || std::memcmp(candidate.body, key.data(), key.size()) == 0);
-        if (equal) return reference(o.body, o.length + i);
-    }
+    for (std::uint64_t i = 0; i < o.length; ++i)
+        if (isKey(reference(o.body, i), key)) return reference(o.body, o.length + i);
+    return std::nullopt;
+}
+
+std::optional<BinaryPropertyListReader::Index> BinaryPropertyListReader::findLast(Index dictionary, std::string_view key) const {
+    const Object o = object(dictionary);
+    if (o.kind != Kind::Dictionary) return std::nullopt;
+    for (std::uint64_t i = o.length; i-- > 0;)
+        if (isKey(reference(o.body, i), key)) return reference(o.body, o.length + i);
     return std::nullopt;
 }
 

@@ -68,6 +68,9 @@ public:
     Index key(Index dictionary, std::uint64_t position) const;
     // The value under a key of a dictionary; the first one when a key repeats.
     std::optional<Index> find(Index dictionary, std::string_view key) const;
+    // The same, searched from the end: the last one when a key repeats (as value() keeps it).
+    // For a key its writers put after the others.
+    std::optional<Index> findLast(Index dictionary, std::string_view key) const;
 
     // A scalar's value into `out` (a UID gives its number); false for containers, nulls and invalid text.
     bool scalar(Index index, Value& out) const;
@@ -88,6 +91,7 @@ private:
     Index largestReference(const std::uint8_t* refs, std::uint64_t count) const;
     std::uint64_t readBig(const std::uint8_t* at, std::size_t width) const;
     Index reference(const std::uint8_t* refs, std::uint64_t position) const;
+    bool isKey(Index index, std::string_view key) const;
 
     std::span<const std::uint8_t> bytes_;
     std::size_t offsetSize_ = 1, refSize_ = 1;

@@ -183,7 +183,9 @@ ArchiveNode KeyedUnarchiver::decodeIndex(std::uint64_t uid, bool allowInProgress
 }
 
 std::optional<std::string> KeyedUnarchiver::classNameOf(Index entry) {
-    auto classRef = list_->find(entry, "$class");
+    // Written after an object's fields, so read from the end: a search from the start would
+    // read every key of every object entered.
+    auto classRef = list_->findLast(entry, "$class");
     const std::uint64_t uid = classRef && list_->kind(*classRef) == Kind::UID ? list_->uid(*classRef) : 0;
     std::optional<std::string> name;
     if (uid > 0 && uid < count_) {

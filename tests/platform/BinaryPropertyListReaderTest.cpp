@@ -98,6 +98,40 @@ TEST(BinaryPropertyListReader, ReadsWhatTheLibraryReads) {
     EXPECT_FALSE(list->text(*real));
 }
 
+// A repeated key: find answers its first value, findLast its last (as value() keeps it); both
+// read wide keys, and neither answers a key that is absent or a container that is no dictionary.
+TEST(BinaryPropertyListReader, FindsTheFirstOrTheLastOfARepeatedKey) {
+    const Data bytes = bplist({{0xD4, 1, 2, 1, 6, 3, 4, 5, 7},
+                               {0x51, 'k'},
+                               {0x51, 'j'},
+                               {0x10, 1},
+                               {0x10, 2},
+                               {0x10, 3},
+                               {0x61, 0x00, 'w'},
+                               {0x10, 4}});
+    auto list = Reader::open(bytes);
+    ASSERT_TRUE(list.ok()) << list.error().description;
+    const Reader::Index top = list->top();
+    struct Case {
+        const char* key;
+        std::optional<std::int64_t> first, last;
+    } cases[] = {{"k", 1, 3}, {"j", 2, 2}, {"w", 4, 4}, {"absent", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto first = list->find(top, c.key), last = list->findLast(top, c.key);
+        ASSERT_EQ(first.has_value(), c.first.has_value());
+        ASSERT_EQ(last.has_value(), c.last.has_value());
+        if (c.first) {
+            EXPECT_EQ(list->integer(*first), *c.first);
+        }
+        if (c.last) {
+            EXPECT_EQ(list->integer(*last), *c.last);
+        }
+    }
+    EXPECT_FALSE(list->findLast(3, "k"));
+    EXPECT_FALSE(list->damaged());
+}
+
 // Forms other writers use: four-byte reals, sixteen-byte integers, sets, wide keys; and UIDs.
 TEST(BinaryPropertyListReader, ReadsTheFormatsOtherForms) {
     Data sixteen{0x14};
