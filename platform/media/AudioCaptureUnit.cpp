@@ -251,13 +251,19 @@ void AudioCaptureUnit::runDevice(void* handle, Callback callback, std::function<
 }
 
 void AudioCaptureUnit::stop() {
+    // The thread is taken under the lock: a start on another thread joins and replaces it, and
+    // two joins of one thread wait forever.
+    std::thread running;
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = true;
+        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+            running = std::move(thread_);
+        }
     }
     cv_.notify_all();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
-        thread_.join();
+    if (running.joinable()) {
+        running.join();
     }
 }
 

@@ -81,7 +81,7 @@ private:
     std::condition_variable cv_;
     bool stopRequested_ = false;
     std::atomic<bool> capturing_{false};
-    std::thread thread_;
+    std::thread thread_; // under mutex_
 };
 
 } // namespace platform

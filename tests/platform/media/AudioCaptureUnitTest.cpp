@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <thread>
 
 using namespace platform;
 
@@ -179,6 +180,25 @@ TEST(AudioCaptureUnit, AFileDeviceHearsTheFileThenSilenceUntilStoppedAndAgainFro
                                 [](std::int16_t s) { return s == 0; }));
     }
     EXPECT_FALSE(AudioCaptureUnit::fileDevice(env.dataRoot() / "missing.wav"));
+}
+
+// Starts on one thread while another stops: each run's thread is joined once. Two joins of one
+// ended run (the start's and the stop's) waited forever, and TSan saw the thread handle raced.
+TEST(AudioCaptureUnit, StartsAndStopsFromTwoThreadsJoinEachRunOnce) {
+    TestEnvironment env;
+    auto path = env.dataRoot() / "short.wav";
+    testsupport::writeWav(path, testsupport::toneSamples(440, 8000, 0.01), 8000, 1);
+    auto unit = AudioCaptureUnit::fromFile(path, AudioCaptureUnit::Pacing::AsFastAsPossible);
+    ASSERT_TRUE(unit);
+    std::atomic<bool> done{false};
+    std::thread starter([&] {
+        for (int i = 0; i < 300; ++i) (void)(*unit)->start([](const std::int16_t*, std::size_t) {});
+        done = true;
+    });
+    while (!done) (*unit)->stop();
+    starter.join();
+    (*unit)->stop();
+    EXPECT_FALSE((*unit)->isCapturing());
 }
 
 TEST(AudioCaptureUnit, UnreadableFilesAreErrors) {
