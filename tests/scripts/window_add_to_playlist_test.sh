@@ -22,9 +22,7 @@ check "sign-in of a fixture user" 0 "$?"
 export VARNELLO_SUBSCRIPTION=eligible
 playlist=$VARNELLO_HOME/Music/My\ Varnello\ Songs.m3u8
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; exit 1; }
 window_step 187 639
 window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1

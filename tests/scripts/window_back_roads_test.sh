@@ -30,9 +30,7 @@ back_by_arrow() {
 # The top band of the window, where the title bar is drawn.
 title_bar() { window_import -crop "$(window_pixel 375)x$(window_pixel 64)+0+0" "$1"; }
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_road "home" 'screen updated: VQUHomePageViewController'
 window_until "$within" home_in || fail "home: not drawn"
 title_bar "$window_folder/launch-bar.png"

@@ -36,9 +36,7 @@ store_country() {
 }
 store_country_is() { [ "$(store_country)" = "$1" ]; }
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_road "home" 'screen updated: VQUHomePageViewController'
 
 # Settings, scrolled to Advanced; its store country opens the picker sheet from the bottom (its

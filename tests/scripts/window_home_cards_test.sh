@@ -13,9 +13,7 @@ source "$source/tests/scripts/window_session.sh"
 window_display
 window_service "$service"
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_road "home" 'screen updated: VQUHomePageViewController "Varnello"'
 
 # Scrolled to the page's end: the card's second song's artwork, and under it the "Load more" row,

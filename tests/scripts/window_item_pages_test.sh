@@ -17,9 +17,7 @@ source "$source/tests/scripts/window_session.sh"
 window_display
 window_service "$service"
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within"
 
 # Points of the 375 x 667 screen: on an item page, the header's play button in the middle of its

@@ -18,9 +18,7 @@ contains "opened alone: the songs" 'recommended_track_list_card "recommended_tra
 
 window_display
 window_service "$service"
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || echo "FAIL: the home page never came"
 # Listening brings the found track's page; its "You might also like" card's title row is on
 # screen under the header (points of the 375 x 667 screen).

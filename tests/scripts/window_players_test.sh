@@ -65,9 +65,7 @@ check_idle() {
 # Points of the 375 x 667 screen: the listen button in the tab bar; the track page's header
 # night sky; its video button at the top right.
 bar_y=639
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
 idle_for 10
 check_idle "the idle home"

@@ -32,9 +32,7 @@ release() { xdotool mouseup 1; }
 # comes in may be a frame of its slide).
 bar_y=639 x=60 y=150 bar_x=70
 home=4C9E50 home_bar=2E2E2E track=214170 track_bar=0F1E3D
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
 home_shown() { [ "$(window_colour_at "$x" "$y")" = "$home" ] && [ "$(window_colour_at "$bar_x" 42)" = "$home_bar" ]; }
 window_until "$within" home_shown || { echo "FAIL: home: not drawn"; exit 1; }

@@ -37,9 +37,7 @@ back() { window_key Escape; }
 
 # Points of the 375 x 667 screen. The tab bar along the bottom: History, listen, Charts.
 bar_y=639
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 # The home page as the server gave it: the search, the account card, the map, the settings.
 road "home" 'screen updated: VQUHomePageViewController'
 

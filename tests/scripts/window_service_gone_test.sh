@@ -15,9 +15,7 @@ source "$source/tests/scripts/window_session.sh"
 window_display
 window_service "$service"
 
-window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
-check "window: opened" 0 $?
-window_pass_permissions "$within"
+window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within"
 
 # Points of the 375 x 667 screen: the listen button in the tab bar; on the track page, the

@@ -8,6 +8,9 @@
 #                                   user-only file, not a keyring on a session bus
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
 #                                   $window_log; waits for its window: $window_pid, $window_id
+#   window_first_launch VARNELLO SOURCE_DIR   a first launch on the local service, hearing
+#                                   the bundled melody, traced: its window is checked and its
+#                                   permission page passed
 #   window_click X Y                a left click at X,Y points of the window (scale $window_scale),
 #                                   once the program takes touches (window_touchable)
 #   window_busy_click X Y           a click given while the program is busy (stopped meanwhile)
@@ -108,6 +111,12 @@ window_start() {
   window_pid=$! window_exit=
   window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
   [ -n "$window_id" ]
+}
+
+window_first_launch() {
+  window_start "$1" --service "127.0.0.1:$window_service_port" --input-file "$2/resources/samples/melody.wav" --trace-screens
+  check "window: opened" 0 $?
+  window_pass_permissions "$within"
 }
 
 window_pixel() { awk -v p="$1" -v s="$window_scale" 'BEGIN { printf "%d", p * s }'; }
