@@ -54,7 +54,7 @@ TEST(DesktopOpener, AnswersOnceByHowTheOpenerEnded) {
     const Case cases[] = {
         {"ended well", "exit 0", "http://127.0.0.1/a", 0, std::nullopt},
         {"no browser", "exit 3", "http://127.0.0.1/a", 0, DesktopOpener::Failed},
-        {"still running", "sleep 1", "https://127.0.0.1/a", DesktopOpener::kHandedOnAfter, std::nullopt},
+        {"still running", "exec /bin/sleep 1", "https://127.0.0.1/a", DesktopOpener::kHandedOnAfter, std::nullopt},
         {"no opener", std::nullopt, "http://127.0.0.1/a", 0, DesktopOpener::NoOpener},
         {"not a web address", "exit 0", "file:///etc/passwd", 0, DesktopOpener::NotAWebAddress},
         {"a control character", "exit 0", "http://127.0.0.1/a\nb", 0, DesktopOpener::NotAWebAddress},
