@@ -29,6 +29,11 @@ function(varnello_test name dir lib)
   # Test code is glue around the libraries it calls: unoptimised it builds in half the time (far
   # less under the sanitizers), while the code under test keeps its build's optimisation.
   target_compile_options(${name} PRIVATE -O0)
+  # Inline ASan checks at every access of unoptimised glue made GCC spend a fifth of a test
+  # batch's compile on them; as calls they report the same, and the code under test keeps its own.
+  if(VARNELLO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+  endif()
   # Test files share GoogleTest and most of the tree's headers: in batches of 48 instead of 16 a
   # build compiles them in about 70% of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 48)

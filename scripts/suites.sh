@@ -90,18 +90,55 @@ suite_scratch() {
 }
 
 # suite_ctest NAME [ctest options...]: runs the suite's tests; after a failure, why each failed
-# test failed (scripts/ctest-why), last, where a report cut in the middle still shows it.
+# test failed (scripts/ctest-why), last, where a report cut in the middle still shows it. Their
+# folder goes at every end of the run: an interrupt, a hang-up or a kill of the script ends the
+# tests first (suite_stop), then removes it; only the kill that no script can answer (SIGKILL)
+# leaves the folder and the tests behind. Another run's folder is never touched.
 suite_ctest() {
   local name=$1
   shift
-  local code=0 scratch
-  scratch=$(suite_scratch)
-  # A test whose kill must land inside a write keeps its files on the disk, where the write's
-  # sync leaves time to catch it.
-  TMPDIR=$scratch VARNELLO_DISK_TMPDIR=${TMPDIR:-/tmp} suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" || code=$?
-  rm -rf "$scratch"
+  local code=0 traps
+  # ctest and what it starts run in a process group of their own, which a stop ends whole (left
+  # running, a test would write on into the folder as it went); the script waits for it with
+  # `wait`, which a signal interrupts at once where a command in the foreground would hold the
+  # trap until its end. Nothing reads the terminal from behind: its input is none.
+  traps=$(trap -p INT TERM HUP)
+  trap 'suite_stop; exit 130' INT
+  trap 'suite_stop; exit 143' TERM
+  trap 'suite_stop; exit 129' HUP
+  suite_scratch_folder=$(suite_scratch)
+  set -m
+  TMPDIR=$suite_scratch_folder VARNELLO_DISK_TMPDIR=${TMPDIR:-/tmp} suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@" </dev/null &
+  suite_tests_group=$!
+  set +m
+  wait "$suite_tests_group" || code=$?
+  suite_tests_group=
+  trap - INT TERM HUP
+  eval "$traps"
+  rm -rf "$suite_scratch_folder"
+  suite_scratch_folder=
   if [ $code != 0 ]; then
     "$(dirname "$suites_sanitizers")/ctest-why" "${suite_dir[$name]}/Testing/Temporary/LastTest.log"
   fi
   return $code
+}
+
+# suite_stop: ends the tests suite_ctest runs (TERM to their group, KILL to what is left after
+# 10 s) and removes their folder; nothing when none run.
+suite_stop() {
+  local group=${suite_tests_group:-} i
+  suite_tests_group=
+  if [ -n "$group" ]; then
+    kill -TERM -- "-$group" 2>/dev/null || true
+    for i in $(seq 100); do
+      kill -0 -- "-$group" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$group" 2>/dev/null || true
+    wait "$group" 2>/dev/null || true
+  fi
+  if [ -n "${suite_scratch_folder:-}" ]; then
+    rm -rf "$suite_scratch_folder"
+  fi
+  suite_scratch_folder=
 }
