@@ -1,6 +1,6 @@
 #include "platform/foundation/URLComponents.h"
 
-#include <curl/curl.h>
+#include "platform/net/private/CurlLibrary.h"
 
 #include <memory>
 
@@ -9,23 +9,24 @@ namespace platform {
 namespace {
 
 struct URLComponentsHandleFree {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+    void operator()(CURLU* handle) const { curl().urlCleanup(handle); }
 };
 using URLComponentsHandle = std::unique_ptr<CURLU, URLComponentsHandleFree>;
 
 constexpr unsigned kURLComponentsParseFlags = CURLU_NON_SUPPORT_SCHEME;
 
 URLComponentsHandle urlComponentsParse(const std::string& text) {
-    URLComponentsHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), kURLComponentsParseFlags) != CURLUE_OK) return nullptr;
+    URLComponentsHandle handle(curl().url());
+    if (!handle || curl().urlSet(handle.get(), CURLUPART_URL, text.c_str(), kURLComponentsParseFlags) != CURLUE_OK)
+        return nullptr;
     return handle;
 }
 
 std::optional<std::string> urlComponentsPart(CURLU* handle, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(handle, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    if (curl().urlGet(handle, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
     std::string out(value);
-    curl_free(value);
+    curl().free(value);
     return out;
 }
 
@@ -64,7 +65,7 @@ void URLComponents::appendQueryItem(const std::string& name, const std::string& 
     auto handle = urlComponentsParse(text_);
     if (!handle) return;
     const std::string pair = name + "=" + value;
-    if (curl_url_set(handle.get(), CURLUPART_QUERY, pair.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) != CURLUE_OK) return;
+    if (curl().urlSet(handle.get(), CURLUPART_QUERY, pair.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) != CURLUE_OK) return;
     if (auto whole = urlComponentsPart(handle.get(), CURLUPART_URL)) text_ = std::move(*whole);
 }
 

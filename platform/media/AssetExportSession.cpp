@@ -1,8 +1,8 @@
 #include "platform/media/AssetExportSession.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/SndFileLibrary.h"
 
-#include <sndfile.h>
 #include <speex/speex_resampler.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ constexpr int kResamplerQuality = 5;
 struct SoundFile {
     SNDFILE* handle = nullptr;
     ~SoundFile() {
-        if (handle) sf_close(handle);
+        if (handle) sndfile().close(handle);
     }
 };
 
@@ -69,14 +69,14 @@ AssetExportSession::Status AssetExportSession::run() {
         return Status::Failed;
     }
     SF_INFO inInfo{};
-    SoundFile in{sf_open(assetURL_.c_str() + kFileScheme.size(), SFM_READ, &inInfo)};
+    SoundFile in{sndfile().open(assetURL_.c_str() + kFileScheme.size(), SFM_READ, &inInfo)};
     if (!in.handle || inInfo.channels < 1 || inInfo.samplerate < 1) {
         finish(Status::Failed, exportError(2, "the song cannot be read"));
         return Status::Failed;
     }
     const auto first = static_cast<sf_count_t>(start_ * inInfo.samplerate);
     const auto wanted = static_cast<sf_count_t>(duration_ * inInfo.samplerate);
-    if (first >= inInfo.frames || sf_seek(in.handle, first, SEEK_SET) < 0) {
+    if (first >= inInfo.frames || sndfile().seek(in.handle, first, SEEK_SET) < 0) {
         finish(Status::Failed, exportError(3, "the range lies past the end of the song"));
         return Status::Failed;
     }
@@ -86,7 +86,7 @@ AssetExportSession::Status AssetExportSession::run() {
     outInfo.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
     std::error_code removed;
     std::filesystem::remove(outputFile_, removed);
-    SoundFile out{sf_open(outputFile_.c_str(), SFM_WRITE, &outInfo)};
+    SoundFile out{sndfile().open(outputFile_.c_str(), SFM_WRITE, &outInfo)};
     if (!out.handle) {
         finish(Status::Failed, exportError(4, "the output file cannot be written"));
         return Status::Failed;
@@ -105,7 +105,7 @@ AssetExportSession::Status AssetExportSession::run() {
     std::vector<std::int16_t> pcm(resampled.size());
     auto write = [&](spx_uint32_t count) {
         std::transform(resampled.begin(), resampled.begin() + count, pcm.begin(), sample16);
-        return sf_write_short(out.handle, pcm.data(), count) == static_cast<sf_count_t>(count);
+        return sndfile().writeShort(out.handle, pcm.data(), count) == static_cast<sf_count_t>(count);
     };
     Status status = Status::Completed;
     std::optional<Error> error;
@@ -114,7 +114,7 @@ AssetExportSession::Status AssetExportSession::run() {
             status = Status::Cancelled;
             break;
         }
-        const sf_count_t read = sf_readf_float(in.handle, frames.data(), std::min(kChunkFrames, wanted - done));
+        const sf_count_t read = sndfile().readfFloat(in.handle, frames.data(), std::min(kChunkFrames, wanted - done));
         if (read <= 0) break;
         for (sf_count_t i = 0; i < read; ++i) {
             float sum = 0;

@@ -2,8 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/media/PortAudioLibrary.h"
-
-#include <sndfile.h>
+#include "platform/media/SndFileLibrary.h"
 
 #include <algorithm>
 #include <string>
@@ -19,17 +18,17 @@ constexpr double kMostEarly = 0.025;
 constexpr std::size_t kReadFrames = 16 * AudioCaptureUnit::kFramesPerBuffer;
 
 Error openError(const std::filesystem::path& path) {
-    return Error(kDomain, 1, "cannot open audio file " + path.string() + ": " + sf_strerror(nullptr));
+    return Error(kDomain, 1, "cannot open audio file " + path.string() + ": " + sndfile().strerror(nullptr));
 }
 } // namespace
 
 Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromFile(const std::filesystem::path& path, Pacing pacing) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sndfile().open(path.c_str(), SFM_READ, &info);
     if (!file) {
         return openError(path);
     }
-    sf_close(file);
+    sndfile().close(file);
     if (info.samplerate <= 0 || info.channels <= 0) {
         return Error(kDomain, 2, "audio file without a sample rate or channels: " + path.string());
     }
@@ -87,7 +86,7 @@ Status AudioCaptureUnit::start(Callback callback, std::function<void()> endHandl
         return startDevice(std::move(callback), std::move(endHandler));
     }
     SF_INFO info{};
-    SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
+    SNDFILE* file = sndfile().open(path_.c_str(), SFM_READ, &info);
     if (!file) {
         return openError(path_);
     }
@@ -128,8 +127,8 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
             std::copy(mono.begin() + at, mono.begin() + end, mono.begin());
             end -= at;
             at = 0;
-            const sf_count_t got =
-                std::max<sf_count_t>(0, sf_readf_short(file, channels > 1 ? interleaved.data() : mono.data() + end, kReadFrames));
+            const sf_count_t got = std::max<sf_count_t>(
+                0, sndfile().readfShort(file, channels > 1 ? interleaved.data() : mono.data() + end, kReadFrames));
             atEnd = got < static_cast<sf_count_t>(kReadFrames);
             if (channels == 1) {
                 end += static_cast<std::size_t>(got);
@@ -181,7 +180,7 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
         at += count;
         delivered += static_cast<std::int64_t>(count);
     }
-    sf_close(file);
+    sndfile().close(file);
     if (!stopped) {
         stopped = stopRequested();
     }

@@ -3,8 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/PortAudioLibrary.h"
-
-#include <sndfile.h>
+#include "platform/media/SndFileLibrary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -106,7 +105,7 @@ void AudioPlaybackSink::closeFileLocked() {
         auto* file = static_cast<SNDFILE*>(file_);
         file_ = nullptr;
         errno = 0;
-        if (sf_close(file) != 0) failFileLocked("cannot finish");
+        if (sndfile().close(file) != 0) failFileLocked("cannot finish");
     }
     closeDeviceLocked();
 }
@@ -140,9 +139,9 @@ Status AudioPlaybackSink::start(unsigned sampleRate) {
         info.channels = 1;
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
         errno = 0;
-        file_ = sf_open(path_.c_str(), SFM_WRITE, &info);
+        file_ = sndfile().open(path_.c_str(), SFM_WRITE, &info);
         if (!file_) {
-            Error error("AudioPlaybackErrorDomain", 2, "cannot write " + path_.string() + ": " + sf_strerror(nullptr));
+            Error error("AudioPlaybackErrorDomain", 2, "cannot write " + path_.string() + ": " + sndfile().strerror(nullptr));
             if (!fileError_) fileError_ = error;
             return error;
         }
@@ -166,7 +165,7 @@ void AudioPlaybackSink::write(const std::int16_t* samples, std::size_t count) {
     }
     if (file_) {
         errno = 0;
-        if (sf_writef_short(static_cast<SNDFILE*>(file_), samples, static_cast<sf_count_t>(count)) !=
+        if (sndfile().writefShort(static_cast<SNDFILE*>(file_), samples, static_cast<sf_count_t>(count)) !=
             static_cast<sf_count_t>(count))
             failFileLocked("cannot write");
     }

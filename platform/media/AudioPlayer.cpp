@@ -1,8 +1,7 @@
 #include "platform/media/AudioPlayer.h"
 
 #include "platform/foundation/Clock.h"
-
-#include <sndfile.h>
+#include "platform/media/SndFileLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +48,12 @@ AudioPlayer::AudioPlayer(std::vector<std::int16_t> samples, unsigned sampleRate)
 Result<std::shared_ptr<AudioPlayer>> AudioPlayer::read(void* handle, int channels, unsigned rate, std::int64_t frames) {
     auto* file = static_cast<SNDFILE*>(handle);
     if (channels <= 0 || rate == 0 || frames <= 0) {
-        sf_close(file);
+        sndfile().close(file);
         return Error(kErrorDomain, 2, "the sound is empty");
     }
     std::vector<short> interleaved(static_cast<std::size_t>(frames) * channels);
-    sf_count_t got = sf_readf_short(file, interleaved.data(), frames);
-    sf_close(file);
+    sf_count_t got = sndfile().readfShort(file, interleaved.data(), frames);
+    sndfile().close(file);
     std::vector<std::int16_t> mono(static_cast<std::size_t>(std::max<sf_count_t>(got, 0)));
     for (std::size_t i = 0; i < mono.size(); ++i) {
         int sum = 0;
@@ -68,7 +67,7 @@ Result<std::shared_ptr<AudioPlayer>> AudioPlayer::read(void* handle, int channel
 
 Result<std::shared_ptr<AudioPlayer>> AudioPlayer::withContentsOfFile(const std::filesystem::path& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sndfile().open(path.c_str(), SFM_READ, &info);
     if (!file) {
         return Error(kErrorDomain, 1, "cannot read the sound " + path.string());
     }
@@ -79,7 +78,7 @@ Result<std::shared_ptr<AudioPlayer>> AudioPlayer::withData(const Data& bytes) {
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryFile memory{&bytes};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    SNDFILE* file = sndfile().openVirtual(&io, SFM_READ, &info, &memory);
     if (!file) {
         return Error(kErrorDomain, 1, "the data is not a sound libsndfile reads");
     }

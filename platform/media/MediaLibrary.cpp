@@ -7,8 +7,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/media/MediaTagReader.h"
+#include "platform/media/SndFileLibrary.h"
 
-#include <sndfile.h>
 #include <unicode/unistr.h>
 
 #include <poll.h>
@@ -72,9 +72,9 @@ std::optional<Data> folderArtwork(const std::filesystem::path& folder) {
 
 double sndfileDuration(const std::filesystem::path& file) {
     SF_INFO info{};
-    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+    SNDFILE* handle = sndfile().open(file.c_str(), SFM_READ, &info);
     if (!handle) return -1;
-    sf_close(handle);
+    sndfile().close(handle);
     // Some text passes as a headerless format: a file without frames is no song.
     return info.samplerate > 0 && info.frames > 0 ? static_cast<double>(info.frames) / info.samplerate : -1;
 }

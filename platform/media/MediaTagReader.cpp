@@ -1,6 +1,6 @@
 #include "platform/media/MediaTagReader.h"
 
-#include "platform/media/LazyLibrary.h"
+#include "platform/foundation/LazyLibrary.h"
 
 #include <mutex>
 

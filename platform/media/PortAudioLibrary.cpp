@@ -1,13 +1,12 @@
 #include "platform/media/PortAudioLibrary.h"
 
-#include "platform/media/LazyLibrary.h"
+#include "platform/foundation/LazyLibrary.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
 #include <cassert>
 #include <string>
-#include <type_traits>
 
 namespace platform {
 namespace {
@@ -41,25 +40,14 @@ Loaded load() {
     loaded.status = library.open();
     if (!loaded.status) return loaded;
     PortAudioLibrary& c = loaded.calls;
-    bool complete = true;
-    auto bind = [&](auto& call, const char* name) {
-        call = library.function<std::remove_reference_t<decltype(call)>>(name);
-        complete = complete && call;
-    };
-    bind(c.initialize, "Pa_Initialize");
-    bind(c.terminate, "Pa_Terminate");
-    bind(c.errorText, "Pa_GetErrorText");
-    bind(c.deviceCount, "Pa_GetDeviceCount");
-    bind(c.defaultInputDevice, "Pa_GetDefaultInputDevice");
-    bind(c.defaultOutputDevice, "Pa_GetDefaultOutputDevice");
-    bind(c.deviceInfo, "Pa_GetDeviceInfo");
-    bind(c.hostApiInfo, "Pa_GetHostApiInfo");
-    bind(c.openStream, "Pa_OpenStream");
-    bind(c.startStream, "Pa_StartStream");
-    bind(c.stopStream, "Pa_StopStream");
-    bind(c.abortStream, "Pa_AbortStream");
-    bind(c.closeStream, "Pa_CloseStream");
-    bind(c.readStream, "Pa_ReadStream");
+    const bool complete = library.bind(c.initialize, "Pa_Initialize") && library.bind(c.terminate, "Pa_Terminate") &&
+                          library.bind(c.errorText, "Pa_GetErrorText") && library.bind(c.deviceCount, "Pa_GetDeviceCount") &&
+                          library.bind(c.defaultInputDevice, "Pa_GetDefaultInputDevice") &&
+                          library.bind(c.defaultOutputDevice, "Pa_GetDefaultOutputDevice") &&
+                          library.bind(c.deviceInfo, "Pa_GetDeviceInfo") && library.bind(c.hostApiInfo, "Pa_GetHostApiInfo") &&
+                          library.bind(c.openStream, "Pa_OpenStream") && library.bind(c.startStream, "Pa_StartStream") &&
+                          library.bind(c.stopStream, "Pa_StopStream") && library.bind(c.abortStream, "Pa_AbortStream") &&
+                          library.bind(c.closeStream, "Pa_CloseStream") && library.bind(c.readStream, "Pa_ReadStream");
     if (!complete) {
         loaded.status = Error(LazyLibrary::kErrorDomain, LazyLibrary::kErrorMissingCall,
                               std::string(kLibrary) + " lacks a call the sound system uses");

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/LazyLibrary.h"
 #include "platform/foundation/ResetRegistry.h"
-#include "platform/media/LazyLibrary.h"
 
 #include <espeak-ng/speak_lib.h>
 

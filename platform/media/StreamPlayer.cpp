@@ -1,9 +1,9 @@
 #include "platform/media/StreamPlayer.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/LazyLibrary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
-#include "platform/media/LazyLibrary.h"
 
 #include <algorithm>
 #include <mutex>

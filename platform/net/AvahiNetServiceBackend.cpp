@@ -3,17 +3,9 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetService.h"
 #include "platform/net/NetServiceBrowser.h"
+#include "platform/net/private/AvahiLibrary.h"
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-client/publish.h>
-#include <avahi-common/address.h>
-#include <avahi-common/alternative.h>
-#include <avahi-common/domain.h>
 #include <avahi-common/error.h>
-#include <avahi-common/malloc.h>
-#include <avahi-common/strlst.h>
-#include <avahi-common/thread-watch.h>
 
 #include <set>
 
@@ -28,8 +20,8 @@ constexpr std::uint16_t kDNSTypeTXT = 16;
 // Main-thread calls into the client while Avahi's thread may be inside it.
 class PollLock {
 public:
-    explicit PollLock(AvahiThreadedPoll* poll) : poll_(poll) { avahi_threaded_poll_lock(poll_); }
-    ~PollLock() { avahi_threaded_poll_unlock(poll_); }
+    explicit PollLock(AvahiThreadedPoll* poll) : poll_(poll) { avahi().threadedPollLock(poll_); }
+    ~PollLock() { avahi().threadedPollUnlock(poll_); }
     PollLock(const PollLock&) = delete;
     PollLock& operator=(const PollLock&) = delete;
 
@@ -45,13 +37,13 @@ std::string bareType(std::string type) {
 
 AvahiStringList* txtList(const std::optional<Data>& record) {
     AvahiStringList* list = nullptr;
-    if (record && !record->empty() && avahi_string_list_parse(record->data(), record->size(), &list) != 0) return nullptr;
+    if (record && !record->empty() && avahi().stringListParse(record->data(), record->size(), &list) != 0) return nullptr;
     return list;
 }
 
 Data txtData(AvahiStringList* list) {
-    Data data(avahi_string_list_serialize(list, nullptr, 0));
-    if (!data.empty()) data.resize(avahi_string_list_serialize(list, data.data(), data.size()));
+    Data data(avahi().stringListSerialize(list, nullptr, 0));
+    if (!data.empty()) data.resize(avahi().stringListSerialize(list, data.data(), data.size()));
     return data;
 }
 
@@ -106,7 +98,7 @@ void resolved(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, Avahi
     browse->resolving.erase(resolver);
     if (event == AVAHI_RESOLVER_FOUND && name && type && address) {
         char host[AVAHI_ADDRESS_STR_MAX] = {};
-        avahi_address_snprint(host, sizeof host, address);
+        avahi().addressSnprint(host, sizeof host, address);
         auto service = std::make_shared<NetService>(domain ? domain : "", std::string(type) + ".", name, port);
         DispatchQueue::main()->async([weak = browse->self, service, host = std::string(host), record = txtData(txt)] {
             auto alive = weak.lock();
@@ -115,7 +107,7 @@ void resolved(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, Avahi
             alive->tellFound(service);
         });
     }
-    avahi_service_resolver_free(resolver);
+    avahi().serviceResolverFree(resolver);
 }
 
 void browsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protocol, AvahiBrowserEvent event, const char* name,
@@ -125,7 +117,7 @@ void browsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protoco
     if (event == AVAHI_BROWSER_NEW) {
         // Each interface's sighting is resolved; the first answer is reported.
         ++browse->seen[name];
-        if (auto* resolver = avahi_service_resolver_new(browse->client, interface, protocol, name, type, domain, AVAHI_PROTO_INET,
+        if (auto* resolver = avahi().serviceResolverNew(browse->client, interface, protocol, name, type, domain, AVAHI_PROTO_INET,
                                                         static_cast<AvahiLookupFlags>(0), resolved, browse))
             browse->resolving.insert(resolver);
     } else if (event == AVAHI_BROWSER_REMOVE) {
@@ -153,18 +145,19 @@ void recordSeen(AvahiRecordBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEv
 } // namespace
 
 std::unique_ptr<AvahiNetServiceBackend> AvahiNetServiceBackend::connect() {
-    AvahiThreadedPoll* poll = avahi_threaded_poll_new();
+    if (!AvahiLibrary::open()) return nullptr;
+    AvahiThreadedPoll* poll = avahi().threadedPollNew();
     if (!poll) return nullptr;
     int error = 0;
     AvahiClient* client =
-        avahi_client_new(avahi_threaded_poll_get(poll), static_cast<AvahiClientFlags>(0), nullptr, nullptr, &error);
+        avahi().clientNew(avahi().threadedPollGet(poll), static_cast<AvahiClientFlags>(0), nullptr, nullptr, &error);
     if (!client) {
-        avahi_threaded_poll_free(poll);
+        avahi().threadedPollFree(poll);
         return nullptr;
     }
-    if (avahi_threaded_poll_start(poll) < 0) {
-        avahi_client_free(client);
-        avahi_threaded_poll_free(poll);
+    if (avahi().threadedPollStart(poll) < 0) {
+        avahi().clientFree(client);
+        avahi().threadedPollFree(poll);
         return nullptr;
     }
     return std::unique_ptr<AvahiNetServiceBackend>(new AvahiNetServiceBackend(poll, client));
@@ -172,9 +165,9 @@ std::unique_ptr<AvahiNetServiceBackend> AvahiNetServiceBackend::connect() {
 
 AvahiNetServiceBackend::~AvahiNetServiceBackend() {
     // Once the thread has stopped no callback runs; the client takes its groups and browsers along.
-    avahi_threaded_poll_stop(poll_);
-    avahi_client_free(client_);
-    avahi_threaded_poll_free(poll_);
+    avahi().threadedPollStop(poll_);
+    avahi().clientFree(client_);
+    avahi().threadedPollFree(poll_);
 }
 
 void AvahiNetServiceBackend::adoptFound(NetService& service, const std::string& host, const Data& record) {
@@ -187,23 +180,23 @@ void AvahiNetServiceBackend::deliverRecord(NetService& service, const Data& reco
 
 std::string AvahiNetServiceBackend::publish(NetService& service) {
     PollLock lock(poll_);
-    const char* host = avahi_client_get_host_name(client_);
+    const char* host = avahi().clientGetHostName(client_);
     std::string name = !service.name().empty() ? service.name() : host ? host : "localhost";
     const std::string type = bareType(service.type());
-    AvahiEntryGroup* group = avahi_entry_group_new(client_, ignoreGroupEvents, nullptr);
+    AvahiEntryGroup* group = avahi().entryGroupNew(client_, ignoreGroupEvents, nullptr);
     if (!group) return name;
     AvahiStringList* txt = txtList(service.TXTRecordData());
     for (int attempt = 0; attempt < kMaxRenames; ++attempt) {
         const int added =
-            avahi_entry_group_add_service_strlst(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
-                                                 name.c_str(), type.c_str(), nullptr, nullptr, service.port(), txt);
+            avahi().entryGroupAddServiceStrlst(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
+                                               name.c_str(), type.c_str(), nullptr, nullptr, service.port(), txt);
         if (added != AVAHI_ERR_COLLISION) break;
-        char* other = avahi_alternative_service_name(name.c_str());
+        char* other = avahi().alternativeServiceName(name.c_str());
         name = other;
-        avahi_free(other);
+        avahi().free(other);
     }
-    avahi_string_list_free(txt);
-    (void)avahi_entry_group_commit(group);
+    avahi().stringListFree(txt);
+    (void)avahi().entryGroupCommit(group);
     groups_[&service] = {group, name, type};
     return name;
 }
@@ -213,7 +206,7 @@ void AvahiNetServiceBackend::withdraw(NetService& service) {
     if (it == groups_.end()) return;
     {
         PollLock lock(poll_);
-        avahi_entry_group_free(it->second.group);
+        avahi().entryGroupFree(it->second.group);
     }
     groups_.erase(it);
 }
@@ -223,10 +216,10 @@ void AvahiNetServiceBackend::recordChanged(NetService& service) {
     if (it == groups_.end()) return;
     PollLock lock(poll_);
     AvahiStringList* txt = txtList(service.TXTRecordData());
-    (void)avahi_entry_group_update_service_txt_strlst(it->second.group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                      static_cast<AvahiPublishFlags>(0), it->second.name.c_str(),
-                                                      it->second.type.c_str(), nullptr, txt);
-    avahi_string_list_free(txt);
+    (void)avahi().entryGroupUpdateServiceTxtStrlst(it->second.group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                                   static_cast<AvahiPublishFlags>(0), it->second.name.c_str(),
+                                                   it->second.type.c_str(), nullptr, txt);
+    avahi().stringListFree(txt);
 }
 
 void AvahiNetServiceBackend::startBrowsing(const std::shared_ptr<NetServiceBrowser>& browser) {
@@ -236,7 +229,7 @@ void AvahiNetServiceBackend::startBrowsing(const std::shared_ptr<NetServiceBrows
     browse->self = browse;
     {
         PollLock lock(poll_);
-        browse->handle = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, bareType(browser->type_).c_str(),
+        browse->handle = avahi().serviceBrowserNew(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, bareType(browser->type_).c_str(),
                                                    nullptr, static_cast<AvahiLookupFlags>(0), browsed, browse.get());
     }
     browses_[browser.get()] = browse;
@@ -247,9 +240,9 @@ void AvahiNetServiceBackend::stopBrowsing(NetServiceBrowser& browser) {
     if (it == browses_.end()) return;
     {
         PollLock lock(poll_);
-        for (auto* resolver : it->second->resolving) avahi_service_resolver_free(resolver);
+        for (auto* resolver : it->second->resolving) avahi().serviceResolverFree(resolver);
         it->second->resolving.clear();
-        if (it->second->handle) avahi_service_browser_free(it->second->handle);
+        if (it->second->handle) avahi().serviceBrowserFree(it->second->handle);
     }
     browses_.erase(it);
 }
@@ -258,7 +251,7 @@ void AvahiNetServiceBackend::dropEndedMonitors() {
     PollLock lock(poll_);
     std::erase_if(monitors_, [](const std::shared_ptr<Monitor>& monitor) {
         if (!monitor->service.expired()) return false;
-        if (monitor->handle) avahi_record_browser_free(monitor->handle);
+        if (monitor->handle) avahi().recordBrowserFree(monitor->handle);
         return true;
     });
 }
@@ -270,7 +263,7 @@ void AvahiNetServiceBackend::startMonitoring(const std::shared_ptr<NetService>& 
         if (auto alive = weak.lock()) alive->recordChanged(alive->TXTRecordData().value_or(Data{}));
     });
     char fullName[AVAHI_DOMAIN_NAME_MAX] = {};
-    if (avahi_service_name_join(fullName, sizeof fullName, found->name().c_str(), bareType(found->type()).c_str(),
+    if (avahi().serviceNameJoin(fullName, sizeof fullName, found->name().c_str(), bareType(found->type()).c_str(),
                                 found->domain().empty() ? "local" : found->domain().c_str()) < 0)
         return;
     auto monitor = std::make_shared<Monitor>();
@@ -278,7 +271,7 @@ void AvahiNetServiceBackend::startMonitoring(const std::shared_ptr<NetService>& 
     monitor->self = monitor;
     {
         PollLock lock(poll_);
-        monitor->handle = avahi_record_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, fullName, kDNSClassIN,
+        monitor->handle = avahi().recordBrowserNew(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, fullName, kDNSClassIN,
                                                    kDNSTypeTXT, static_cast<AvahiLookupFlags>(0), recordSeen, monitor.get());
     }
     if (monitor->handle) monitors_.push_back(std::move(monitor));

@@ -21,7 +21,7 @@ namespace platform {
 // with a record browser. A name taken when publishing gets Avahi's alternative name.
 class AvahiNetServiceBackend : public NetServiceBackend {
 public:
-    // None when no daemon answers.
+    // None when no daemon answers (or the Avahi client library is missing).
     static std::unique_ptr<AvahiNetServiceBackend> connect();
     ~AvahiNetServiceBackend() override;
     AvahiNetServiceBackend(const AvahiNetServiceBackend&) = delete;

@@ -1,14 +1,13 @@
 #include "platform/net/HTTPCookieStorage.h"
 
-#include <curl/curl.h>
-
-#include <array>
-#include <mutex>
-
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/net/private/CurlLibrary.h"
+
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <sstream>
 
 namespace platform {
@@ -54,18 +53,18 @@ struct URLParts {
 
 URLParts partsOf(const std::string& url) {
     URLParts parts;
-    CURLU* handle = curl_url();
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    CURLU* handle = curl().url();
+    if (curl().urlSet(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         auto take = [&](CURLUPart part, std::string& out) {
             char* text = nullptr;
-            if (curl_url_get(handle, part, &text, 0) == CURLUE_OK && text) out = text;
-            curl_free(text);
+            if (curl().urlGet(handle, part, &text, 0) == CURLUE_OK && text) out = text;
+            curl().free(text);
         };
         take(CURLUPART_SCHEME, parts.scheme);
         take(CURLUPART_HOST, parts.host);
         take(CURLUPART_PATH, parts.path);
     }
-    curl_url_cleanup(handle);
+    curl().urlCleanup(handle);
     std::transform(parts.host.begin(), parts.host.end(), parts.host.begin(), ::tolower);
     if (parts.path.empty()) parts.path = "/";
     return parts;
@@ -100,21 +99,20 @@ struct HTTPCookieStorage::Share {
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
     ~Share() {
-        if (handle) curl_share_cleanup(handle);
+        if (handle) curl().shareCleanup(handle);
     }
 };
 
 HTTPCookieStorage::HTTPCookieStorage() : share_(std::make_unique<Share>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLSH* share = curl_share_init();
+    CURLSH* share = curl().shareInit();
     share_->handle = share;
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(share, CURLSHOPT_USERDATA, &share_->locks);
-    curl_share_setopt(
+    curl().shareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl().shareSetopt(share, CURLSHOPT_USERDATA, &share_->locks);
+    curl().shareSetopt(
         share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
             (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].lock();
         });
-    curl_share_setopt(
+    curl().shareSetopt(
         share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
             (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].unlock();
         });
@@ -123,7 +121,7 @@ HTTPCookieStorage::HTTPCookieStorage() : share_(std::make_unique<Share>()) {
 HTTPCookieStorage::~HTTPCookieStorage() = default;
 
 void HTTPCookieStorage::attachTo(void* curlEasyHandle) const {
-    curl_easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, share_->handle);
+    curl().easySetopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, share_->handle);
 }
 
 void HTTPCookieStorage::resetForTesting() {
@@ -203,23 +201,23 @@ bool HTTPCookieStorage::synchronize() const {
 }
 
 void HTTPCookieStorage::apply(const std::string& command) const {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easyInit();
     attachTo(easy);
-    curl_easy_setopt(easy, CURLOPT_COOKIELIST, command.c_str());
-    curl_easy_cleanup(easy);
+    curl().easySetopt(easy, CURLOPT_COOKIELIST, command.c_str());
+    curl().easyCleanup(easy);
 }
 
 std::vector<HTTPCookie> HTTPCookieStorage::cookies() const {
     std::vector<HTTPCookie> out;
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easyInit();
     attachTo(easy);
     curl_slist* list = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (curl().easyGetinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (auto* item = list; item; item = item->next)
             if (auto cookie = parseLine(item->data)) out.push_back(*cookie);
     }
-    curl_slist_free_all(list);
-    curl_easy_cleanup(easy);
+    curl().slistFreeAll(list);
+    curl().easyCleanup(easy);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/net/AvahiNetServiceBackend.h"
 #include "platform/net/NetServiceDirectory.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -13,9 +15,15 @@ std::unique_ptr<NetServiceBackend>& chosen() {
     return backend;
 }
 
+bool& multicastOnFirstUse() {
+    static bool asked = false;
+    return asked;
+}
+
 } // namespace
 
 NetServiceBackend& NetServiceBackend::current() {
+    if (std::exchange(multicastOnFirstUse(), false)) (void)useMulticastDNSIfAvailable();
     if (auto& backend = chosen()) return *backend;
     return NetServiceDirectory::shared();
 }
@@ -27,9 +35,17 @@ bool NetServiceBackend::useMulticastDNSIfAvailable() {
     return true;
 }
 
-void NetServiceBackend::resetForTesting() { chosen().reset(); }
+void NetServiceBackend::useMulticastDNSOnFirstUse() { multicastOnFirstUse() = true; }
 
-void NetServiceBackend::setCurrentForTesting(std::unique_ptr<NetServiceBackend> backend) { chosen() = std::move(backend); }
+void NetServiceBackend::resetForTesting() {
+    multicastOnFirstUse() = false;
+    chosen().reset();
+}
+
+void NetServiceBackend::setCurrentForTesting(std::unique_ptr<NetServiceBackend> backend) {
+    multicastOnFirstUse() = false;
+    chosen() = std::move(backend);
+}
 
 } // namespace platform
 

@@ -10,7 +10,7 @@ class NetServiceBrowser;
 
 // Where services are announced and found: the process's own directory (every browser of the
 // process sees what it publishes; tests use it), or the network's multicast DNS through the
-// Avahi daemon. Chosen once at launch, before anything is published. Main thread only.
+// Avahi daemon. Chosen once, before anything is published or browsed. Main thread only.
 class NetServiceBackend {
 public:
     virtual ~NetServiceBackend() = default;
@@ -19,6 +19,9 @@ public:
     // Multicast DNS when a daemon answers, else the process's directory; answers whether the
     // daemon is used.
     static bool useMulticastDNSIfAvailable();
+    // The same, asked by the first current(): a program that never publishes or browses never
+    // connects to the daemon nor maps its client library.
+    static void useMulticastDNSOnFirstUse();
     // Back to the process's directory.
     static void resetForTesting();
     static void setCurrentForTesting(std::unique_ptr<NetServiceBackend> backend);

@@ -3,9 +3,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/ThreadStorageRoot.h"
+#include "platform/net/private/CurlLibrary.h"
 #include "platform/net/private/URLTransfer.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -36,10 +36,9 @@ NetworkThread& NetworkThread::shared() {
 }
 
 NetworkThread::NetworkThread() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &NetworkThread::socketCallback);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    multi_ = curl().multiInit();
+    curl().multiSetopt(multi_, CURLMOPT_SOCKETFUNCTION, &NetworkThread::socketCallback);
+    curl().multiSetopt(multi_, CURLMOPT_SOCKETDATA, this);
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event wakeEvent{};
@@ -127,7 +126,7 @@ void NetworkThread::performNowIfFree(std::function<void()> task) {
     // The new sockets are in the epoll set already; the network thread is woken only if
     // libcurl now wants to act before that thread's wait ends.
     long due = -1;
-    curl_multi_timeout(multi_, &due);
+    curl().multiTimeout(multi_, &due);
     const bool wakeNow = std::exchange(wakeAfterTurn_, false) || (due >= 0 && endsBeforeWait(due / 1000.0));
     endTurn(lock);
     if (wakeNow) wake();
@@ -142,18 +141,18 @@ std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void(
 bool NetworkThread::isCurrent() const { return loop_->isCurrent(); }
 
 void NetworkThread::add(const std::shared_ptr<URLTransfer>& transfer, CURL* easy) {
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &NetworkThread::openSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &NetworkThread::closeSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl().easySetopt(easy, CURLOPT_OPENSOCKETFUNCTION, &NetworkThread::openSocket);
+    curl().easySetopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl().easySetopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &NetworkThread::closeSocket);
+    curl().easySetopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     transfers_[easy] = transfer;
-    curl_multi_add_handle(multi_, easy);
+    curl().multiAddHandle(multi_, easy);
 }
 
 void NetworkThread::remove(CURL* easy) {
     auto it = transfers_.find(easy);
     if (it == transfers_.end()) return;
-    curl_multi_remove_handle(multi_, easy);
+    curl().multiRemoveHandle(multi_, easy);
     auto keep = std::move(it->second); // the transfer may be freed once this returns
     transfers_.erase(it);
 }
@@ -259,12 +258,12 @@ int NetworkThread::closeSocket(void* self, curl_socket_t socket) {
 
 void NetworkThread::act(curl_socket_t socket, int events) {
     int running = 0;
-    curl_multi_socket_action(multi_, socket, events, &running);
+    curl().multiSocketAction(multi_, socket, events, &running);
 }
 
 void NetworkThread::collectFinished() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl().multiInfoRead(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = transfers_.find(msg->easy_handle);
         if (it == transfers_.end()) continue;
@@ -276,7 +275,7 @@ void NetworkThread::collectFinished() {
 // With the transfer lock held; notes when the wait will end.
 int NetworkThread::waitMilliseconds() {
     long curlWait = -1;
-    curl_multi_timeout(multi_, &curlWait);
+    curl().multiTimeout(multi_, &curlWait);
     const double longest = longestWait_.load();
     double wait = curlWait < 0 ? longest : curlWait / 1000.0;
     auto clock = Clock::current();
@@ -323,7 +322,7 @@ void NetworkThread::run() {
         }
         ready = 0;
         long due = -1;
-        curl_multi_timeout(multi_, &due);
+        curl().multiTimeout(multi_, &due);
         if (due == 0) act(CURL_SOCKET_TIMEOUT, 0);
         collectFinished();
         if (runLoopTasks() > 0) continue;

@@ -2,10 +2,9 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/CurlLibrary.h"
 #include "platform/net/private/NetworkThread.h"
 #include "platform/net/private/URLTransfer.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 
@@ -16,17 +15,17 @@ namespace {
 enum class URLCheck { Valid, Unsupported, Invalid };
 
 URLCheck check(const std::string& url) {
-    CURLU* handle = curl_url();
+    CURLU* handle = curl().url();
     URLCheck result = URLCheck::Invalid;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    if (curl().urlSet(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         char* scheme = nullptr;
-        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0);
+        curl().urlGet(handle, CURLUPART_SCHEME, &scheme, 0);
         std::string lower = scheme ? scheme : "";
-        curl_free(scheme);
+        curl().free(scheme);
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
         result = (lower == "http" || lower == "https") ? URLCheck::Valid : URLCheck::Unsupported;
     }
-    curl_url_cleanup(handle);
+    curl().urlCleanup(handle);
     return result;
 }
 
@@ -82,6 +81,8 @@ std::shared_ptr<URLConnection> URLConnection::sendAsynchronousRequest(URLRequest
     }
     return connection;
 }
+
+void URLConnection::prepareInBackground() { CurlLibrary::openInBackground(); }
 
 void URLConnection::launch() {
     auto transfer = std::make_shared<URLTransfer>(current_, shared_from_this());

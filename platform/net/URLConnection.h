@@ -48,6 +48,10 @@ public:
     // The whole answer at once, on the queue (the main queue when null).
     static std::shared_ptr<URLConnection> sendAsynchronousRequest(URLRequest request, std::shared_ptr<DispatchQueue> queue,
                                                                   Completion completion);
+    // Starts opening the URL-loading library (libcurl, opened on first use) on another thread and
+    // returns at once, so that the first request finds it open: a program about to fetch calls it
+    // first, and its main thread loads the library beside its own work instead of before it.
+    static void prepareInBackground();
 
     void cancel();
     bool isCancelled() const { return cancelled_.load(); }

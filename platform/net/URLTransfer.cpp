@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/CurlLibrary.h"
 #include "platform/net/private/NetworkThread.h"
 
 #include <algorithm>
@@ -44,19 +45,19 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 // libcurl leaves the peer's address empty when no connection was made, so the URL's host decides.
 bool isLoopbackURL(CURL* easy) {
     char* effective = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective) return false;
-    CURLU* url = curl_url();
+    if (curl().easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective) return false;
+    CURLU* url = curl().url();
     char* host = nullptr;
     bool loopback = false;
-    if (url && curl_url_set(url, CURLUPART_URL, effective, 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+    if (url && curl().urlSet(url, CURLUPART_URL, effective, 0) == CURLUE_OK &&
+        curl().urlGet(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         std::string_view name(host);
         if (!name.empty() && name.front() == '[') name = name.substr(1, name.size() - 2);
         if (startsWithNoCase(name, "::ffff:")) name.remove_prefix(7);
         loopback = strcasecmp(host, "localhost") == 0 || name.rfind("127.", 0) == 0 || name == "::1";
     }
-    curl_free(host);
-    curl_url_cleanup(url);
+    curl().free(host);
+    curl().urlCleanup(url);
     return loopback;
 }
 
@@ -72,15 +73,15 @@ URLTransfer::URLTransfer(URLRequest request, std::shared_ptr<Sink> sink) : reque
 URLTransfer::~URLTransfer() {
     if (timeout_) timeout_->cancel();
     if (auto& stream = request_.httpBodyStream()) stream->setReadyHandler(nullptr);
-    if (easy_) curl_easy_cleanup(easy_);
-    curl_slist_free_all(headers_);
-    curl_slist_free_all(connectTo_);
+    if (easy_) curl().easyCleanup(easy_);
+    curl().slistFreeAll(headers_);
+    curl().slistFreeAll(connectTo_);
 }
 
 bool URLTransfer::configure() {
-    easy_ = curl_easy_init();
+    easy_ = curl().easyInit();
     if (!easy_) return false;
-    auto set = [this](CURLoption option, auto value) { curl_easy_setopt(easy_, option, value); };
+    auto set = [this](CURLoption option, auto value) { curl().easySetopt(easy_, option, value); };
     set(CURLOPT_URL, request_.url().c_str());
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -102,14 +103,14 @@ bool URLTransfer::configure() {
         HTTPCookieStorage::sharedHTTPCookieStorage().attachTo(easy_);
         set(CURLOPT_COOKIEFILE, "");
     }
-    for (auto& entry : NetworkThread::shared().connectTo()) connectTo_ = curl_slist_append(connectTo_, entry.c_str());
+    for (auto& entry : NetworkThread::shared().connectTo()) connectTo_ = curl().slistAppend(connectTo_, entry.c_str());
     if (connectTo_) set(CURLOPT_CONNECT_TO, connectTo_);
 
     // No "Expect: 100-continue" round trip before bodies.
-    headers_ = curl_slist_append(headers_, "Expect:");
+    headers_ = curl().slistAppend(headers_, "Expect:");
     for (auto& [name, value] : request_.allHTTPHeaderFields()) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headers_ = curl_slist_append(headers_, line.c_str());
+        headers_ = curl().slistAppend(headers_, line.c_str());
     }
 
     const std::string& method = request_.httpMethod();
@@ -123,7 +124,7 @@ bool URLTransfer::configure() {
             set(CURLOPT_POSTFIELDSIZE_LARGE, length ? static_cast<curl_off_t>(*length) : curl_off_t(-1));
             // A request that names its transfer encoding already has the header: one line only.
             if (!length && !request_.valueForHTTPHeaderField("Transfer-Encoding"))
-                headers_ = curl_slist_append(headers_, "Transfer-Encoding: chunked");
+                headers_ = curl().slistAppend(headers_, "Transfer-Encoding: chunked");
         } else {
             set(CURLOPT_UPLOAD, 1L);
             set(CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -132,7 +133,7 @@ bool URLTransfer::configure() {
         std::weak_ptr<URLTransfer> weak = weak_from_this();
         stream->setReadyHandler([weak] {
             NetworkThread::shared().perform([weak] {
-                if (auto self = weak.lock(); self && self->running_) curl_easy_pause(self->easy_, CURLPAUSE_CONT);
+                if (auto self = weak.lock(); self && self->running_) curl().easyPause(self->easy_, CURLPAUSE_CONT);
             });
         });
     } else if (request_.httpBody()) {
@@ -205,22 +206,22 @@ void URLTransfer::finishWith(const Error* error) {
 
 std::optional<std::string> URLTransfer::redirectTarget() {
     char* known = nullptr;
-    curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &known);
+    curl().easyGetinfo(easy_, CURLINFO_REDIRECT_URL, &known);
     if (known) return std::string(known);
     // A transfer stopped before the redirect's body ended has not worked its target out: the
     // Location resolved against the answer's address.
     auto location = response_ ? response_->valueForHTTPHeaderField("Location") : std::nullopt;
     if (!location) return std::nullopt;
-    CURLU* url = curl_url();
+    CURLU* url = curl().url();
     std::optional<std::string> target;
     char* text = nullptr;
-    if (url && curl_url_set(url, CURLUPART_URL, response_->url.c_str(), 0) == CURLUE_OK &&
-        curl_url_set(url, CURLUPART_URL, location->c_str(), 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+    if (url && curl().urlSet(url, CURLUPART_URL, response_->url.c_str(), 0) == CURLUE_OK &&
+        curl().urlSet(url, CURLUPART_URL, location->c_str(), 0) == CURLUE_OK &&
+        curl().urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
         target = text;
-        curl_free(text);
+        curl().free(text);
     }
-    curl_url_cleanup(url);
+    curl().urlCleanup(url);
     return target;
 }
 
@@ -230,7 +231,7 @@ void URLTransfer::complete(CURLcode code) {
     if (!sink_) return;
     if (code != CURLE_OK && !redirectBodyCut_) {
         long osErrno = 0;
-        curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+        curl().easyGetinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
         long urlCode = bodyFailed_        ? URLError::RequestBodyStreamExhausted
                        : inflatedTooMuch_ ? URLError::CannotDecodeContentData
                        : tooLarge_        ? URLError::DataLengthExceedsMaximum
@@ -252,7 +253,7 @@ void URLTransfer::complete(CURLcode code) {
     } else if (!response_) {
         URLResponse response;
         response.url = request_.url();
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
+        curl().easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
         sink_->transferDidReceiveResponse(response);
     }
     finishWith(nullptr);
@@ -276,7 +277,7 @@ bool URLTransfer::onHeaderLine(std::string_view line) {
         if (status_ >= 100 && status_ < 200) return true; // an interim answer; the real one follows
         URLResponse response;
         char* effective = nullptr;
-        curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+        curl().easyGetinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
         response.url = effective ? effective : request_.url();
         response.statusCode = status_;
         response.headers = std::move(responseHeaders_);

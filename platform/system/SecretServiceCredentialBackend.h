@@ -14,8 +14,8 @@ class SecretServiceCredentialBackend : public CredentialBackend {
 public:
     static constexpr const char* kSchemaName = "com.varnello.Credential";
 
-    // None when no session bus is named, the bus has no Secret Service, or its default
-    // collection is missing or locked.
+    // None when no session bus is named, libsecret is missing, the bus has no Secret Service,
+    // or its default collection is missing or locked.
     static std::shared_ptr<SecretServiceCredentialBackend> connect(std::string scope);
 
     explicit SecretServiceCredentialBackend(std::string scope) : scope_(std::move(scope)) {}

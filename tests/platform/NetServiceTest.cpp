@@ -110,6 +110,13 @@ TEST(NetServiceTest, WithoutADaemonTheProcessDirectoryIsUsed) {
     if (platform::AvahiNetServiceBackend::connect()) GTEST_SKIP() << "an avahi-daemon answers here";
     EXPECT_FALSE(platform::NetServiceBackend::useMulticastDNSIfAvailable());
     EXPECT_EQ(&platform::NetServiceBackend::current(), &platform::NetServiceDirectory::shared());
+    // Asked for on first use, as the program does: the first service published is the directory's.
+    platform::NetServiceBackend::resetForTesting();
+    platform::NetServiceBackend::useMulticastDNSOnFirstUse();
+    NetService published("", "_varnellotest._tcp.", "first-use", 4321);
+    published.publish();
+    EXPECT_TRUE(published.isPublished());
+    EXPECT_EQ(&platform::NetServiceBackend::current(), &platform::NetServiceDirectory::shared());
 }
 
 // Through the network's multicast DNS: needs a running avahi-daemon.

@@ -32,6 +32,7 @@
 #include "apps/varnello/run/TraceScreens.h"
 #include "apps/varnello/run/WindowLaunch.h"
 #include "platform/net/NetServiceBackend.h"
+#include "platform/net/URLConnection.h"
 
 #include <iostream>
 
@@ -41,10 +42,13 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
         return kUsageErrorExitCode;
     }
+    // A launch fetches its pages at once: the URL library opens beside the launch's own work.
+    if (request->command == Command::Launch) platform::URLConnection::prepareInBackground();
     // Every command runs with what the areas wire, the ones that never launch (page) included.
     AreaInstallers::installAll();
-    // The user's other devices are found through the network's multicast DNS where a daemon runs.
-    (void)platform::NetServiceBackend::useMulticastDNSIfAvailable();
+    // The user's other devices are found through the network's multicast DNS where a daemon runs;
+    // the daemon is asked when they are first looked for or announced.
+    platform::NetServiceBackend::useMulticastDNSOnFirstUse();
     if (request->traceScreens) traceScreens();
     auto io = programIO();
     switch (request->command) {

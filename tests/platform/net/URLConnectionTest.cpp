@@ -178,10 +178,12 @@ TEST_F(URLConnectionTest, AnIdleConnectionClosedByItsServerIsLetGoOnce) {
 // Requests started at once from several threads, some putting theirs on the wire themselves and
 // some handing it to the network thread while another holds the transfer lock, each arrive
 // whole and in order on the loop they name.
+// Started beside a launch's opening of the URL library on another thread.
 TEST_F(URLConnectionTest, RequestsStartedFromManyThreadsEachCompleteOnTheirLoop) {
     constexpr int kThreads = 4;
     constexpr int kEach = 8;
     for (int i = 0; i < kThreads * kEach; ++i) server.respond("/n" + std::to_string(i), 200, std::string(100 + i, 'a' + i % 26));
+    URLConnection::prepareInBackground();
     std::vector<Recorder> recorders(kThreads * kEach);
     std::vector<std::shared_ptr<URLConnection>> connections(recorders.size());
     std::vector<std::thread> starters;

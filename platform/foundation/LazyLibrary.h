@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// A system library opened on its first use instead of linked, so that a program that never
-// plays, records or speaks maps neither it nor the libraries it needs at start. Kept open until
-// the process ends. Safe to use from any thread.
+// A system library opened on its first use instead of linked, so that a program that never uses
+// it maps neither it nor the libraries it needs at start. Kept open until the process ends. Safe
+// to use from any thread.
 class LazyLibrary {
 public:
     static constexpr const char* kErrorDomain = "LazyLibraryErrorDomain";
@@ -31,6 +31,12 @@ public:
     template <typename Function>
     Function function(const char* name) const {
         return reinterpret_cast<Function>(address(name));
+    }
+    // Sets call to the named function; false when the library has none of that name.
+    template <typename Function>
+    [[nodiscard]] bool bind(Function& call, const char* name) const {
+        call = function<Function>(name);
+        return call != nullptr;
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "platform/media/LazyLibrary.h"
+#include "platform/foundation/LazyLibrary.h"
 
 #include <dlfcn.h>
 
