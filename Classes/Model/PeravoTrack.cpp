@@ -65,7 +65,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithAttributes(const platform::Dic
                                                              const std::optional<std::string>& searchToken,
                                                              platform::XMLParser* parser) {
     auto track = PeravoObjectPool::make<PeravoTrack>();
-    track->readAttributes(a, searchToken, parser);
+    track->readAttributes(a, searchToken, parser, track);
     return track;
 }
 
@@ -117,7 +117,7 @@ const PeravoAttributeSlots<kTrackKeyCount>& trackSlots() {
 } // namespace trackelement
 
 void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optional<std::string>& searchToken,
-                                 platform::XMLParser* parser) {
+                                 platform::XMLParser* parser, const std::shared_ptr<PeravoTrack>& self) {
     using namespace trackelement;
     const auto t = trackSlots().read(a);
     hasRecommendedTracks_ = t[kHasRecommendedTracks] && platform::stringBoolValue(*t[kHasRecommendedTracks]);
@@ -139,7 +139,7 @@ void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optio
     setRare(RareSpotifyId, slotTrimmed(t[kSpotifyId]));
     setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
     setSearchToken(searchToken);
-    if (parser) handOver_.take(*parser, std::static_pointer_cast<PeravoTrack>(shared_from_this()));
+    if (parser) handOver_.take(*parser, self);
 }
 
 std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataElement& element,
@@ -631,7 +631,7 @@ std::shared_ptr<PeravoLyricsMatch> PeravoLyricsMatch::initWithAttributes(const p
                                                                          const std::optional<std::string>& searchToken,
                                                                          platform::XMLParser* parser) {
     auto match = std::make_shared<PeravoLyricsMatch>();
-    match->readAttributes(a, searchToken, parser);
+    match->readAttributes(a, searchToken, parser, match);
     match->setLyricsMatch(attributeTrimmed(a, "lyrics_match"));
     match->setLyricsMatchStart(
         static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "lyrics_match_start_position"))));

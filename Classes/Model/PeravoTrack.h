@@ -200,8 +200,9 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 protected:
+    // `self` is this track: the parser takes it as it is, not as an owner made anew from the weak self.
     void readAttributes(const platform::Dictionary& attributes, const std::optional<std::string>& searchToken,
-                        platform::XMLParser* parser);
+                        platform::XMLParser* parser, const std::shared_ptr<PeravoTrack>& self);
 
 private:
     // Room for the few entries a track usually has (a page's tracks carry up to four links), so

@@ -4,6 +4,7 @@
 #include "Classes/cards/VQFPageMapUpdater.h"
 #include "Classes/cards/VQFPath.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/StringValues.h"
@@ -118,7 +119,21 @@ std::optional<std::string_view> placeholderOf(std::string_view component) {
     return component.substr(1);
 }
 
+// Touches files and the loaded map only, so it runs on any thread.
+std::shared_ptr<VQFPageMap> installedOrBundledPageMap() {
+    if (auto archived = VQFPageMapUpdater::createCurrentPageMap()) return archived;
+    if (auto cached = VQFPageMapUpdater::createPageMapUpdaterFromCurrentCachedPageMapXML())
+        if (auto map = cached->updatePageMapSynchronously()) return map;
+    if (auto bundled = VQFPageMapUpdater::createPageMapUpdaterFromAppBundlePageMapXML())
+        return bundled->updatePageMapSynchronously();
+    return nullptr;
+}
+
 } // namespace
+
+VQUPageManager::~VQUPageManager() {
+    if (loadAhead_.valid()) loadAhead_.wait();
+}
 
 std::shared_ptr<VQUPageManager> VQUPageManager::sharedPageManager() { return platform::SharedInstance<VQUPageManager>::get(); }
 
@@ -160,16 +175,43 @@ VQFPageType VQUPageManager::pageTypeWithPageTypeString(const std::optional<std::
 }
 
 std::shared_ptr<VQFPageMap> VQUPageManager::pageMap() {
+    sequence_.checkCalledOnValidSequence();
     if (currentPageMap_) return currentPageMap_;
-    if (auto archived = VQFPageMapUpdater::createCurrentPageMap()) return currentPageMap_ = archived;
-    if (auto cached = VQFPageMapUpdater::createPageMapUpdaterFromCurrentCachedPageMapXML())
-        if (auto map = cached->updatePageMapSynchronously()) return currentPageMap_ = map;
-    if (auto bundled = VQFPageMapUpdater::createPageMapUpdaterFromAppBundlePageMapXML())
-        currentPageMap_ = bundled->updatePageMapSynchronously();
+    settleLoadAhead();
+    // A load ahead that found nothing is tried again here, as every later call does.
+    if (!currentPageMap_) currentPageMap_ = installedOrBundledPageMap();
     return currentPageMap_;
 }
 
+void VQUPageManager::loadPageMapAhead() {
+    sequence_.checkCalledOnValidSequence();
+    if (currentPageMap_ || loadAhead_.valid()) return;
+    auto promise = std::make_shared<std::promise<std::shared_ptr<VQFPageMap>>>();
+    loadAhead_ = promise->get_future();
+    platform::DispatchQueue::global()->async([promise] {
+        try {
+            promise->set_value(installedOrBundledPageMap());
+        } catch (...) {
+            promise->set_exception(std::current_exception()); // thrown where the map is asked for
+        }
+    });
+}
+
+void VQUPageManager::settleLoadAhead() {
+    if (!loadAhead_.valid()) return;
+    auto map = loadAhead_.get();
+    if (!currentPageMap_) currentPageMap_ = std::move(map);
+}
+
+void VQUPageManager::setCurrentPageMap(std::shared_ptr<VQFPageMap> map) {
+    sequence_.checkCalledOnValidSequence();
+    settleLoadAhead();
+    currentPageMap_ = std::move(map);
+}
+
 bool VQUPageManager::updatePageMapImmediatelyWithPageMapXML(const platform::Data& data) {
+    sequence_.checkCalledOnValidSequence();
+    settleLoadAhead();
     auto map = VQFPageMapUpdater(data).updatePageMapSynchronously();
     if (!map) return false;
     currentPageMap_ = std::move(map);
@@ -177,6 +219,8 @@ bool VQUPageManager::updatePageMapImmediatelyWithPageMapXML(const platform::Data
 }
 
 bool VQUPageManager::reinstallPageMap() {
+    sequence_.checkCalledOnValidSequence();
+    settleLoadAhead();
     if (auto cached = VQFPageMapUpdater::createPageMapUpdaterFromCurrentCachedPageMapXML())
         if (auto map = cached->updatePageMapSynchronously()) {
             currentPageMap_ = std::move(map);
@@ -186,6 +230,8 @@ bool VQUPageManager::reinstallPageMap() {
 }
 
 bool VQUPageManager::purgeCachedPageMapIfNeeded() {
+    sequence_.checkCalledOnValidSequence();
+    settleLoadAhead();
     auto data = platform::FileManager::contentsOfFile(platform::Bundle::mainBundle()->pathForResource("page_map", "xml"));
     if (!data || data->empty()) return false;
     return updatePageMapImmediatelyWithPageMapXML(*data);

@@ -2,9 +2,11 @@
 
 #include "Classes/cards/VQFPageMap.h"
 #include "Classes/cards/VQUPageRequest.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +18,16 @@ class ViewController;
 
 // The factory of server-driven pages: looks a page name up in the page map, works out its
 // template file and fetch query, and builds the page through the builder its controller class
-// registered. Holds the current page map, loading it at first use. Main thread only.
+// registered. Holds the current page map, loading it at first use or ahead of it on a global
+// queue. Main thread only.
 class VQUPageManager {
 public:
+    VQUPageManager() = default;
+    // Waits for a load ahead still running, which writes the page map's folders.
+    ~VQUPageManager();
+    VQUPageManager(const VQUPageManager&) = delete;
+    VQUPageManager& operator=(const VQUPageManager&) = delete;
+
     using PageBuilder = std::function<std::shared_ptr<platform::ViewController>(const VQUPageRequest&)>;
 
     static std::shared_ptr<VQUPageManager> sharedPageManager();
@@ -30,8 +39,12 @@ public:
     static std::optional<std::string> controllerClassNameWithPageType(VQFPageType type);
 
     // Loads it when needed: the installed archive, else the installed document again, else the
-    // resources' document.
+    // resources' document. Waits for a load ahead.
     std::shared_ptr<VQFPageMap> pageMap();
+    // Starts that load on a global queue (a first launch installs some forty files), so the home
+    // page finds the map ready while the window opens. Does nothing once a map is loaded or a load
+    // is under way; every call below that installs a map waits for it first.
+    void loadPageMapAhead();
     bool updatePageMapImmediatelyWithPageMapXML(const platform::Data& data);
     // Installs the resources' page map; run at the first launch after an update.
     bool purgeCachedPageMapIfNeeded();
@@ -60,10 +73,15 @@ public:
                                     const platform::Dictionary& parameters);
 
     const std::shared_ptr<VQFPageMap>& currentPageMap() const { return currentPageMap_; }
-    void setCurrentPageMap(std::shared_ptr<VQFPageMap> map) { currentPageMap_ = std::move(map); }
+    void setCurrentPageMap(std::shared_ptr<VQFPageMap> map);
 
     static VQFPageType pageTypeWithPageTypeString(const std::optional<std::string>& text);
 
 private:
+    // Takes the load ahead's map, if one was started and no map was set meanwhile.
+    void settleLoadAhead();
+
     std::shared_ptr<VQFPageMap> currentPageMap_;
+    std::future<std::shared_ptr<VQFPageMap>> loadAhead_;
+    platform::SequenceChecker sequence_;
 };

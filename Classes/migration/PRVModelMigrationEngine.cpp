@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -193,7 +194,9 @@ void PRVModelMigrationEngine::startMigration() {
     stopRequested_ = false;
     setMigrationState(Migrating);
     setCurrentStep(1);
-    currentMigrationMO_ = insertMigrationWithName("PRVModelMigration1", 1);
+    // The run's record is made on its first use, a later turn of the main queue at a launch: its
+    // log store is created (and synced) after the migration screen's first frame.
+    migrationRecordStart_ = platform::Date::now();
     migration1_ = std::make_shared<PRVModelMigration1>();
     migration1_->setDelegate(this);
     auto migration = migration1_;
@@ -222,7 +225,7 @@ void PRVModelMigrationEngine::modelMigrationDidSetUp(PRVModelMigration1& migrati
     if (!runMigration) {
         setMigrationState(Finished);
         releaseMigration();
-        if (currentMigrationMO_) currentMigrationMO_->setMigrationEndDate(platform::Date::now());
+        if (auto record = migrationRecord()) record->setMigrationEndDate(platform::Date::now());
         saveMigrationHistory();
         return;
     }
@@ -241,6 +244,7 @@ void PRVModelMigrationEngine::modelMigrationWillStartStepNumber(PRVModelMigratio
 void PRVModelMigrationEngine::modelMigrationDidCompleteStepNumber(PRVModelMigration1& migration, unsigned long,
                                                                   const std::optional<platform::Error>& error) {
     if (currentStepMO_) currentStepMO_->setMigrationstepEndDate(platform::Date::now());
+    (void)migrationRecord(); // a skipped step made none
     saveMigrationHistory();
     if (error || stopRequested_) {
         if (migrationState_ != Migrating) return;
@@ -263,7 +267,7 @@ void PRVModelMigrationEngine::modelMigrationDidCompleteStepNumber(PRVModelMigrat
 
 void PRVModelMigrationEngine::modelMigrationDidCleanUp(PRVModelMigration1&) {
     releaseMigration();
-    if (currentMigrationMO_) currentMigrationMO_->setMigrationEndDate(platform::Date::now());
+    if (auto record = migrationRecord()) record->setMigrationEndDate(platform::Date::now());
     saveMigrationHistory();
     setMigrationState(Finished);
 }
@@ -342,6 +346,14 @@ std::shared_ptr<VQDMigrationHistory> PRVModelMigrationEngine::migrationHistoryMO
     return migrationHistoryMO_;
 }
 
+std::shared_ptr<VQDMigration> PRVModelMigrationEngine::migrationRecord() {
+    if (const auto start = std::exchange(migrationRecordStart_, std::nullopt)) {
+        currentMigrationMO_ = insertMigrationWithName("PRVModelMigration1", 1);
+        if (currentMigrationMO_) currentMigrationMO_->setMigrationStartDate(*start);
+    }
+    return currentMigrationMO_;
+}
+
 std::shared_ptr<VQDMigration> PRVModelMigrationEngine::insertMigrationWithName(const std::string& name, unsigned long number) {
     auto context = migrationStack()->modelMOC();
     if (!context) return nullptr;
@@ -363,7 +375,7 @@ std::shared_ptr<VQDMigrationStep> PRVModelMigrationEngine::insertMigrationStepWi
     step->setMigrationstepStartDate(platform::Date::now());
     step->setMigrationstepNumberValue(static_cast<std::int32_t>(number));
     step->setMigrationstepName(name);
-    step->setMigrationstepMigration(currentMigrationMO_);
+    step->setMigrationstepMigration(migrationRecord());
     return step;
 }
 

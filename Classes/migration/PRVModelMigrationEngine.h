@@ -3,6 +3,7 @@
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigrationControllerProtocol.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/BackgroundTasks.h"
 
@@ -91,6 +92,8 @@ private:
     void setTotalSteps(unsigned long total);
     void postProgress();
     void releaseMigration();
+    // The record of the run under way, made on first use with the run's start date.
+    std::shared_ptr<VQDMigration> migrationRecord();
     void insertMigrationEventWithKey(const std::string& key, const std::function<void(class VQDMigrationEvent&)>& fill);
     void migrationStackDidReset();
 
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<VQDMigrationHistory> migrationHistoryMO_;
     std::shared_ptr<VQDMigrationStep> currentStepMO_;
     std::shared_ptr<VQDMigration> currentMigrationMO_;
+    std::optional<platform::Date> migrationRecordStart_; // set while the run's record is still owed
     platform::BackgroundTasks::Identifier bgTask_ = platform::BackgroundTasks::kInvalid;
     std::function<void()> endTaskHandler_;
 };

@@ -1,5 +1,7 @@
 #include "apps/varnello/ApplicationLibrary.h"
 
+#include "platform/foundation/Hashing.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -14,6 +16,8 @@ int ApplicationLibrary::run(const ProgramRequest& request) {
         return 1;
     }
     const std::filesystem::path library = program.parent_path() / kFileName;
+    // Every command wires the areas, whose device identifiers are the first random numbers.
+    platform::Hashing::prepareRandomBytes();
     // Kept loaded until exit: the application's singletons and threads live in it. Its calls
     // (and its libraries') are bound on first use: binding all of them now took a sixth of the
     // load, and a name missing from every library already fails the module's link (-z defs).

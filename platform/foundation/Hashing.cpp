@@ -1,5 +1,7 @@
 #include "platform/foundation/Hashing.h"
 
+#include "platform/foundation/DispatchQueue.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -62,6 +64,13 @@ Data Hashing::hmacSha256(const Data& key, const Data& message) {
 
 Data Hashing::hmacSha256(std::string_view key, std::string_view message) {
     return hmac(key.data(), key.size(), message.data(), message.size());
+}
+
+void Hashing::prepareRandomBytes() {
+    DispatchQueue::global()->async([] {
+        unsigned char byte = 0;
+        (void)RAND_bytes(&byte, 1); // a failure is the real callers' to report
+    });
 }
 
 Data Hashing::randomBytes(std::size_t count) {

@@ -26,6 +26,9 @@ public:
     // Bytes from the system's cryptographic generator. A generator that cannot deliver ends
     // the program: there is no safe fallback.
     static Data randomBytes(std::size_t count);
+    // Readies that generator on a global queue: its first use sets up the crypto library and
+    // seeds it (some 2 ms), which the first caller would otherwise wait for. Any thread.
+    static void prepareRandomBytes();
 
     static std::string hexString(const Data& bytes); // lower case
 };

@@ -31,8 +31,6 @@ std::string prefixed(const char* localName, const char* prefix) {
     return name;
 }
 
-bool sameName(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
-
 constexpr std::size_t kUndecided = static_cast<std::size_t>(-1);
 
 // Where the declaration (or another processing instruction) opening the document ends, past its
@@ -330,36 +328,37 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
     }
 }
 
-Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes) {
+const Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes) {
+    if (attributeCount <= 0) return noAttributes_;
     const std::size_t count = static_cast<std::size_t>(attributeCount);
-    const std::size_t sets = attributeSets_.size();
-    // Kinds of elements tend to follow each other in the same order: the search starts after
-    // the last set used.
-    for (std::size_t tried = 0, index = lastAttributeSet_; tried < sets; ++tried) {
-        if (++index == sets) index = 0; // no division on a path taken for every element
-        AttributeSet& set = *attributeSets_[index];
-        if (set.names.size() != count) continue;
+    // local name, prefix, URI, value, value end
+    auto name = [attributes](std::size_t i) { return attributes[5 * i]; };
+    auto prefix = [attributes](std::size_t i) { return attributes[5 * i + 1]; };
+    std::uintptr_t hash = count;
+    for (std::size_t i = 0; i < count; ++i)
+        hash = (hash ^ reinterpret_cast<std::uintptr_t>(name(i)) ^ (reinterpret_cast<std::uintptr_t>(prefix(i)) << 1)) *
+               0x9E3779B97F4A7C15ull;
+    const std::size_t first = (hash >> 32) & (kAttributeSets - 2);
+    ++attributeSetUses_;
+    for (std::size_t index : {first, first + 1}) {
+        AttributeSet* set = attributeSets_[index].get();
+        if (!set || set->names.size() != count) continue;
         bool same = true;
-        for (std::size_t i = 0; i < count && same; ++i) {
-            const char** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
-            same = sameName(set.names[i], attribute[0]) && sameName(set.prefixes[i], attribute[1]);
-        }
+        for (std::size_t i = 0; i < count && same; ++i) same = set->names[i] == name(i) && set->prefixes[i] == prefix(i);
         if (!same) continue;
         for (std::size_t i = 0; i < count; ++i) {
             const char** attribute = attributes + 5 * i;
-            assignXMLAttributeValue(*set.values[i], {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
+            assignXMLAttributeValue(*set->values[i], {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
         }
-        lastAttributeSet_ = index;
-        return set.map;
+        set->lastUse = attributeSetUses_;
+        return set->map;
     }
-    std::size_t index = sets;
-    if (sets < kAttributeSets) {
-        attributeSets_.push_back(std::make_unique<AttributeSet>());
-    } else {
-        index = nextAttributeSet_;
-        nextAttributeSet_ = (nextAttributeSet_ + 1) % kAttributeSets;
-    }
-    lastAttributeSet_ = index;
+    std::size_t index = first;
+    if (attributeSets_[first] &&
+        (!attributeSets_[first + 1] || attributeSets_[first + 1]->lastUse < attributeSets_[first]->lastUse))
+        index = first + 1;
+    if (!attributeSets_[index]) attributeSets_[index] = std::make_unique<AttributeSet>();
+    attributeSets_[index]->lastUse = attributeSetUses_;
     return rebuiltAttributes(*attributeSets_[index], 0, nullptr, attributeCount, attributes);
 }
 

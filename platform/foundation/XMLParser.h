@@ -107,14 +107,18 @@ private:
     // The maps handed to the delegate are kept by the names of their attributes, in document
     // order: an element with the names of an earlier one (most are: a page repeats its kinds)
     // gets that map with its values overwritten in place, with no map node made or moved. libxml2
-    // hands every name of a parse from one dictionary, so names are compared by address first.
+    // hands every name of a parse from one dictionary, one address per name, so a list of names
+    // is found by hashing their addresses and told by comparing them; a name met at another
+    // address only costs a map made anew.
     struct AttributeSet {
         Dictionary map;
         std::vector<const char*> prefixes, names; // as given, in document order
         std::vector<std::string*> values;         // each one's text in the map
+        std::uint64_t lastUse = 0;
     };
-    static constexpr std::size_t kAttributeSets = 32;
-    Dictionary& attributesFor(int attributeCount, const char** attributes);
+    // Two places a list of names may be kept in, the one used longer ago given up for a new list.
+    static constexpr std::size_t kAttributeSets = 64;
+    const Dictionary& attributesFor(int attributeCount, const char** attributes);
     Dictionary& rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
                                   const char** attributes);
     const std::string& assignName(const char* localName, const char* prefix);
@@ -138,9 +142,9 @@ private:
     bool reported_ = false;
     std::size_t depth_ = 0;     // open elements
     std::size_t skipDepth_ = 0; // the depth of the element being read past, 0 when none
-    std::vector<std::unique_ptr<AttributeSet>> attributeSets_;
-    std::size_t nextAttributeSet_ = 0; // the set a new name list replaces once all are in use
-    std::size_t lastAttributeSet_ = 0;
+    std::array<std::unique_ptr<AttributeSet>, kAttributeSets> attributeSets_;
+    std::uint64_t attributeSetUses_ = 0;
+    const Dictionary noAttributes_;
     AttributeSet declaredAttributes_; // an element declaring namespaces, which are kept apart
     // Names as the delegate gets them, by the addresses libxml2 gives their parts: those come from
     // the parse's dictionary, so one address is one name for the one parse a parser runs.

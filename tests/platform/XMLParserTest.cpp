@@ -120,6 +120,19 @@ TEST(XMLParserTest, RepeatedAttributeNamesCarryEachElementsOwnValues) {
     EXPECT_EQ(recorder->events, expected);
 }
 
+// A name with a prefix declared further up and the same name without one are two attributes:
+// elements alternating between them, or carrying both, each get their own names and values.
+TEST(XMLParserTest, AttributeNamesWithAndWithoutAPrefixAreKeptApart) {
+    XMLParser parser(bytes("<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><a p:k=\"1\"/><a k=\"2\"/><a q:k=\"3\"/><a p:k=\"4\"/>"
+                           "<a k=\"5\" p:k=\"6\"/><a p:k=\"7\" k=\"8\"/><a k=\"9\"/></r>"));
+    auto recorder = std::make_shared<Recorder>();
+    parser.setDelegate(recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "<r xmlns:p=urn:p xmlns:q=urn:q", "<a p:k=1", "/a", "<a k=2",
+                                                          "/a", "<a q:k=3", "/a", "<a p:k=4", "/a", "<a k=5 p:k=6", "/a",
+                                                          "<a k=8 p:k=7", "/a", "<a k=9", "/a", "/r", "end"}));
+}
+
 // A delegate that takes the parser over for its own element and gives it back at its end tag.
 TEST(XMLParserTest, DelegateReplacedMidDocumentGetsTheFollowingEvents) {
     XMLParser parser(bytes("<r><sub><x/>in</sub><y/></r>"));

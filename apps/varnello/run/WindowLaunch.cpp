@@ -2,6 +2,7 @@
 
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
+#include "Classes/cards/VQUPageManager.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "Classes/ui/LoggingManager.h"
 #include "apps/varnello/display/WindowDisplay.h"
@@ -45,6 +46,8 @@ decltype(&varnelloOpenWindowDisplay) displayEntry(std::string& error) {
 
 int runWindowLaunch(const ProgramRequest& request) {
     const double start = platform::Clock::current()->uptime();
+    // The home page's map is read (a first launch installs it) while the window opens.
+    VQUPageManager::sharedPageManager()->loadPageMapAhead();
     std::string error;
     auto* open = displayEntry(error);
     if (!open) {

@@ -269,3 +269,28 @@ TEST_F(PageMapTest, PurgeInstallsTheResourcesMapOverAnOlderOne) {
     EXPECT_TRUE(manager->pageMap()->entryWithPageName("home"));
     EXPECT_EQ(VQFPageMapUpdater::createCurrentPageMap()->version(), 1);
 }
+
+TEST_F(PageMapTest, ALoadAheadGivesWhatPageMapWouldAndAnInstallAfterItWins) {
+    const fs::path current = VQFPath::pathForPageMapCurrentDirectory();
+    {
+        // A fresh home: the resources' map is installed on the queue, templates included.
+        VQUPageManager manager;
+        manager.loadPageMapAhead();
+        manager.loadPageMapAhead(); // one load, not two installing the same folders
+        auto map = manager.pageMap();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->version(), 1);
+        EXPECT_TRUE(FileManager::isRegularFile(current / "home.xml"));
+    }
+    // An install started while the load ahead installs the resources' map waits for it, so
+    // neither the folders nor the map in memory end up the resources' afterwards.
+    ASSERT_TRUE(FileManager::removeItem(current));
+    VQUPageManager manager;
+    manager.loadPageMapAhead();
+    ASSERT_TRUE(manager.updatePageMapImmediatelyWithPageMapXML(bytes(documentWith("0", {kListPage}))));
+    EXPECT_EQ(manager.pageMap()->version(), 0);
+    EXPECT_EQ(names(*manager.pageMap()), (std::vector<std::string>{"list_page"}));
+    ASSERT_TRUE(VQFPageMapUpdater::createCurrentPageMap());
+    EXPECT_EQ(VQFPageMapUpdater::createCurrentPageMap()->version(), 0);
+    EXPECT_FALSE(FileManager::fileExists(current / "home.xml"));
+}

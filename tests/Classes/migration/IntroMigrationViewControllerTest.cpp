@@ -2,6 +2,8 @@
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/sync/VQDSyncCenter.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -58,7 +60,10 @@ protected:
 TEST_F(IntroMigrationViewControllerTest, StartsTheMigrationAndLeavesWithOneReportWhenItEnds) {
     auto screen = present();
     EXPECT_EQ(PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->migrationState(), PRVModelMigrationEngine::Migrating);
+    const auto log = platform::FileLocations::libraryDirectory() / "MigrationModel.SQLStore";
+    EXPECT_FALSE(platform::FileManager::fileExists(log)) << "the screen's first frame does not wait for the log's store";
     env.drain();
+    EXPECT_TRUE(platform::FileManager::fileExists(log));
     EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey(PRVModelMigration1::kRanKey));
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "did"}));
