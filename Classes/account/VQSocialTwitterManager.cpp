@@ -64,6 +64,14 @@ std::string twitterPercentDecode(const std::string& text) {
     return out;
 }
 
+// The network's word that the token is no good: 401, or its error 89 (invalid or expired token).
+bool twitterAnswerRejectsToken(long status, const platform::Value* json) {
+    if (status == 401) return true;
+    if (!json || !json->isDictionary()) return false;
+    const auto errors = (*json)["errors"];
+    return errors.isArray() && !errors.array().empty() && errors.array().front()["code"].integerValue() == 89;
+}
+
 std::string twitterText(const platform::Dictionary& answer, const char* key) {
     auto found = answer.find(key);
     return found == answer.end() ? std::string() : found->second.stringValue().value_or("");
@@ -402,27 +410,65 @@ void VQSocialTwitterManager::authorizeWithCredentials(const std::shared_ptr<VQUs
     }
     accessToken_ = token;
     accessTokenSecret_ = platform::Secret(secret);
+    // A name stored with another pair is not this one's: shown, it named the wrong account.
+    screenName_.reset();
     saveProfile();
     setAutoshareEnabled(record->autoshare);
+    requestScreenName(std::move(completion));
+}
+
+void VQSocialTwitterManager::checkLink(Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    if (!isAuthorizedForShare()) {
+        if (completion) completion(twitterError(VQSocialNetworkError::NotAuthorized));
+        return;
+    }
+    requestScreenName(std::move(completion));
+}
+
+void VQSocialTwitterManager::requestScreenName(Completion completion) {
     std::weak_ptr<VQSocialTwitterManager> weak = weak_from_this();
+    const std::string asked = accessToken_.value_or("");
     signedRequestToURL(twitterAPIURL("/1.1/account/settings.json"), "GET", {},
-                       [weak, completion](std::optional<platform::Error> error, long status, const std::string& body) {
+                       [weak, completion, asked](std::optional<platform::Error> error, long status, const std::string& body) {
                            auto self = weak.lock();
-                           std::string name;
-                           if (!error && status == 200) {
-                               auto json =
-                                   platform::JSONSerialization::JSONObjectWithData(platform::Data(body.begin(), body.end()));
-                               if (json && json->isDictionary()) name = (*json)["screen_name"].stringValue().value_or("");
-                           }
-                           if (!self || name.empty()) {
+                           // The answer is the pair's it was asked with: a pair linked meanwhile keeps its own.
+                           if (!self || self->accessToken_.value_or("") != asked) {
                                if (completion) completion(twitterError(VQSocialNetworkError::PostFailed));
                                return;
                            }
-                           self->screenName_ = name;
-                           self->saveProfile();
-                           if (completion) completion(std::nullopt);
+                           auto json = platform::JSONSerialization::JSONObjectWithData(platform::Data(body.begin(), body.end()));
+                           std::string name;
+                           if (!error && status == 200 && json && json->isDictionary())
+                               name = (*json)["screen_name"].stringValue().value_or("");
+                           if (!name.empty()) {
+                               // A save links the pair on the maker's server again: only for news.
+                               if (self->screenName_ != name) {
+                                   self->screenName_ = name;
+                                   self->saveProfile();
+                               }
+                               if (completion) completion(std::nullopt);
+                               return;
+                           }
+                           if (!error && twitterAnswerRejectsToken(status, json ? &*json : nullptr)) {
+                               self->forgetRejectedLink();
+                               if (completion) completion(twitterError(VQSocialNetworkError::AuthorizationRejected));
+                               return;
+                           }
+                           if (completion) completion(twitterError(VQSocialNetworkError::PostFailed));
                        });
 }
+
+// The network no longer takes the pair: the link is gone on this device, and says so until the
+// next one. The maker's server keeps its record; a new link replaces it there.
+void VQSocialTwitterManager::forgetRejectedLink() {
+    setConnectedAttribute(false);
+    clearProfile();
+    twitterDefaults().setBool(true, kLinkRejectedDefaultsKey);
+    (void)twitterDefaults().synchronize();
+}
+
+bool VQSocialTwitterManager::linkRejected() const { return twitterDefaults().boolForKey(kLinkRejectedDefaultsKey); }
 
 void VQSocialTwitterManager::saveProfile() {
     sequence_.checkCalledOnValidSequence();
@@ -440,13 +486,16 @@ void VQSocialTwitterManager::saveProfile() {
         (void)store.setSecret(accessTokenSecret_, kAccessTokenSecretCredentialKey);
     else
         (void)store.removeSecretForKey(kAccessTokenSecretCredentialKey);
-    if (complete)
+    if (complete) {
+        twitterDefaults().removeObjectForKey(kLinkRejectedDefaultsKey);
         VQSocialNetworkManager::instance()->connectService("twitter", accessToken_, accessTokenSecret_.reveal(), std::nullopt,
                                                            nullptr);
+    }
 }
 
 void VQSocialTwitterManager::clearProfile() {
     twitterDefaults().removeObjectForKey(kProfileDefaultsKey);
+    twitterDefaults().removeObjectForKey(kLinkRejectedDefaultsKey);
     (void)twitterDefaults().synchronize();
     (void)platform::CredentialStore::shared().removeSecretForKey(kAccessTokenCredentialKey);
     (void)platform::CredentialStore::shared().removeSecretForKey(kAccessTokenSecretCredentialKey);

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kAccessTokenCredentialKey = "VQSocialTwitterManager.profile.accessToken";
     static constexpr const char* kAccessTokenSecretCredentialKey = "VQSocialTwitterManager.profile.accessTokenSecret";
     static constexpr const char* kAutoshareDefaultsKey = "autoshare_t";
+    // Set when the network refused the stored pair: the link ended without the user's word.
+    static constexpr const char* kLinkRejectedDefaultsKey = "VQSocialTwitterManager.linkRejected";
     static constexpr const char* kConsumerKeyDefaultsKey = "twitter_key";
     static constexpr const char* kConsumerSecretDefaultsKey = "twitter_secret";
     static constexpr const char* kWebDomain = "twitter.com";
@@ -81,6 +83,13 @@ public:
     void postStatus(const std::optional<std::string>& status, const std::optional<std::string>& placeID, Completion completion);
 
     std::optional<std::string> screenName() const { return screenName_; }
+    // Asks the network for the linked account's name: stored on an answer, the link forgotten
+    // (error 5, `linkRejected`) when the network refuses the pair, error 4 on any other outcome
+    // (the pair kept). Error 3 when nothing is linked.
+    void checkLink(Completion completion);
+    // The last link ended because the network refused its pair; cleared by the next link or a
+    // disconnect.
+    bool linkRejected() const;
 
     // The device's accounts: the one of the stored screen name at once, else a chooser of them
     // (cancel gives 1; the last button opens the web sign-in).
@@ -98,6 +107,8 @@ private:
     // Writes the profile; a complete pair is also linked on the maker's server.
     void saveProfile();
     void clearProfile();
+    void requestScreenName(Completion completion);
+    void forgetRejectedLink();
     void setConnectedAttribute(bool connected);
 
     std::vector<platform::DeviceAccountStore::Account> accounts_; // while the chooser is up

@@ -38,6 +38,11 @@ struct PreferencesSettingsHooks {
     // The social network used for sharing.
     std::function<bool()> socialIsAuthorizedForShare;
     std::function<std::string()> socialProfileUserID;
+    // Whether the last link ended because the network refused it.
+    std::function<bool()> socialLinkRejected;
+    // Asks the network whether it still takes the link, and for its account's name; `done` runs
+    // on the main queue.
+    std::function<void(std::function<void()> done)> socialCheckLink;
     // The completion may run on any thread.
     std::function<void(std::function<void(std::optional<platform::Error>)>)> socialAuthorizeForShare;
     std::function<void()> socialDeauthorize;

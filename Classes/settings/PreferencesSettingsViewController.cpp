@@ -112,6 +112,19 @@ void PreferencesSettingsViewController::reloadData() {
     if (tableView()) tableView()->reloadData();
 }
 
+void PreferencesSettingsViewController::checkSocialLink() {
+    const auto& check = PreferencesSettingsHooks::current().socialCheckLink;
+    if (!check || socialLinkChecked_) return;
+    socialLinkChecked_ = true;
+    std::weak_ptr<PreferencesSettingsViewController> weak =
+        std::static_pointer_cast<PreferencesSettingsViewController>(shared_from_this());
+    check([weak] {
+        platform::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock()) self->reloadData();
+        });
+    });
+}
+
 namespace {
 
 PreferencesSettingsHooks::StreamingAccount settingsStreamingAccount() {
@@ -271,7 +284,16 @@ platform::ViewPtr PreferencesSettingsViewController::makeRow(long section, long 
             row->label()->setText(settingsText("twitterServiceNameStringKey"));
             row->setIsLabelBold(true);
             const bool authorised = settingsHook(hooks.socialIsAuthorizedForShare, false);
-            if (authorised) row->subLabel()->setText(settingsHook(hooks.socialProfileUserID, std::string()));
+            if (authorised) {
+                const std::string name = settingsHook(hooks.socialProfileUserID, std::string());
+                row->subLabel()->setText(name);
+                // The network is asked once a screen whether it still takes the link, and for the
+                // account's name: a link reinstated from the account names none yet, and the
+                // network may have ended the link since.
+                checkSocialLink();
+            } else if (settingsHook(hooks.socialLinkRejected, false)) {
+                row->subLabel()->setText(settingsText("settingsTwitterLinkEndedStringKey"));
+            }
             row->setLeftView(std::make_shared<platform::ImageView>(
                 platform::Image::imageNamed(authorised ? "ios7_icon-profile-tw-on" : "ios7_icon-profile-tw-off")));
             row->setRightView(connectionButton(authorised, later(&PreferencesSettingsViewController::handleToggleTwitterLogin)));

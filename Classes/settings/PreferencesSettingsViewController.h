@@ -120,6 +120,8 @@ private:
     int activeStreamingType() const;
     void toggleStreamingService(bool connected, const std::string& titleKey, const std::string& kind, int type);
     void finishSignOut();
+    // Once a screen: whether the social network still takes the link, and its account's name.
+    void checkSocialLink();
     void presentAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                       std::function<void(long index)> handler);
     void pushScreen(const platform::ViewControllerPtr& screen);
@@ -129,6 +131,7 @@ private:
     std::map<long, SongPlaybackRowData> songPlaybackRows_;
     std::map<long, SongPlaybackRowData> audioStreamingRows_;
     bool exporting_ = false;
+    bool socialLinkChecked_ = false;
     platform::ViewPtr activityIndicator_;
     platform::ViewPtr offerView_;
     platform::Date logOutStartDate_;

@@ -144,6 +144,12 @@ void installSocialSettingsHooks() {
         const auto name = profile->find(VQSocialNetworkProfileUserID);
         return name == profile->end() ? std::string() : name->second.stringValue().value_or("");
     };
+    settings.socialLinkRejected = [] { return VQSocialTwitterManager::instance()->linkRejected(); };
+    settings.socialCheckLink = [](std::function<void()> done) {
+        VQSocialTwitterManager::instance()->checkLink([done](std::optional<platform::Error>) {
+            if (done) done();
+        });
+    };
     settings.socialAuthorizeForShare = [second](std::function<void(std::optional<platform::Error>)> completion) {
         auto network = second();
         if (!network) {

@@ -31,27 +31,10 @@ void printLink(const VQSpotifyAccountManager& manager, std::ostream& out) {
     if (!manager.playlistId().empty()) out << "playlist: " << manager.playlistId() << '\n';
 }
 
-// The local service's authorisation page answers at once with its redirect: it is read, not
-// followed, and handed to the application as the browser would.
-bool followLocalAuthorisation(const std::string& url, std::shared_ptr<VQSpotifyAccountManager> manager) {
-    const auto local = VQServerHosts::serviceOverride();
-    if (!local || url.rfind("http://" + *local + "/", 0) != 0) return false;
-    platform::URLConnection::Handlers handlers;
-    handlers.willSendRequest = [](platform::URLConnection&, const platform::URLRequest&, const platform::URLResponse&) {
-        return std::optional<platform::URLRequest>();
-    };
-    std::weak_ptr<VQSpotifyAccountManager> weak = manager;
-    handlers.didReceiveResponse = [weak](platform::URLConnection& connection, const platform::URLResponse& response) {
-        auto location = response.valueForHTTPHeaderField("Location");
-        connection.cancel();
-        if (auto self = weak.lock(); self && location) (void)self->handleOpenURL(*location);
-    };
-    return platform::URLConnection::start(platform::URLRequest(url), std::move(handlers)) != nullptr;
-}
-
 void printTwitterLink(const VQSocialTwitterManager& manager, std::ostream& out) {
     if (!manager.isAuthorizedForShare()) {
-        out << "twitter: not linked\n";
+        out << (manager.linkRejected() ? "twitter: not linked: the network no longer accepts the last link (connect again)\n"
+                                       : "twitter: not linked\n");
         return;
     }
     out << "twitter: linked as " << manager.screenName().value_or("") << '\n';
@@ -85,6 +68,15 @@ void approveOnLocalService(const std::string& requestToken, std::function<void(s
 int runTwitter(const std::string& action, VQCommandIO& io) {
     auto manager = VQSocialTwitterManager::instance();
     int code = 0;
+    // The network is asked first whether it still takes the link, and for its account's name (a
+    // link reinstated from the account names none yet): a link it has ended is said so, and
+    // connect makes a new one.
+    if (action != "disconnect" && manager->isAuthorizedForShare()) {
+        (void)io.wait([] { return VQSocialTwitterManager::consumerKey().has_value(); }, VQLinkCommand::kCheckWait);
+        auto checked = std::make_shared<bool>(false);
+        manager->checkLink([checked](std::optional<platform::Error>) { *checked = true; });
+        (void)io.wait([checked] { return *checked; }, VQLinkCommand::kMaximumWait);
+    }
     if (action == "connect") {
         // The session document of the launch names the application to the network.
         if (!io.wait([] { return VQSocialTwitterManager::consumerKey().has_value(); }, VQLinkCommand::kCheckWait)) {
@@ -167,7 +159,7 @@ int VQLinkCommand::run(const Options& options, VQCommandIO& io) {
         }
         auto outcome = std::make_shared<std::optional<std::optional<platform::Error>>>();
         manager->setURLOpener([manager, &io](const std::string& url) {
-            if (followLocalAuthorisation(url, manager)) return true;
+            if (manager->followLocalAuthorisation(url)) return true;
             io.err << "varnello: link: finish the sign-in in a browser: " << url << '\n';
             return false;
         });

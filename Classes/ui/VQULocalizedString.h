@@ -744,6 +744,7 @@ public:
     static std::string settingsSocialSectionTitleStringKey();
     static std::string settingsSongsPlaybackSectionTitle();
     static std::string settingsTwitterAccountTitleStringKey();
+    static std::string settingsTwitterLinkEndedStringKey();
     static std::string settingsUseBluetoothStringKey();
     static std::string settingsVibrateOnResultsStringKey();
     static std::string settingsVQAccountButtonSubTitleStringKey();

@@ -4,7 +4,10 @@
 # back arrow in its title bar; the social network's Connect opens its authorisation page, whose
 # "Authorize app" links the network (`varnello link twitter status` says so) and closes the page,
 # and the row then names the linked account and shows its disconnect cross, which asks whether to
-# disconnect;
+# disconnect; once the service has started again without the pair it issued, the row says the
+# link has ended and offers Connect; an account's stored link, back with its sign-in, names its
+# account, and the streaming service's prompt closes by its cross and its Connect links the
+# service through the local service's page;
 # Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
 # in-app browser; "E-mail my favourites" prepares the message and opens the mail composer, whose
 # Send writes it to the outbox and returns to the settings.
@@ -17,8 +20,7 @@ unset VARNELLO_SOCIAL_CONSUMER_KEY VARNELLO_SOCIAL_CONSUMER_SECRET
 source "$source/tests/scripts/checks.sh"
 source "$source/tests/scripts/window_session.sh"
 
-window_display
-window_service "$service"
+window_account_session "$service"
 on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
 
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
@@ -95,6 +97,73 @@ window_until "$within" home_back || { echo "FAIL: settings: the back arrow did n
 
 window_close
 check "close: exit code" 0 "$window_exit"
+
+# to_settings NAME CARD_Y ROW_Y: a launch of the application, then the home page's settings card
+# (lower while signed out, under the account card); the social row's cross then stands at ROW_Y
+# (lower while signed out, under the sign-in offer).
+to_settings() {
+  row_y=$3
+  window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens || { fail "$1: no window"; return 1; }
+  window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "$1: no home page"; return 1; }
+  window_wait_drawn
+  window_step 150 "$2"
+  window_road "$1: settings" 'screen pushed: PreferencesSettingsViewController'
+}
+row_cross() { [ "$(window_colour_at 352 "$row_y")" = FFFFFF ]; }
+# The social row's band under the network's name: more than its plain grey once it names the
+# account or says the link has ended.
+row_says() {
+  window_import -crop "$(window_pixel 90)x$(window_pixel 6)+$(window_pixel 43)+$(window_pixel $((row_y + 10)))" "$window_folder/name.png" &&
+    [ "$(window_colours "$window_folder/name.png")" -gt 4 ]
+}
+link_ended() { ! row_cross && row_says; }
+
+# The service started again on its port has forgotten the pair it issued: the settings ask the
+# network, and the row says that the link has ended and offers Connect again (it named the
+# forgotten link's account and kept its disconnect cross, a link that shared nothing).
+port=$window_service_port
+stop_job "$window_service_pid"
+wait "$window_service_pid" 2>/dev/null
+"$service" --port "$port" --answer-timing early >"$window_folder/service-again.log" 2>&1 &
+window_service_pid=$!
+service_port "$window_folder/service-again.log" >/dev/null || fail "the service did not start again"
+if to_settings "service restarted" 515 245; then
+  window_until "$within" link_ended || fail "service restarted: the row does not say the link has ended"
+  window_close
+fi
+contains "service restarted: the link's state" "the network no longer accepts the last link" "$(on link twitter status 2>&1)"
+
+# An account's stored link comes back with its sign-in: the row names its account (it named
+# none, the pair being one the network did not know). The device's own link is gone first, and
+# with it the name that link stored.
+on link twitter disconnect >/dev/null 2>&1
+printf 'listen-closely\n' | on account login alice@example.com --password-stdin >/dev/null 2>&1
+check "alice: signed in" 0 $?
+if to_settings "alice" 440 115; then
+  window_until "$within" row_cross || fail "alice: the row shows no link"
+  window_until "$within" row_says || fail "alice: the row does not name the linked account"
+  # The streaming service's Connect, then its prompt's Connect: the local service's authorisation
+  # links it at once, and the prompt that says so comes (not a wait that never ends).
+  # Its close cross, at the prompt's top right, closes it first, the service left unlinked.
+  prompt_shown() { [ "$(window_colour_at 120 407)" = 1ED761 ]; }
+  window_step 326 440
+  window_road "alice: the streaming service's prompt" 'screen presented: VQUStreamingServiceConnectViewController'
+  window_until "$within" prompt_shown || fail "alice: the streaming service's prompt is not drawn"
+  window_click 300 173
+  window_until "$within" eval '! prompt_shown' || fail "alice: the prompt's close cross does not close it"
+  on link spotify status 2>/dev/null | grep -q '^spotify: not linked' || fail "alice: closing the prompt linked the service"
+  window_step 326 440
+  window_road "alice: the streaming service's prompt again" 'screen presented: VQUStreamingServiceConnectViewController'
+  window_until "$within" prompt_shown
+  window_click 187 407
+  streaming_linked() { on link spotify status 2>/dev/null | grep -q '^spotify: linked'; }
+  window_until "$within" streaming_linked || fail "alice: the streaming service's Connect did not link it"
+  # The connected prompt: the logo over the dark panel, whose "Got it" is no green button.
+  connected_prompt() { [ "$(window_colour_at 165 215)" = 1ED760 ] && [ "$(window_colour_at 120 407)" = 2D2D2D ]; }
+  window_until "$within" connected_prompt || fail "alice: no prompt says the streaming service is connected"
+  window_close
+fi
+contains "alice: the link's state" "twitter: linked as varnello_listener" "$(on link twitter status 2>&1)"
 
 [ "$failures" -eq 0 ] && echo "window settings roads: all checks passed"
 exit $((failures > 0))

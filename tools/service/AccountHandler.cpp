@@ -171,6 +171,16 @@ AccountHandler::User* AccountHandler::sessionUser(const std::optional<std::strin
     return user == users_.end() ? nullptr : &*user;
 }
 
+std::vector<std::pair<std::string, std::string>> AccountHandler::connectedPairs(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& user : users_)
+        for (const auto& service : user.services)
+            if (get(service, "name") == name && !get(service, "access_token").empty())
+                pairs.emplace_back(get(service, "access_token"), get(service, "access_token_secret"));
+    return pairs;
+}
+
 std::optional<AccountHandler::SocialProfile> AccountHandler::socialProfile(const std::string& token) const {
     std::lock_guard lock(mutex_);
     auto found = socialProfiles_.find(token);

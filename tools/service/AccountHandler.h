@@ -64,6 +64,8 @@ public:
     // Adds or replaces a connected service of the signed-in user (by its "name").
     bool setConnectedService(const std::optional<std::string>& cookieHeader, std::map<std::string, std::string> service);
     bool removeConnectedService(const std::optional<std::string>& cookieHeader, const std::string& name);
+    // The access pairs (token, secret) the users' connected services of that name hold.
+    std::vector<std::pair<std::string, std::string>> connectedPairs(const std::string& name) const;
 
 private:
     User* sessionUser(const std::optional<std::string>& cookieHeader); // with mutex_ held

@@ -92,6 +92,11 @@ std::optional<std::pair<std::string, std::string>> SocialNetworkHandler::consume
     return std::make_pair(consumerKey_, consumerSecret_);
 }
 
+void SocialNetworkHandler::acceptAccessToken(const std::string& token, const std::string& secret) {
+    std::lock_guard lock(mutex_);
+    tokens_[token] = Token{secret, true, {}, {}};
+}
+
 std::pair<std::string, std::string> SocialNetworkHandler::issueDeviceAccountToken() {
     std::lock_guard lock(mutex_);
     const std::string token = randomServiceToken("dv-");

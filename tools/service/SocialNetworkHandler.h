@@ -27,6 +27,8 @@ public:
     std::optional<std::pair<std::string, std::string>> consumer() const;
     // An access pair as a device's stored account holds one (token, secret), for tests.
     std::pair<std::string, std::string> issueDeviceAccountToken();
+    // Takes a pair issued before this service started (an account's stored link) as valid.
+    void acceptAccessToken(const std::string& token, const std::string& secret);
     // The statuses posted, with their place ("" when none), for tests.
     std::vector<std::pair<std::string, std::string>> posts() const;
 

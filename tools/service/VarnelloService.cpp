@@ -117,6 +117,9 @@ VarnelloService::VarnelloService(ServiceConfig config)
         });
     router_.add(streaming_);
     router_.add(socialNetwork_);
+    // The accounts' stored links to the network are pairs it issued: it takes them, and answers
+    // with the linked account's name.
+    for (const auto& [token, secret] : accounts_->connectedPairs("twitter")) socialNetwork_->acceptAccessToken(token, secret);
     // The consent dialog is on the graph host, ahead of the graph's other paths.
     socialConsent_ = std::make_shared<SocialConsentHandler>(ResultFixtures(config_.resources));
     router_.add(socialConsent_);

@@ -126,6 +126,60 @@ TEST_F(SocialTwitterManagerTest, ServerCredentialsLinkWithASignedSettingsRequest
     EXPECT_EQ(twitter()->screenName(), "alice_tw");
 }
 
+// What the network says of a pair the account hands over, and of the link when checked again: a
+// name is kept, a refusal ends the link on the device and says so until the next link, anything
+// else keeps the pair, never the name of an earlier one.
+TEST_F(SocialTwitterManagerTest, TheNetworksAnswerOnAPairNamesItsAccountOrEndsTheLink) {
+    struct Case {
+        const char* what;
+        int status;
+        const char* body;
+        testsupport::SocialAnswer outcome;
+        bool linked;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {"named", 200, R"({"screen_name":"bob_tw"})", testsupport::kNoSocialError, true, "bob_tw"},
+        {"refused with 401", 401, R"({"errors":[{"code":32}]})", testsupport::socialFailure(socialError(5)), false, std::nullopt},
+        {"refused with error 89", 200, R"({"errors":[{"code":89}]})", testsupport::socialFailure(socialError(5)), false,
+         std::nullopt},
+        {"no answer to use", 500, "", testsupport::socialFailure(socialError(4)), true, std::nullopt},
+        {"no name", 200, R"({"language":"en"})", testsupport::socialFailure(socialError(4)), true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        twitter()->deauthorize();
+        link("tw-old", "tw-old-secret"); // named alice_tw
+        api_->respond("/1.1/account/settings.json", c.status, c.body, "application/json");
+        auto record = std::make_shared<VQUserTwitterConnectedServiceRecord>();
+        record->accessToken = "tw-new";
+        record->accessTokenSecret = "tw-new-secret";
+        EXPECT_EQ(run([&](auto done) { twitter()->authorizeWithCredentials(record, done); }), c.outcome);
+        EXPECT_EQ(twitter()->isAuthorizedForShare(), c.linked);
+        EXPECT_EQ(twitter()->screenName(), c.name);
+        EXPECT_EQ(twitter()->linkRejected(), !c.linked);
+        // The same answer to a check of the link as it now stands.
+        if (c.linked) {
+            EXPECT_EQ(run([&](auto done) { twitter()->checkLink(done); }), c.outcome);
+            EXPECT_EQ(twitter()->isAuthorizedForShare(), c.linked);
+        } else {
+            EXPECT_EQ(run([&](auto done) { twitter()->checkLink(done); }), testsupport::socialFailure(socialError(3)));
+            // A new process still says the link ended; the next link, or a disconnect, clears it.
+            Manager::resetForTesting();
+            EXPECT_TRUE(twitter()->linkRejected());
+            link("tw-again", "tw-again-secret");
+            EXPECT_FALSE(twitter()->linkRejected());
+        }
+    }
+    // A check of a link that the network has since ended ends it on the device too.
+    api_->respond("/1.1/account/settings.json", 401, "", "application/json");
+    EXPECT_EQ(run([&](auto done) { twitter()->checkLink(done); }), testsupport::socialFailure(socialError(5)));
+    EXPECT_FALSE(twitter()->isAuthorizedForShare());
+    EXPECT_TRUE(twitter()->linkRejected());
+    twitter()->deauthorize();
+    EXPECT_FALSE(twitter()->linkRejected());
+}
+
 TEST_F(SocialTwitterManagerTest, PostAnswersMapToTheirErrors) {
     EXPECT_EQ(run([&](auto c) { twitter()->postShareObject({}, "hello", c); }), testsupport::socialFailure(socialError(3)));
     link("tw-token", "tw-secret");
