@@ -23,6 +23,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/XMLParser.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLRequest.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/TintAdjustment.h"
@@ -138,7 +140,11 @@ std::map<std::string, std::string> queryPairs(const std::string& query) {
 
 std::shared_ptr<VQSpotifyAccountManager> VQSpotifyAccountManager::create() {
     auto manager = std::make_shared<VQSpotifyAccountManager>();
-    manager->opener_ = [](const std::string& url) { return platform::URLHandlers::openURL(url); };
+    std::weak_ptr<VQSpotifyAccountManager> weak = manager;
+    manager->opener_ = [weak](const std::string& url) {
+        auto self = weak.lock();
+        return (self && self->followLocalAuthorisation(url)) || platform::URLHandlers::openURL(url);
+    };
     manager->load();
     // The session makes its members on its own queue; from here on the manager is the main
     // thread's, and the check a stored link started answers there.
@@ -219,6 +225,34 @@ bool VQSpotifyAccountManager::handleOpenURL(const std::string& url) {
     authenticationInProgress_ = true;
     startTokenRequest(pairs["code"]);
     return true;
+}
+
+bool VQSpotifyAccountManager::followLocalAuthorisation(const std::string& url) {
+    const auto local = VQServerHosts::serviceOverride();
+    if (!local || url.rfind("http://" + *local + "/", 0) != 0) return false;
+    platform::URLConnection::Handlers handlers;
+    // The redirect is to this program's own scheme: it is read, not followed.
+    handlers.willSendRequest = [](platform::URLConnection&, const platform::URLRequest&, const platform::URLResponse&) {
+        return std::optional<platform::URLRequest>();
+    };
+    // A page that does not send the user back, or a service gone, ends the sign-in, said so,
+    // instead of leaving it waiting for a redirect that never comes.
+    std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
+    auto fail = [weak](long status) {
+        auto self = weak.lock();
+        if (!self || self->state_.empty()) return;
+        self->state_.clear();
+        self->setIsLoggedIn(false);
+        self->finishLogin(false, errorWithHTTPStatusCode(status));
+    };
+    handlers.didReceiveResponse = [weak, fail](platform::URLConnection& connection, const platform::URLResponse& response) {
+        auto location = response.valueForHTTPHeaderField("Location");
+        connection.cancel();
+        auto self = weak.lock();
+        if (self && (!location || !self->handleOpenURL(*location))) fail(response.statusCode);
+    };
+    handlers.didFailWithError = [fail](platform::URLConnection&, const platform::Error&) { fail(0); };
+    return platform::URLConnection::start(platform::URLRequest(url), std::move(handlers)) != nullptr;
 }
 
 void VQSpotifyAccountManager::refreshSpotifyCredential() { startTokenRequest(std::string()); }

@@ -42,13 +42,17 @@ public:
     // a stored token is checked, or refreshed when it has expired.
     static std::shared_ptr<VQSpotifyAccountManager> create();
 
-    // How the authorisation page is opened; the system's URL opener unless replaced.
+    // How the authorisation page is opened; unless replaced, the local service's page is followed
+    // to its redirect here (nothing else would answer it), any other goes to the system's opener.
     void setURLOpener(std::function<bool(const std::string& url)> opener) { opener_ = std::move(opener); }
 
     void attemptLoginWithCompletionHandler(Completion completion);
     // Only the redirect URL with the state this sign-in sent and a non-empty code starts an
     // exchange.
     bool handleOpenURL(const std::string& url);
+    // Follows the local service's authorisation page to its redirect, which it hands to
+    // handleOpenURL; false for a page elsewhere or a request that cannot start.
+    [[nodiscard]] bool followLocalAuthorisation(const std::string& url);
     // The user came back without a code: a waiting sign-in is cancelled and the user told, unless
     // a code is being exchanged, the link stands or the social sign-in is under way.
     void cancelConnectTaskIfAppropriate();

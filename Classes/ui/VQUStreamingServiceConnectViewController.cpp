@@ -2,6 +2,7 @@
 
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/system/Device.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageEffects.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -51,6 +52,21 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     subtitle->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     subtitle->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(subtitle);
+    // The close cross at the band's top right: a way out that a pointer finds, answered by the
+    // configuration's dismiss action.
+    auto close = std::make_shared<Button>(Rect(width - 44, 0, 44, 44), ButtonType::Custom);
+    close->setImage(Image::imageNamed("icon-navigationbar-x"), ControlStateNormal);
+    close->setAccessibilityLabel("Close");
+    close->setAutoresizingMask(AutoresizingFlexibleLeftMargin);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    close->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto self = std::static_pointer_cast<VQUStreamingServiceConnectViewController>(weak.lock()))
+                self->dismissButtonTapped();
+        },
+        ControlEventTouchUpInside);
+    root->addSubview(close);
     if (configuration_.buttonAreaView) {
         configuration_.buttonAreaView->setFrame(
             {16, subtitle->frame().maxY() + 8, width - 32, configuration_.buttonAreaView->frame().height()});

@@ -310,6 +310,24 @@ TEST_F(SpotifyAccountManagerTest, AnExchangeTheServerRefusesFailsAndRecordsNoLin
     EXPECT_EQ(profile.back().arguments.at(0).string(), "No");
 }
 
+// Left to its own opener, a sign-in follows the local service's page to its redirect and links;
+// with the service gone it ends, failed, rather than waiting for a redirect that never comes.
+TEST_F(SpotifyAccountManagerTest, TheOwnOpenerFollowsTheLocalPageOrFailsWithTheServiceGone) {
+    for (const bool served : {false, true}) {
+        SCOPED_TRACE(served ? "served" : "gone");
+        // Nothing listens on port 1.
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(served ? port_ : 1)));
+        auto manager = VQSpotifyAccountManager::create();
+        std::optional<bool> result;
+        manager->attemptLoginWithCompletionHandler(
+            [&](bool success, const std::optional<platform::Error>&) { result = success; });
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return result.has_value(); }, 0.1));
+        EXPECT_EQ(*result, served);
+        EXPECT_EQ(manager->hasOAuth2Credential(), served);
+    }
+}
+
 // Sessions: at once while the token is valid; after a refresh when it has expired, where a
 // newer request replaces (and answers) a waiting one; none when the refresh fails.
 TEST_F(SpotifyAccountManagerTest, ValidSessionRefreshesAnExpiredTokenFirst) {

@@ -1,6 +1,7 @@
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,24 @@ TEST(StreamingServiceConnectScreenTest, BandAndTextSizesFollowTheDevice) {
         EXPECT_GE(buttons->frame().minY(), labels[1]->frame().maxY());
         screen->dismissButtonTapped(); // no action: nothing happens
     }
+}
+
+// The close cross at the band's top right is the prompt's way out: it runs the dismiss action.
+TEST(StreamingServiceConnectScreenTest, TheCloseCrossRunsTheDismissAction) {
+    platform::TestEnvironment env;
+    int dismissed = 0;
+    VQUStreamingServiceConnectViewControllerConfiguration configuration(
+        nullptr, std::make_shared<platform::View>(platform::Rect(0, 0, 10, 44)), [&] { ++dismissed; });
+    auto screen = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
+    screen->view()->setFrame({0, 0, 300, 500});
+    std::shared_ptr<platform::Button> close;
+    for (const auto& view : screen->view()->subviews())
+        if (view->accessibilityLabel() == "Close") close = std::dynamic_pointer_cast<platform::Button>(view);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->frame().maxX(), 300);
+    EXPECT_EQ(close->frame().minY(), 0);
+    close->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(dismissed, 1);
 }
 
 } // namespace
