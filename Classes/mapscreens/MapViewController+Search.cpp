@@ -234,27 +234,33 @@ void MapViewController::geocoderDidAnswer(const std::string& text,
 
 void MapViewController::showTextOverlayWithString(const std::string& text) {
     const platform::ViewPtr content = contentView() ? contentView() : view();
+    // The box carries the colour and the corners; the text stands inside it, its margin clear
+    // on every side (a label grown to the box's size wrapped its text to the box's edges).
+    auto box = std::make_shared<platform::View>();
+    box->setBackgroundColor(platform::Color::darkGrayColor());
+    box->setCornerRadius(7);
+    box->setClipsToBounds(true);
+    box->setUserInteractionEnabled(false);
     auto label = std::make_shared<platform::Label>();
     label->setText(text);
     label->setTextColor(platform::Color::whiteColor());
-    label->setBackgroundColor(platform::Color::darkGrayColor());
+    label->setBackgroundColor(platform::Color::clearColor());
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setFont(platform::Font::boldSystemFontOfSize(15));
     label->setNumberOfLines(0);
     label->setLineBreakMode(platform::LineBreakMode::ByWordWrapping);
-    label->setCornerRadius(7);
-    label->setClipsToBounds(true);
     label->setUserInteractionEnabled(false);
     const platform::Size size = label->sizeThatFits({120, 10000});
     const platform::Size area = content->bounds().size;
     const platform::Rect frame{std::floor((area.width - size.width) * 0.5), std::floor((area.height - size.height) / 3 - 20),
                                size.width, size.height};
-    label->setFrame(frame.insetBy(-12, -12));
-    content->addSubview(label);
+    box->setFrame(frame.insetBy(-kTextOverlayPadding, -kTextOverlayPadding));
+    label->setFrame({kTextOverlayPadding, kTextOverlayPadding, size.width, size.height});
+    box->addSubview(label);
+    content->addSubview(box);
     // Several may stand at once; each goes by itself.
-    (void)platform::RunLoop::main().schedule(kTextOverlayWait, [label] {
+    (void)platform::RunLoop::main().schedule(kTextOverlayWait, [box] {
         platform::View::animateWithDuration(
-            kTextOverlayFade, 0, kMapSearchCurveEaseIn, [label] { label->setAlpha(0); },
-            [label](bool) { label->removeFromSuperview(); });
+            kTextOverlayFade, 0, kMapSearchCurveEaseIn, [box] { box->setAlpha(0); }, [box](bool) { box->removeFromSuperview(); });
     });
 }

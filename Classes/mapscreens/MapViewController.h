@@ -144,6 +144,7 @@ public:
     static constexpr const char* kPlaceCellIdentifier = "CityCellIdentifier";
     static constexpr double kTextOverlayWait = 1.5;
     static constexpr double kTextOverlayFade = 1.0;
+    static constexpr double kTextOverlayPadding = 12;
     void handleSearchButton();
     void handleSearchCancelButton();
     void setSearchPresent(bool present) { setSearchPresent(present, false, 0); }

@@ -835,11 +835,30 @@ TEST_F(MapScreenTest, TheMapEntryOpensTheFilterSheetAndRefusesAnUnknownSheet) {
 namespace {
 
 // A passing note over the map, by its text; none when it is gone.
-std::shared_ptr<platform::Label> textOverlay(MapViewController& screen, const std::string& text) {
+// The overlay's box that shows the text: a view of the content holding a label of it.
+platform::ViewPtr textOverlay(MapViewController& screen, const std::string& text) {
     const auto content = screen.contentView() ? screen.contentView() : screen.view();
     for (const auto& view : content->subviews())
-        if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == text) return label;
+        for (const auto& inner : view->subviews())
+            if (auto label = std::dynamic_pointer_cast<platform::Label>(inner); label && label->text() == text) return view;
     return nullptr;
+}
+
+// The text stands 12 points inside its box on every side, whole, as the toasts' does.
+void expectPaddedOverlay(const platform::ViewPtr& box) {
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->subviews().size(), 1u);
+    auto label = std::dynamic_pointer_cast<platform::Label>(box->subviews().front());
+    ASSERT_TRUE(label);
+    const auto inner = label->frame();
+    const auto outer = box->bounds();
+    EXPECT_EQ(inner.x(), MapViewController::kTextOverlayPadding);
+    EXPECT_EQ(inner.y(), MapViewController::kTextOverlayPadding);
+    EXPECT_EQ(outer.width() - inner.x() - inner.width(), MapViewController::kTextOverlayPadding);
+    EXPECT_EQ(outer.height() - inner.y() - inner.height(), MapViewController::kTextOverlayPadding);
+    EXPECT_LE(label->sizeThatFits({inner.width(), 10000}).height, inner.height()) << "the text is clipped";
+    EXPECT_TRUE(box->backgroundColor());
+    EXPECT_FALSE(box->isUserInteractionEnabled());
 }
 
 TEST_F(MapScreenTest, PlaceSearchTakesTheTitleAndAPlaceRowClosesItAndMovesTheMap) {
@@ -940,6 +959,7 @@ TEST_F(MapScreenTest, ATypedPlaceMovesTheMapAndLoadsOrSaysItIsNotFound) {
     ASSERT_TRUE(env.runUntil([&] { return textOverlay(*screen, notFound) != nullptr; }));
     EXPECT_TRUE(screen->isSearchViewVisible());
     EXPECT_FALSE(screen->geocoder());
+    expectPaddedOverlay(textOverlay(*screen, notFound));
     env.advance(MapViewController::kTextOverlayWait - 0.01);
     ASSERT_TRUE(textOverlay(*screen, notFound));
     EXPECT_EQ(textOverlay(*screen, notFound)->alpha(), 1);
@@ -953,6 +973,7 @@ TEST_F(MapScreenTest, ATypedPlaceMovesTheMapAndLoadsOrSaysItIsNotFound) {
     const std::string address = "Trafalgar Square\nWC2N 5DN London\nUnited Kingdom";
     ASSERT_TRUE(env.runUntil([&] { return textOverlay(*screen, address) != nullptr; }));
     EXPECT_FALSE(screen->isSearchViewVisible() && screen->searchPresent());
+    expectPaddedOverlay(textOverlay(*screen, address));
     EXPECT_NEAR(screen->map()->region().center.latitude, 51.5, 0.01);
     EXPECT_TRUE(env.runUntil([&] {
         env.drain();
