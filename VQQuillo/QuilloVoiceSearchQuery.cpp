@@ -326,8 +326,10 @@ void QuilloVoiceSearchQuery::chunkParserDidEndChunk(VQChunkParser* parser, VQRes
     if (root && root->isDictionary()) response = VQResponseParser::objectWithClass<QuilloDataQuilloServer>(*root, kLazyLoadAll);
     metrics_->parseCompleteDate = platform::Date::now();
     VQLog(VQLogTypeInfo, "voice search : end parse");
-    if (options_->XMLResponse) {
-        if (response && response->status() == 1) postFinalTranscription(firstTranscription(*response));
+    // An answer that says the server failed ends the query with the server's error: no page
+    // follows it, and waiting for one would report that no answer came.
+    if (options_->XMLResponse && !(response && response->status() != 1)) {
+        if (response) postFinalTranscription(firstTranscription(*response));
         interimResponse_ = root;
         return;
     }

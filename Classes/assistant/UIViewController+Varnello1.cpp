@@ -12,6 +12,7 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/assistant/VQFQuilloCommand+Playback.h"
 #include "Classes/assistant/VQUQuilloResponseHooks.h"
+#include "Classes/cards/VQFPageObject.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
@@ -45,12 +46,24 @@ std::function<void()> once(std::function<void()> completion) {
     };
 }
 
-template <class T>
-std::optional<T> quilloObjectArgument(const VQFQuilloCommand& command, const std::string& name) {
+// A link argument, or none: the item a holder put in its place, or the one the server's page
+// document named (a page keeps its data objects as archivable objects).
+std::shared_ptr<PeravoExternalLink> quilloLinkArgument(const VQFQuilloCommand& command, const std::string& name) {
     auto arg = command.argWithName(name);
-    if (!arg) return std::nullopt;
-    if (const auto* value = std::any_cast<T>(&arg->value())) return *value;
-    return std::nullopt;
+    return arg ? VQFPageObjectAs<PeravoExternalLink>(arg->value()) : nullptr;
+}
+
+// A list of links argument, the same way; what is not a link is left out.
+std::vector<std::shared_ptr<PeravoExternalLink>> quilloLinkListArgument(const VQFQuilloCommand& command,
+                                                                        const std::string& name) {
+    auto arg = command.argWithName(name);
+    if (!arg) return {};
+    if (const auto* links = std::any_cast<std::vector<std::shared_ptr<PeravoExternalLink>>>(&arg->value())) return *links;
+    std::vector<std::shared_ptr<PeravoExternalLink>> links;
+    if (const auto* objects = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(&arg->value()))
+        for (const auto& object : *objects)
+            if (auto link = std::dynamic_pointer_cast<PeravoExternalLink>(object)) links.push_back(std::move(link));
+    return links;
 }
 
 void submitOwnLink(const std::string& query) {
@@ -104,8 +117,8 @@ void musicSearch(std::function<void()> completion) {
 void externalLink(std::shared_ptr<VQFQuilloCommand> command, std::function<void()> completion) {
     afterDismissingPresented([command, completion] {
         std::shared_ptr<VQDExternalLinkRequest> request;
-        if (auto link = quilloObjectArgument<std::shared_ptr<PeravoExternalLink>>(*command, "external_link"); link && *link)
-            request = VQDExternalLinkRequestManager::requestForExternalLink(*link);
+        if (auto link = quilloLinkArgument(*command, "external_link"))
+            request = VQDExternalLinkRequestManager::requestForExternalLink(link);
         speakQuilloArgument(*command,
                             request ? VQFQuilloCommandArg::sayUponSuccessArgName : VQFQuilloCommandArg::sayUponFailureArgName,
                             completion);
@@ -165,17 +178,16 @@ void playLastPlayed(const VQFQuilloCommand& command, std::function<void()> compl
 
 void suggestedContent(const VQFQuilloCommand& command, std::function<void()> completion) {
     std::optional<std::string> title, subtitle, first, second, footer, footerURL;
-    if (auto header = quilloObjectArgument<std::shared_ptr<PeravoExternalLink>>(command, "header"); header && *header) {
-        title = (*header)->title();
-        subtitle = (*header)->subtitle();
+    if (auto header = quilloLinkArgument(command, "header")) {
+        title = header->title();
+        subtitle = header->subtitle();
     }
-    if (auto body = quilloObjectArgument<std::vector<std::shared_ptr<PeravoExternalLink>>>(command, "body")) {
-        if (!body->empty() && body->at(0)) first = body->at(0)->title();
-        if (body->size() > 1 && body->at(1)) second = body->at(1)->title();
-    }
-    if (auto link = quilloObjectArgument<std::shared_ptr<PeravoExternalLink>>(command, "footer"); link && *link) {
-        footer = (*link)->title();
-        footerURL = (*link)->actionURLString();
+    const auto body = quilloLinkListArgument(command, "body");
+    if (!body.empty() && body[0]) first = body[0]->title();
+    if (body.size() > 1 && body[1]) second = body[1]->title();
+    if (auto link = quilloLinkArgument(command, "footer")) {
+        footer = link->title();
+        footerURL = link->actionURLString();
     }
     auto navigation = quilloCentralNavigation();
     const auto& make = VQUQuilloResponseHooks::current().suggestedContentSheet;

@@ -390,7 +390,12 @@ void VQDQuilloManager::handleAnswer(const std::string& pageName, const std::opti
         if (quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 13) || quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 14) ||
             quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 5) || quilloErrorIs(e, kQuilloPOSIXErrorDomain, 60) ||
             quilloErrorIs(e, kQuilloPOSIXErrorDomain, 50)) {
-            showNetworkErrorAlert();
+            showErrorAlert("accountErrorNetworkErrorTitleStringKey");
+            return;
+        }
+        // The server answered that it failed: the question is lost, and the user is told so.
+        if (quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 3) || quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 4)) {
+            showErrorAlert("accountErrorGenericErrorTitleStringKey");
             return;
         }
         if (quilloErrorIs(e, QuilloVoiceSearchErrorDomain, 2)) {
@@ -479,12 +484,14 @@ void VQDQuilloManager::openPage(const std::string& text) {
     }
 }
 
-void VQDQuilloManager::showNetworkErrorAlert() {
+void VQDQuilloManager::showErrorAlert(const std::string& titleKey) {
     auto presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController();
     if (!presenter) return;
     auto alert = std::make_shared<VQUGenericMessageAlertViewController>();
     (void)alert->view();
-    alert->titleLabel()->setText(VQULocalizedString::localizedStringForKey("accountErrorNetworkErrorTitleStringKey"));
+    const auto title = VQULocalizedString::localizedStringForKey(titleKey);
+    alert->titleLabel()->setText(title);
+    alert->setTitle(title);
     alert->setIcon(platform::Image::imageNamed("ios7_ic-loading-error"));
     std::weak_ptr<VQUWindowAlertPresenter> weakPresenter = presenter;
     presenter->presentAlertViewController(

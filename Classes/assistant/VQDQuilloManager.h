@@ -140,7 +140,8 @@ private:
     void voiceResponse(const std::string& pageName, bool wasPlaying, const std::optional<platform::Error>& error,
                        const std::optional<platform::Value>& answer, const std::optional<platform::Value>& response);
     void applyServerSwitch(bool enabled);
-    void showNetworkErrorAlert();
+    // The message that goes by itself after 1.5 s, titled with the text of a localised key.
+    void showErrorAlert(const std::string& titleKey);
     void showNoConnectionAlert();
     void openPage(const std::string& text);
 

@@ -248,6 +248,8 @@ void VQUWrittenResponseViewController::layoutCell(const platform::ViewPtr& cell,
     if (!label) {
         label = VQUSegmentedLabel::create({}, rowAttributes(labelFont_, transcription ? 10 : 3), 0);
         label->setTag(segmentedLabelTag);
+        // Only shown: the transcription's text runs over its row's Edit button, which takes the tap.
+        label->setUserInteractionEnabled(false);
         cell->addSubview(label);
     }
     // Placed on every layout: the row's width and the status bar may have changed since.

@@ -11,3 +11,7 @@ platform::ViewPtr VQUWrittenResponseWindow::hitTest(platform::Point point) {
     if (auto d = delegate()) d->writtenResponseWindowDidReceiveTouchOutside();
     return nullptr;
 }
+
+bool VQUWrittenResponseWindow::takeScreenKey(const platform::KeyEvent& event) {
+    return !isHidden() && firstResponder() && sendKeyEvent(event);
+}

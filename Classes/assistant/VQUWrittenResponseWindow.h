@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/KeyEvent.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
@@ -12,7 +13,8 @@ public:
 };
 
 // The written-response overlay's window, above the status bar. A touch outside the panel tells
-// the delegate and goes on to the windows below, until the overlay is pinned. Main thread.
+// the delegate and goes on to the windows below, until the overlay is pinned; keys reach it only
+// while a view of its own edits text. Main thread.
 class VQUWrittenResponseWindow : public platform::Window {
 public:
     explicit VQUWrittenResponseWindow(platform::Rect frame) : platform::Window(frame) {}
@@ -24,6 +26,8 @@ public:
     void setAllowTouchesToPassthrough(bool allow) { allowTouchesToPassthrough_ = allow; }
 
     platform::ViewPtr hitTest(platform::Point point) override;
+    // While the transcription is edited, the keys are its: the key window is the one below.
+    bool takeScreenKey(const platform::KeyEvent& event) override;
 
 private:
     std::weak_ptr<VQUWrittenResponseViewControllerDelegate> delegate_;

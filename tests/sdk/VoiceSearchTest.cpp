@@ -211,22 +211,45 @@ TEST(VoiceSearch, FailuresReachTheHostAsVoiceSearchErrors) {
     }
 }
 
-TEST(VoiceSearch, TheFacadeTurnsOnXmlAnswersWhichArriveAsRawDataOfTypeNone) {
-    VoiceSearchRun run("xml");
+// The last report of a query that the facade (XML pages over the WebSocket) asks the service,
+// which answers as ANSWER says, and the search's state once it has ended.
+namespace {
+struct FacadeEnd {
+    Report last;
+    unsigned long state = 0;
+};
+FacadeEnd facadeQuery(const std::string& answer) {
+    VoiceSearchRun run(answer);
     Quillo::setClientID(kTestClient);
     Quillo::setClientKey(kTestClientKey);
     VarnelloQuillonet::instance();
     run.listen();
     run.search(run.endpoint("ws"));
-    ASSERT_TRUE(run.env.runUntil([&] { return run.finalReport(); }, 20));
+    EXPECT_TRUE(run.env.runUntil([&] { return run.finalReport(); }, 20));
     run.env.drain();
-    const Report& last = run.reports.back();
+    return {run.reports.empty() ? Report{} : run.reports.back(), QuilloVoiceSearch::instance()->state()};
+}
+} // namespace
+
+TEST(VoiceSearch, TheFacadeTurnsOnXmlAnswersWhichArriveAsRawDataOfTypeNone) {
+    const Report last = facadeQuery("xml").last;
     EXPECT_FALSE(last.error) << last.error->debugDescription();
     EXPECT_EQ(last.type, QuilloVoiceSearchResponseTypeNone);
     ASSERT_TRUE(last.response.data);
     EXPECT_EQ(std::string(last.response.data->begin(), last.response.data->end()).rfind("<?xml", 0), 0u);
     // The host keeps the conversation state of XML answers itself.
     EXPECT_FALSE(QuilloCommon::instance()->conversationState());
+}
+
+// A JSON answer that says the server failed is the last word even when an XML page was asked
+// for: the host hears the server's error, not that no answer came (a network failure to it).
+TEST(VoiceSearch, TheFacadeReportsAServerErrorAnswerAsTheServersError) {
+    const auto [last, state] = facadeQuery("error");
+    ASSERT_TRUE(last.error);
+    EXPECT_EQ(last.error->domain, QuilloVoiceSearchErrorDomain);
+    EXPECT_EQ(last.error->code, 3) << last.error->debugDescription();
+    EXPECT_EQ(last.error->localizedDescription(), "Service unavailable");
+    EXPECT_EQ(state, QuilloVoiceSearchStateReady);
 }
 
 TEST(VoiceSearch, ANewSearchFirstEndsTheActiveOneAndResigningActiveCancelsWithItsReason) {

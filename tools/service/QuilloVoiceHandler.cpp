@@ -267,13 +267,17 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
     if (!session.sendText(partial(audio, true))) return;
     // The application asks through its facade, which takes the JSON answer and then the XML one;
     // its queries carry its page context and get a page document, whose commands show the answer.
-    // add-to-playlist answers such a query with the command that adds the song on screen to the playlist.
+    // add-to-playlist answers such a query with the command that adds the song on screen to the
+    // playlist, suggested-content with the command that shows the sheet of what to ask.
     const bool addToPlaylist = options.answer == "add-to-playlist";
-    const bool page = (options.answer == "json" || addToPlaylist) && info->contains("StoredGlobalPagesToMatch");
+    const bool suggestedContent = options.answer == "suggested-content";
+    const bool page =
+        (options.answer == "json" || addToPlaylist || suggestedContent) && info->contains("StoredGlobalPagesToMatch");
     const bool xml = options.answer == "xml" || page;
-    const std::string document = fixture(!page           ? "quillo/voice-answer.xml"
-                                         : addToPlaylist ? "quillo/add-to-playlist-answer.xml"
-                                                         : "quillo/voice-page-answer.xml");
+    const std::string document = fixture(!page              ? "quillo/voice-answer.xml"
+                                         : addToPlaylist    ? "quillo/add-to-playlist-answer.xml"
+                                         : suggestedContent ? "quillo/suggested-content-answer.xml"
+                                                            : "quillo/voice-page-answer.xml");
     const bool sent = xml && !noFrames ? session.sendText(fixture("voice/answer.json")) && session.sendText(document)
                                        : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
     if (sent) (void)session.close(1000, "");

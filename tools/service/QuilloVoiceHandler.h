@@ -18,7 +18,8 @@ namespace service {
 struct VoiceOptions {
     // json, xml, error (a status error) or silent (no answer at all). With json, a WebSocket query
     // that carries the application's page context gets the JSON answer and then the XML one;
-    // add-to-playlist answers it as json does, its page holding the command to add the song shown.
+    // add-to-playlist answers it as json does, its page holding the command to add the song shown;
+    // suggested-content, the command that shows the sheet of what to ask.
     std::string answer = "json";
     // Audio frames between two partial transcripts (0.3 s of 20 ms frames, one word of the transcription).
     std::uint64_t partialEveryPackets = 15;

@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
                    "Append each client-storage upload received to this file, one JSON line each");
     app.add_option("--client-storage-status", config.clientStorage.status, "Answer client-storage uploads with this status")
         ->check(CLI::Range(200, 599));
-    app.add_option("--voice-answer", config.voice.answer, "Voice query answer: json, xml, error, silent or add-to-playlist")
-        ->check(CLI::IsMember({"json", "xml", "error", "silent", "add-to-playlist"}));
+    app.add_option("--voice-answer", config.voice.answer,
+                   "Voice query answer: json, xml, error, silent, add-to-playlist or suggested-content")
+        ->check(CLI::IsMember({"json", "xml", "error", "silent", "add-to-playlist", "suggested-content"}));
     std::string syncData;
     std::vector<std::string> syncFailures;
     app.add_option("--sync-data", syncData, "Keep the sync ledgers in this folder across runs");

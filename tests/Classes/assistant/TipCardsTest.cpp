@@ -29,14 +29,14 @@ protected:
         return row.subtitleRotatingView()->queryLabel()->attributedText().string();
     }
     long count(const std::string& event) const { return std::count(events_.begin(), events_.end(), event); }
-    // Counts the links that reach the voice landing page's route.
-    void recordLandingPageLinks() {
-        VQDExternalLinkRoutes::setRoute("play_landing_page", [this](VQDExternalLinkRequest&) -> std::optional<std::string> {
-            ++landingPageLinks_;
+    // Counts the links that reach the route of the page of that name.
+    void recordPageLinks(const std::string& page) {
+        VQDExternalLinkRoutes::setRoute(page, [this](VQDExternalLinkRequest&) -> std::optional<std::string> {
+            ++pageLinks_;
             return std::string("opened");
         });
     }
-    int landingPageLinks_ = 0;
+    int pageLinks_ = 0;
     // The page's expandable tip card of that name and its row; either is none when missing.
     struct ExpandableTip {
         std::shared_ptr<VQUExpandableTipCardController> tip;
@@ -86,7 +86,8 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
         if (e.impression == "tap") positions.push_back(e.positionInCard);
         events_.push_back(e.impression.value_or("") + " " + e.uiElement.value_or(""));
     });
-    recordLandingPageLinks();
+    // The footer leads to the page of what to say, not back to the page the user is on.
+    recordPageLinks("quillonet_help_results_page");
     tips->showNextTip();
     tips->showNextTip();
     auto row = std::dynamic_pointer_cast<VQUQuillonetTipCardRow>(tips->visibleCardRowForIndexPath({0, 0}));
@@ -98,7 +99,7 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
     EXPECT_EQ(count("tap quillonetTipFooter"), 1);
     EXPECT_EQ(positions, (std::vector<std::optional<long>>{3}));
     env_.drain();
-    EXPECT_EQ(landingPageLinks_, 1) << "the footer's link is opened";
+    EXPECT_EQ(pageLinks_, 1) << "the footer's link is opened";
     // The title of the third tip has no link: the tap is still logged.
     row->titleButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_EQ(count("tap quillonetTipTitle"), 1);
@@ -183,13 +184,13 @@ TEST_F(TipCards, ImageTipShowsItsLinkImageOnceItArrivesAndRemembersItsOpenHeight
     EXPECT_EQ(tip->rowHeight(), 321) << "a remembered height is not measured again";
 
     const std::string destination = "varnello://www.varnello.net/?page=play_landing_page";
-    recordLandingPageLinks();
+    recordPageLinks("play_landing_page");
     row->linkTappedAtY(0);
     row->link();
     env_.drain();
     EXPECT_TRUE(logged("tap bodyCard " + destination));
     EXPECT_TRUE(logged("tap footerCard " + destination));
-    EXPECT_EQ(landingPageLinks_, 2);
+    EXPECT_EQ(pageLinks_, 2);
 }
 
 // An image that never arrives leaves the placeholder, whose height is not remembered.

@@ -11,6 +11,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,39 @@ TEST_F(WrittenResponseTest, ATouchOutsideClosesItAndReachesTheScreenBelowUntilPi
     Window::tapOnScreen({100, 520});
     EXPECT_EQ(belowTaps_, 1);
     EXPECT_TRUE(Overlay::writtenResponseShown());
+}
+
+// The transcription's text runs the row's width, over its Edit and close buttons: a tap on either
+// reaches the button, not the text. Edited, the text takes the keys typed, though the overlay's
+// window is not the key window, and the return key closes the overlay.
+TEST_F(WrittenResponseTest, TheTranscriptionsEditAndCloseButtonsTakeTheirTaps) {
+    const auto tapOn = [](const std::shared_ptr<Overlay>& overlay, const std::string& title) {
+        for (const auto& view : overlay->editTranscriptionCell()->subviews()) {
+            auto button = std::dynamic_pointer_cast<Button>(view);
+            if (!button || button->titleForState(ControlStateNormal) != title) continue;
+            const Rect frame = button->frame();
+            const Point centre{frame.x() + frame.width() / 2, frame.y() + frame.height() / 2};
+            return Window::tapOnScreen(button->superview()->convertPointToView(centre, nullptr)) == button;
+        }
+        return false;
+    };
+    auto overlay = show("play jazz", "Playing jazz");
+    EXPECT_TRUE(tapOn(overlay, "Edit"));
+    env_.drain();
+    EXPECT_EQ(overlay->numberOfSections(), 1) << "editing shows the transcription alone";
+    auto text = std::dynamic_pointer_cast<TextView>(overlay->editTranscriptionCell()->viewWithTag(Overlay::textFieldTag));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(Window::keyOnScreen(KeyEvent::typed("!")));
+    EXPECT_EQ(text->text(), "play jazz!");
+    EXPECT_TRUE(Overlay::writtenResponseShown());
+    Window::keyOnScreen(KeyEvent::press(KeyEvent::Key::Return));
+    env_.drain();
+    EXPECT_FALSE(Overlay::writtenResponseShown());
+
+    overlay = show("play jazz", "Playing jazz");
+    EXPECT_TRUE(tapOn(overlay, "\u2715"));
+    env_.drain();
+    EXPECT_FALSE(Overlay::writtenResponseShown());
 }
 
 // The replaced overlay goes with its timer: it cannot close the one that took its place.
