@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -158,7 +160,9 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
         {"/v2/?method=getArtistPage&artist_id=400011",
          {"page_title=\"Ada Merrow\"", "track_id=\"200011\"", "track_id=\"200012\"", "total_count=\"2\""},
          {"200013", "The Lanterns", "{"}},
-        {"/v2/?method=getArtistPage&artist_id=A1", {"track_id=\"T900\"", "track_id=\"T905\"", "total_count=\"6\""}, {"200001"}},
+        {"/v2/?method=getArtistPage&artist_id=A1",
+         {"track_id=\"T900\"", "track_id=\"T905\"", "track_id=\"AL02T12\"", "total_count=\"19\""},
+         {"200001"}},
         // The album carries its tracks, which the tracks' card lists.
         {"/v2/?method=getAlbumPage&album_id=300011",
          {"page_title=\"Small Hours\"", "artist_name=\"Ada Merrow\"", "<tracks>\n          <track track_id=\"200011\"",
@@ -216,27 +220,54 @@ TEST(PageHandlerTest, TheRecommendedSongsPageListsTheCardsSongs) {
     server.stop();
 }
 
-// The songs of the home page's and the track page's lists, and those the lists page in, each
-// open a page of their own.
-TEST(PageHandlerTest, EverySongTheHomeAndTrackPagesListHasAPage) {
+// Every song a page file names, and those the lists page in, opens a page of its own under the
+// name the row gives it: a row the catalogue does not hold opened a page that could not load.
+TEST(PageHandlerTest, EverySongAPageOrListNamesHasAPageOfItsName) {
     VarnelloService server;
     auto port = server.start(0);
     ASSERT_TRUE(port);
     httplib::Client client("127.0.0.1", *port);
-    const std::regex track(R"re(<track track_id="([^"]+)" track_name="([^"]+)")re");
-    for (const char* file : {"pages/home.xml", "lists/getTopTrackList.xml", "pages/track_page.xml",
-                             "pages/recommended_track_list_page.xml", "lists/getRecommendedTrackList.xml"}) {
-        const std::string list = ResultFixtures().file(file).valueOr("");
-        ASSERT_FALSE(list.empty()) << file;
+    // The files whose rows are songs, and the rest of the page files.
+    const std::vector<std::string> lists = {"pages/home.xml",
+                                            "pages/track_page.xml",
+                                            "pages/recommended_track_list_page.xml",
+                                            "pages/list_cards_page.xml",
+                                            "pages/item_cards_page.xml",
+                                            "pages/sidescrolling_cards_page.xml",
+                                            "pages/chart_list_page.xml",
+                                            "lists/getTopTrackList.xml",
+                                            "lists/getRecommendedTrackList.xml",
+                                            "lists/getChartList.xml"};
+    std::vector<std::string> files = lists;
+    for (const auto& entry : std::filesystem::directory_iterator(ResultFixtures::defaultDirectory() / "pages")) {
+        const std::string file = "pages/" + entry.path().filename().string();
+        if (entry.path().extension() == ".xml" && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    }
+    const std::regex track(R"re(<track\s[^>]*>)re");
+    const std::regex id(R"re(\strack_id="([^"{]+)")re");
+    const std::regex name(R"re(\strack_name="([^"]+)")re");
+    for (const auto& file : files) {
+        const std::string text = ResultFixtures().file(file).valueOr("");
+        ASSERT_FALSE(text.empty()) << file;
         int songs = 0;
-        for (auto it = std::sregex_iterator(list.begin(), list.end(), track); it != std::sregex_iterator(); ++it, ++songs) {
-            const std::string id = (*it)[1], name = (*it)[2];
-            auto answer = client.Get("/v2/?method=getTrackPage&track_id=" + id);
-            ASSERT_TRUE(answer) << file << ": " << id;
-            EXPECT_EQ(answer->status, 200) << file << ": " << id;
-            EXPECT_NE(answer->body.find("page_title=\"" + name + "\""), std::string::npos) << file << ": " << id;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), track); it != std::sregex_iterator(); ++it) {
+            const std::string row = it->str();
+            std::smatch found;
+            if (!std::regex_search(row, found, id)) continue;
+            ++songs;
+            const std::string trackId = found[1];
+            auto answer = client.Get("/v2/?method=getTrackPage&track_id=" + trackId);
+            ASSERT_TRUE(answer) << file << ": " << trackId;
+            EXPECT_EQ(answer->status, 200) << file << ": " << trackId;
+            if (std::regex_search(row, found, name)) {
+                EXPECT_NE(answer->body.find("page_title=\"" + found[1].str() + "\""), std::string::npos)
+                    << file << ": " << trackId << " is not " << found[1];
+            }
         }
-        EXPECT_GT(songs, 1) << file;
+        if (std::find(lists.begin(), lists.end(), file) != lists.end()) {
+            EXPECT_GT(songs, 1) << file;
+        }
     }
     server.stop();
 }
@@ -318,7 +349,7 @@ TEST(PageHandlerTest, ATypedSearchFindsTheCataloguesSongsByTitleAndArtist) {
         // Every word must begin a word of the song's, and an entity of the catalogue is no word.
         {page + "lanterns%20tide", {"track_id=\"T903\""}, {"R001", "200001"}},
         {page + "harb", {"track_id=\"200001\""}, {}},
-        {page + "low%20lanterns", {none + "low lanterns&#8221;", "type=\"text_card\""}, {"<track ", "top_track_list_card"}},
+        {page + "slow%20okra", {none + "slow okra&#8221;", "type=\"text_card\""}, {"<track ", "top_track_list_card"}},
         {page + "amp", {none}, {"<track "}},
         {page + "%20%2C%20", {none}, {"<track "}},
         {page, {none}, {"<track "}},
