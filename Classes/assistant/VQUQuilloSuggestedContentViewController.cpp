@@ -186,9 +186,13 @@ void VQUQuilloSuggestedContentViewController::closeButtonTapped() {
 }
 
 void VQUQuilloSuggestedContentViewController::moreTipsTapped() {
-    if (footerURL_ && !footerURL_->empty())
-        if (auto request = VQDExternalLinkRequestManager::requestForURLStr(footerURL_))
-            VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    auto request = footerURL_ && !footerURL_->empty() ? VQDExternalLinkRequestManager::requestForURLStr(footerURL_) : nullptr;
+    if (request) {
+        // The link's page is pushed on the navigation this sheet covers: it opens once the sheet
+        // has gone, or it would open out of sight.
+        dismissViewControllerAnimated(true,
+                                      [request] { VQSession::sharedInstance()->linkRequestManager()->submitRequest(request); });
+    }
     logEvent("quillonetTipFooter", "tap", std::nullopt);
 }
 

@@ -9,7 +9,8 @@
 # song's page with its written answer. With the service gone, the microphone's question gets the
 # message that the network cannot be reached; with the service failing the question, the message
 # that something went wrong; with the service answering with the sheet of what to ask, the sheet
-# with the answer's examples. Skipped without Xvfb.
+# with the answer's examples, whose footer link opens the page of what to ask in sight. Skipped
+# without Xvfb.
 # window_voice_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -163,6 +164,14 @@ first_example_drawn() {
 window_until "$within" first_example_drawn || fail "suggestions: the sheet shows no example"
 window_click 343 31
 window_until "$within" chart_uncovered || fail "suggestions: the close button leaves the sheet"
+# Asked again: the sheet's "More things to ask" opens the page of what to ask over the chart, the
+# sheet gone first.
+window_step 347 40
+window_road "suggestions again: the sheet" 'screen presented: VQUQuilloSuggestedContentViewController'
+window_until "$within" first_example_drawn || fail "suggestions again: the sheet shows no example"
+window_step 187 628
+window_road "suggestions: more things to ask" 'screen updated: VQUGenericPageViewController "What can I say\?"'
+window_until "$within" help_page_shown || fail "suggestions: the page of what to ask is not drawn over the sheet"
 window_close
 check "suggestions: close: exit code" 0 "$window_exit"
 

@@ -1,6 +1,8 @@
+#include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/assistant/VQUQuilloSuggestedContentViewController.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoggedEvents.h"
@@ -46,6 +48,29 @@ TEST(SuggestedContent, EveryAppearanceLogsItsFiveElementsAndTapsLogOnlyThemselve
     window->setHidden(false);
     env.drain();
     EXPECT_EQ(elements(events).size(), 13u); // five more for the second appearance
+}
+
+// The footer's page is pushed on the navigation the sheet covers: the sheet goes first, or the
+// page would open out of sight.
+TEST(SuggestedContent, TheFooterLinkOpensItsPageOnceTheSheetHasGone) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Screen::bounds());
+    auto navigation = NavigationController::withRootViewController(std::make_shared<ViewController>());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    std::vector<bool> sheetShownWhenOpened;
+    VQDExternalLinkRoutes::setRoute("help_page", [&](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        sheetShownWhenOpened.push_back(navigation->presentedViewController() != nullptr);
+        return "opened";
+    });
+    auto sheet = makeSheet("Try one", "varnello://www.varnello.net/?page=help_page");
+    navigation->presentViewController(sheet, false);
+    env.drain();
+    sheet->moreTipsTapped();
+    env.drain();
+    EXPECT_EQ(sheetShownWhenOpened, std::vector<bool>{false});
+    EXPECT_FALSE(navigation->presentedViewController());
+    VQDExternalLinkRoutes::resetForTesting();
 }
 
 TEST(SuggestedContent, AMissingSubtitleTakesNoRoom) {
