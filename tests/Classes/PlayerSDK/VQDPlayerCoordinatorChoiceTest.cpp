@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"open: preview when no library", true, 1, {1}, false, false, 0, 1, 1},
                       ChoiceCase{"open: default video first", true, 1, {1, 2, 3}, true, false, 0, 3, 3},
                       ChoiceCase{"open: default video disabled", true, 1, {1, 3}, false, false, 0, 3, 1},
+                      ChoiceCase{"open: default streaming plays it", true, 1, {1, 5}, false, true, 0, 5, 5},
+                      ChoiceCase{"open: default streaming cannot, preview", true, 1, {1}, false, true, 0, 5, 1},
+                      ChoiceCase{"open: default streaming without premium", true, 1, {1, 5}, false, false, 0, 5, 1},
                       ChoiceCase{"open: nothing plays", true, 1, {}, true, true, 2, 5, std::nullopt}));
 
 TEST_F(PlayerCoordinatorTest, PrioritiesPutTheDefaultInFront) {
