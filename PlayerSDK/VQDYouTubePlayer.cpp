@@ -250,6 +250,19 @@ void VQDYouTubePlayer::playerViewDidChangeToState(platform::EmbeddedVideoPlayerV
     }
 }
 
+void VQDYouTubePlayer::playerViewReceivedError(platform::EmbeddedVideoPlayerView&, long) {
+    sequence_.checkCalledOnValidSequence();
+    loadingItem_ = false;
+    // Still the state before the error: a video that stops while playing is a failure too.
+    const bool wasPlaying =
+        viewState() == EmbeddedVideoPlayerState::Playing || viewState() == EmbeddedVideoPlayerState::Buffering;
+    const bool playAsked = std::exchange(shouldPlayItemAfterReady_, false) || playCompletionBlock_ || wasPlaying;
+    reportStateChanged();
+    if (!playAsked) return;
+    if (auto d = VQDPlayerCoordinator::sharedInstance()->delegate()) d->showUnableToPlaySongToast();
+    callOnce(playCompletionBlock_);
+}
+
 platform::ColorPtr VQDYouTubePlayer::playerViewPreferredWebViewBackgroundColor() { return platform::Color::blackColor(); }
 
 bool VQDYouTubePlayer::isActivePlayer() const {

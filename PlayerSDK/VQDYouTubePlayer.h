@@ -75,6 +75,10 @@ public:
 
     void playerViewDidBecomeReady(platform::EmbeddedVideoPlayerView& view) override;
     void playerViewDidChangeToState(platform::EmbeddedVideoPlayerView& view, platform::EmbeddedVideoPlayerState state) override;
+    // The video cannot be played (its card or its sound failed): a play asked for, or one under
+    // way, is said to have failed and its completion runs, so the controls waiting on it come
+    // back; the queue stays where it is.
+    void playerViewReceivedError(platform::EmbeddedVideoPlayerView& view, long code) override;
     static platform::ColorPtr playerViewPreferredWebViewBackgroundColor();
 
     void appWillResignActive();

@@ -102,8 +102,14 @@ void VQDPlayerCoordinatorHookup::handTheCoordinatorItsHooks() {
         auto visible = navigation ? navigation->visibleViewController() : nullptr;
         return visible ? logGAEventPageIdentity(*visible) : std::nullopt;
     };
-    // The coordinator's two words to the user, each in a toast that hides itself.
+    // The coordinator's two words to the user, each in a toast that hides itself, over the
+    // full-screen player while it is presented (under it the toast would go unseen).
     hooks.showUnableToPlaySongToast = [](const std::string& text) {
+        auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
+        if (presenter && presenter->presentedViewController()) {
+            if (auto view = presenter->presentedViewController()->view()) VQUToast::initWithText(text)->showIn(*view, true);
+            return;
+        }
         auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
         if (navigation && navigation->view()) VQUToast::initWithText(text)->showIn(*navigation->view(), true);
     };

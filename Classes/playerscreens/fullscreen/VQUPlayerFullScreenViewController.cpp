@@ -1328,6 +1328,16 @@ void VQUPlayerFullScreenViewController::btnPlayPauseTapped() {
         logPlayerUIEvent("fullscreenPlayer", "play", "tap");
         return;
     }
+    // An item that ended or failed shows the play image: a tap plays it again from its start,
+    // and a failure then is said by the coordinator, instead of a pause that does nothing.
+    const auto state = player ? player->state() : VQDAudioPlayerStateIdle;
+    const auto size = coordinator->queue() ? static_cast<std::int64_t>(coordinator->queue()->size()) : 0;
+    if (player && size > 0 && (state == VQDAudioPlayerStateStopped || state == VQDAudioPlayerStateIdle)) {
+        const auto index = coordinator->nowPlayingIndex();
+        coordinator->playItemAtIndex(index >= 0 && index < size ? index : 0, nullptr);
+        logPlayerUIEvent("fullscreenPlayer", "play", "tap");
+        return;
+    }
     if (player) player->pause(nullptr);
     logPlayerUIEvent("fullscreenPlayer", "pause", "tap");
 }

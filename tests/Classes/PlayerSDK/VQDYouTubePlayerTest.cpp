@@ -129,6 +129,36 @@ TEST_F(VQDYouTubePlayerTest, AVideoThatEndsReportsStateThenFinishAndLogsCompleti
     EXPECT_EQ(stopped, 1);
 }
 
+TEST_F(VQDYouTubePlayerTest, AVideoThatCannotBePlayedSaysSoWhenPlayedAndEndsTheWaitingPlay) {
+    struct Case {
+        const char* name;
+        bool ready, play;
+        int toasts;
+    };
+    const Case cases[] = {
+        {"asked to play before its card came", false, true, 1},
+        {"playing", true, true, 1},
+        {"loaded, never played", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        auto hooks = VQDPlayerCoordinator::sharedInstance()->hooks();
+        int toasts = 0;
+        hooks.showUnableToPlaySongToast = [&](const std::string&) { ++toasts; };
+        VQDPlayerCoordinator::sharedInstance()->setHooks(hooks);
+        player->loadItem(std::string("vid1"), nullptr);
+        if (c.ready) env.drain();
+        int played = 0;
+        if (c.play) player->play([&] { ++played; });
+        player->playerViewReceivedError(view(), 0);
+        view().reportState(EmbeddedVideoPlayerState::Unstarted);
+        env.drain();
+        EXPECT_EQ(toasts, c.toasts) << c.name;
+        EXPECT_EQ(played, c.play ? 1 : 0) << c.name;
+        EXPECT_FALSE(player->isLoadingItem()) << c.name;
+        EXPECT_EQ(player->state(), VQDAudioPlayerStateStopped) << c.name;
+    }
+}
+
 TEST_F(VQDYouTubePlayerTest, WakePhraseFollowsTheVideoAndComesBackOnPause) {
     loadReady(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(video("quiet", false))));
     player->play(nullptr);

@@ -289,6 +289,39 @@ TEST_F(FullScreenPlayerTest, NextPlayPauseAndRepeatDriveTheCoordinatorAndLogThei
               (std::vector<std::string>{"next", "pause", "play", "repeat:All", "repeat:One", "repeat:Off"}));
 }
 
+TEST_F(FullScreenPlayerTest, PlayPauseResumesAPauseAndPlaysAnEndedOrFailedItemAgainFromItsStart) {
+    struct Case {
+        std::int64_t state;
+        const char* call; // the player's call after the tap
+        std::int64_t stateAfter;
+        const char* element;
+    };
+    const Case cases[] = {
+        {VQDAudioPlayerStatePaused, "play", VQDAudioPlayerStatePlaying, "play"},
+        {VQDAudioPlayerStatePlaying, "pause", VQDAudioPlayerStatePaused, "pause"},
+        {VQDAudioPlayerStateLoading, "pause", VQDAudioPlayerStatePaused, "pause"},
+        // Played to its end, or stopped by a failure: the same item loaded again and played.
+        {VQDAudioPlayerStateStopped, "load", VQDAudioPlayerStatePlaying, "play"},
+        {VQDAudioPlayerStateIdle, "load", VQDAudioPlayerStatePlaying, "play"},
+    };
+    loadTracks(3);
+    play(1);
+    auto screen = showScreen();
+    for (const auto& c : cases) {
+        activeFake().setState(c.state);
+        activeFake().calls.clear();
+        events.uiEvents.clear();
+        screen->btnPlayPauseTapped();
+        env.drain();
+        ASSERT_FALSE(activeFake().calls.empty()) << c.state;
+        EXPECT_EQ(activeFake().calls.front() == "stop" ? activeFake().calls.at(1) : activeFake().calls.front(), c.call)
+            << c.state;
+        EXPECT_EQ(activeFake().state(), c.stateAfter) << c.state;
+        EXPECT_EQ(coordinator->nowPlayingIndex(), 1) << c.state;
+        EXPECT_EQ(elements(events.uiEvents), (std::vector<std::string>{c.element})) << c.state;
+    }
+}
+
 TEST_F(FullScreenPlayerTest, TheMiniPlayerPresentsTheScreenAndKnowsItIsPresented) {
     // Asking before any mini player exists makes one and answers no.
     VQDPlayerUI::resetForTesting();
