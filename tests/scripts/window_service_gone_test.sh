@@ -3,8 +3,8 @@
 # without lyrics offers the lyrics search, which opens in the in-app browser. With the service
 # gone, "You might also like" opens its whole list, which says the network cannot be reached, in
 # a message over the page that stays a moment and goes by itself, and lists the songs the card
-# carried; the track's preview, which cannot be fetched, says the song cannot be played. Skipped
-# without Xvfb.
+# carried; the track's preview, which cannot be fetched, says the song cannot be played, and so
+# does its video. Skipped without Xvfb.
 # window_service_gone_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -72,6 +72,11 @@ window_until "$within" page_in || fail "back: the track page is not drawn"
 unplayable_shown() { [ "$(window_colour_at 120 333)" = 595959 ]; }
 window_play_preview
 window_until "$within" unplayable_shown || fail "preview: no word that the song cannot be played"
+
+# The video, which cannot be fetched either, says so as well, once the preview's word has gone.
+window_until "$within" eval '! unplayable_shown' || fail "preview: the word stays"
+window_click 354 42
+window_until "$within" unplayable_shown || fail "video: no word that it cannot be played"
 
 window_close
 check "close: exit code" 0 "$window_exit"
