@@ -273,6 +273,19 @@ TEST_F(PreferencesSettingsTest, SignOutCancelOnlyLogsTheSkip) {
     EXPECT_FALSE(screen_->customActivityIndicatorView());
 }
 
+// With everything synced, a sign-out removes the history and favourites from the device (they
+// stay in the account): the question must not promise that they stay here.
+TEST_F(PreferencesSettingsTest, SignOutSaysTheSyncedHistoryLeavesTheDevice) {
+    sections();
+    screen_->handleSignOutButton();
+    auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string& message = alerts[0]->message();
+    EXPECT_EQ(message.find("stay on this device"), std::string::npos) << message;
+    EXPECT_NE(message.find("removed from this device"), std::string::npos) << message;
+    EXPECT_NE(message.find("your account"), std::string::npos) << message;
+}
+
 TEST_F(PreferencesSettingsTest, SignOutIndicatorStaysUntilTheLaterOfTwoMoments) {
     sections();
     screen_->handleSignOutButton();
