@@ -511,6 +511,37 @@ TEST_F(ProfileViewControllerNewTest, SyncFeedbackFollowsTheAccountAndTheChannels
     EXPECT_FALSE(spinner->isAnimating());
 }
 
+// The header that a pull reveals says what letting go does, at the foot of the header where the
+// pull shows it; once let go past the threshold it asks for the sync and says so again.
+TEST_F(ProfileViewControllerNewTest, APullSaysWhatLettingGoDoes) {
+    signedIn = true;
+    historyState = 1;
+    show();
+    auto table = page->tableView();
+    auto header = page->pullToRefreshHeaderView();
+    ASSERT_EQ(header->superview(), table);
+    const double top = table->contentInset().top;
+    const double trigger = VQUPullToRefreshHeaderView::kTriggerDistance;
+    struct Step {
+        double pulled;
+        const char* says;
+    };
+    for (const Step& step : {Step{10, "Pull down to sync"}, Step{trigger + 5, "Release to sync"},
+                             Step{trigger - 5, "Pull down to sync"}, Step{trigger + 20, "Release to sync"}}) {
+        SCOPED_TRACE(step.pulled);
+        table->setContentOffset({0, -(top + step.pulled)});
+        EXPECT_EQ(header->title(), step.says);
+    }
+    // Its words lie in the band that a pull shows first, inside the header.
+    const platform::Rect words = header->titleFrame();
+    EXPECT_GE(words.origin.y, header->bounds().height() - trigger);
+    EXPECT_LE(words.origin.y + words.height(), header->bounds().height());
+    requests.clear();
+    page->scrollViewDidEndDragging(*table, false);
+    EXPECT_EQ(requests, (std::vector<std::string>{"bookmarks later", "history now"}));
+    EXPECT_EQ(header->title(), "Pull down to sync");
+}
+
 TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsIntoTheHeader) {
     for (int i = 0; i < 12; ++i)
         seedFoundSearch(historySeedDay(0, 8 + i * 0.5), {historySeedTrack("T" + std::to_string(i), "S")});
