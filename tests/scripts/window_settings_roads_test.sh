@@ -10,7 +10,8 @@
 # service through the local service's page;
 # Help, and the privacy policy under "Privacy and legal", open the local service's pages in the
 # in-app browser; "E-mail my favourites" prepares the message and opens the mail composer, whose
-# Send writes it to the outbox and returns to the settings.
+# Send writes it to the outbox and returns to the settings; "Clear history" asks first, and its
+# Cancel keeps the search that its Delete then removes.
 # Each screen reached is drawn (not blank). Skipped without Xvfb.
 # window_settings_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -23,6 +24,8 @@ source "$source/tests/scripts/window_session.sh"
 window_account_session "$service"
 on() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
 
+on recognize "$source/resources/samples/melody.wav" >/dev/null 2>&1
+check "a search to clear" 0 $?
 window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
 check "window: opened" 0 $?
 window_pass_permissions "$within"
@@ -90,6 +93,18 @@ favourites_mailed() { find "$VARNELLO_HOME" -path '*/Outbox/*.eml' -exec grep -q
 window_click 340 42
 window_until "$within" favourites_mailed || fail "e-mail my favourites: Send wrote no message to the outbox"
 window_until "$within" help_row_shown || fail "e-mail my favourites: the composer did not return to the settings"
+
+# "Clear history", under it: Cancel in its question keeps the search, Delete removes it.
+history_empty() { [ "$(on history --json 2>/dev/null)" = "[]" ]; }
+window_step 57 481
+window_road "clear history" 'screen presented: UIAlertController "Clear history\?"'
+window_click 120 374
+window_step 57 481
+window_road "clear history again" 'screen presented: UIAlertController "Clear history\?"'
+history_empty && fail "clear history: Cancel removed the search"
+window_click 255 374
+window_until "$within" history_empty || fail "clear history: Delete left the search"
+window_until "$within" help_row_shown || fail "clear history: the question did not return to the settings"
 
 window_click 22 42
 home_back() { ! arrow_shown; }
