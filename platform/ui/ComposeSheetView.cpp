@@ -38,7 +38,8 @@ std::shared_ptr<Label> sheetLabel(Rect frame, std::string text, FontPtr font, Co
     return label;
 }
 
-// Text nodes in document order; a line ends at each block element and line break.
+// Text nodes in document order; a line ends at each block element, table row and line break,
+// and a table's cells stand apart by a space.
 void appendText(const xmlNode* node, std::string& text, int depth) {
     constexpr int kMaxDepth = 64;
     if (depth > kMaxDepth) return;
@@ -55,8 +56,9 @@ void appendText(const xmlNode* node, std::string& text, int depth) {
         }
         if (child->type != XML_ELEMENT_NODE) continue;
         const std::string name = reinterpret_cast<const char*>(child->name);
-        const bool breaks = name == "br" || name == "p" || name == "div";
+        const bool breaks = name == "br" || name == "p" || name == "div" || name == "tr" || name == "table";
         if (breaks && !text.empty() && text.back() != '\n') text += '\n';
+        if ((name == "td" || name == "th") && !text.empty() && text.back() != '\n' && text.back() != ' ') text += ' ';
         appendText(child->children, text, depth + 1);
         if (breaks && !text.empty() && text.back() != '\n') text += '\n';
     }

@@ -4,7 +4,8 @@
 
 #include <utility>
 
-// An HTML message shows as the text its reader sees: no tags, its breaks as line ends, entities read.
+// An HTML message shows as the text its reader sees: no tags, its breaks and table rows as line
+// ends, its table cells apart, entities read.
 TEST(ComposeSheetView, AnHTMLMessageShowsItsText) {
     const std::pair<const char*, const char*> cases[] = {
         {"<b>Harbour Lights</b> by <i>The Lanterns</i>", "Harbour Lights by The Lanterns"},
@@ -14,6 +15,9 @@ TEST(ComposeSheetView, AnHTMLMessageShowsItsText) {
         {"<a href=\"http://x/?a=1&amp;b=2\">Listen</a>", "Listen"},
         {"line\nend  &unknown;", "line end  &unknown;"},
         {"<pre>kept", "kept"},
+        {"Songs:<br/><table border=\"0\"><tr><td><a href=\"s\">[iTunes]</a></td><td><a href=\"v\">[View]</a></td>"
+         "<td>Harbour Lights</td></tr><tr><td></td><td><a href=\"v\">[View]</a></td><td>Low Tide</td></tr></table>End",
+         "Songs:\n[iTunes] [View] Harbour Lights\n[View] Low Tide\nEnd"},
         {"unclosed <b", "unclosed"},
         {"", ""},
     };
