@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The found track's video in a window, by clicks, while the service goes: it plays in the
-# full-screen player; the service stopped, it plays on to its end, and then the player's play
-# button says the song cannot be played, over the player, each time it is tapped, instead of doing
-# nothing. Skipped without Xvfb.
+# full-screen player; the service stopped, it plays on to its end, which says the song cannot be
+# played (it cannot be fetched again), and so does the player's play button, over the player,
+# each time it is tapped, instead of doing nothing. Skipped without Xvfb.
 # window_video_service_gone_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -38,9 +38,11 @@ window_until "$within" playing || fail "video: it does not play"
 stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
 window_service_pid=
 
-# Its end (eight seconds long): the play mark again.
+# Its end (eight seconds long): the play mark again, and the word that it cannot be played, as
+# the player cannot fetch it again to stand ready at its start.
 window_until 20 eval '! playing' || fail "video: it does not end"
 unplayable_shown() { [ "$(window_colour_at 120 333)" = 595959 ]; }
+window_until "$within" unplayable_shown || fail "video: its end says nothing"
 for tap in 1 2; do
   window_until "$within" eval '! unplayable_shown' || fail "video: the word stays"
   window_click 187 466
