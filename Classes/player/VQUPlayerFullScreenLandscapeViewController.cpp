@@ -3,6 +3,7 @@
 #include "Classes/player/VQUPlayerLyricsLandscapeViewController.h"
 #include "Classes/player/VQUPlayerYTLandscapeViewController.h"
 #include "Classes/playerscreens/controls/VQDPlayerUIScrubBar.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
@@ -223,6 +224,10 @@ void VQUPlayerFullScreenLandscapeViewController::playPauseButtonTapped() {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     if (activePlayerPaused()) {
         coordinator->resume(nullptr);
+        VQUPlayerLandscapeViewController::logLandscapePlayerTap("play");
+        return;
+    }
+    if (VQUPlayerFullScreenViewController::playEndedItemAgain()) {
         VQUPlayerLandscapeViewController::logLandscapePlayerTap("play");
         return;
     }

@@ -1320,6 +1320,18 @@ void VQUPlayerFullScreenViewController::previousImageViewTapped() {
     logPlayerUIEvent("fullscreenPlayer", "previous", "tap");
 }
 
+bool VQUPlayerFullScreenViewController::playEndedItemAgain() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto& player = coordinator->activePlayer();
+    const auto state = player ? player->state() : VQDAudioPlayerStateIdle;
+    const auto size = coordinator->queue() ? static_cast<std::int64_t>(coordinator->queue()->size()) : 0;
+    if (!player || size == 0 || (state != VQDAudioPlayerStateStopped && state != VQDAudioPlayerStateIdle)) return false;
+    // A failure that stopped the queue has left no item playing: the queue's first, then.
+    const auto index = coordinator->nowPlayingIndex();
+    coordinator->playItemAtIndex(index >= 0 && index < size ? index : 0, nullptr);
+    return true;
+}
+
 void VQUPlayerFullScreenViewController::btnPlayPauseTapped() {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     const auto& player = coordinator->activePlayer();
@@ -1328,13 +1340,8 @@ void VQUPlayerFullScreenViewController::btnPlayPauseTapped() {
         logPlayerUIEvent("fullscreenPlayer", "play", "tap");
         return;
     }
-    // An item that ended or failed shows the play image: a tap plays it again from its start,
-    // and a failure then is said by the coordinator, instead of a pause that does nothing.
-    const auto state = player ? player->state() : VQDAudioPlayerStateIdle;
-    const auto size = coordinator->queue() ? static_cast<std::int64_t>(coordinator->queue()->size()) : 0;
-    if (player && size > 0 && (state == VQDAudioPlayerStateStopped || state == VQDAudioPlayerStateIdle)) {
-        const auto index = coordinator->nowPlayingIndex();
-        coordinator->playItemAtIndex(index >= 0 && index < size ? index : 0, nullptr);
+    // Instead of a pause that would do nothing.
+    if (playEndedItemAgain()) {
         logPlayerUIEvent("fullscreenPlayer", "play", "tap");
         return;
     }

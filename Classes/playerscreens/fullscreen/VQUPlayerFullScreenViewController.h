@@ -112,6 +112,10 @@ public:
 
     // Whether the mini player's presenter shows a full-screen player now.
     static bool isFullScreenPlayerPresented();
+    // A play button's tap on an item that ended or failed (its player stopped or idle, the play
+    // image shown) plays it again from its start, a failure then said by the coordinator; false
+    // in any other state, where the tap resumes or pauses.
+    static bool playEndedItemAgain();
     // Makes the landscape player this screen presents when the device turns; the application
     // installs it at launch. None: the screen stays in portrait.
     using LandscapePlayerMaker = std::function<platform::ViewControllerPtr()>;

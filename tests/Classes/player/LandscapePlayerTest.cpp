@@ -238,7 +238,7 @@ TEST_F(LandscapePlayerTest, TheOverlayStaysThreeSecondsAfterTheLastUpdateThatFou
               platform::Image::imageNamed("ic_btn_player_play_big"));
 }
 
-TEST_F(LandscapePlayerTest, PlayPauseResumesWhenPausedAndPausesOtherwiseAndTheOverlayTapResumes) {
+TEST_F(LandscapePlayerTest, PlayPauseResumesWhenPausedPlaysAnEndedItemAgainAndPausesOtherwiseAndTheOverlayTapResumes) {
     auto shown = showLandscape(0);
     ASSERT_TRUE(shown);
     shown->pauseOverlay();
@@ -251,9 +251,17 @@ TEST_F(LandscapePlayerTest, PlayPauseResumesWhenPausedAndPausesOtherwiseAndTheOv
     shown->pauseOverlayTapGesture()->setState(platform::GestureState::Ended);
     env.drain();
     EXPECT_EQ(preview().state(), VQDAudioPlayerStatePlaying);
+    // Played to its end, or stopped by a failure: loaded again and played.
+    preview().setState(VQDAudioPlayerStateStopped);
+    const auto loads = preview().count("load");
+    shown->playPauseButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    env.drain();
+    EXPECT_EQ(preview().count("load"), loads + 1);
+    EXPECT_EQ(preview().state(), VQDAudioPlayerStatePlaying);
     shown->collapseButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
-    EXPECT_EQ(elements(), (std::vector<std::string>{"landscapePlayer:pause:tap", "landscapePlayer:play:tap",
-                                                    "landscapePlayer:pause:tap", "landscapePlayer:collapseButton:tap"}));
+    EXPECT_EQ(elements(),
+              (std::vector<std::string>{"landscapePlayer:pause:tap", "landscapePlayer:play:tap", "landscapePlayer:pause:tap",
+                                        "landscapePlayer:play:tap", "landscapePlayer:collapseButton:tap"}));
     EXPECT_EQ(events.uiEvents.front().vqTrackId, "1");
     EXPECT_FALSE(portrait->presentedViewController());
 }
