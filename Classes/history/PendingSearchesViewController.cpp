@@ -62,6 +62,11 @@ void PendingSearchesViewController::viewDidLoad() {
     resender_ = std::make_shared<VQUPendingSearchResender>([weak] {
         if (auto page = weak.lock()) page->clearSelectionAnimated(true);
     });
+    resender_->setResultShown([weak](std::size_t found) {
+        if (auto page = weak.lock())
+            page->logInternalRowItemTapWithType("historyExecutePending", std::nullopt,
+                                                "{\"numberOfResults\":" + std::to_string(found) + "}");
+    });
 }
 
 void PendingSearchesViewController::viewWillAppear(bool animated) {

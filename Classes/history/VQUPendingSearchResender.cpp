@@ -7,6 +7,7 @@
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "Classes/recognition/VQSearchResultPresenter.h"
 #include "Classes/ui/VQUIAlertView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/Date.h"
@@ -65,6 +66,12 @@ void VQUPendingSearchResender::searchTransactionDidFail(VQAudioSearchTransaction
     if (const auto& show = VQUHistoryHooks::current().showConnectionErrorAlert) show();
     if (clearSelection_) clearSelection_();
     cancelTransaction();
+}
+
+void VQUPendingSearchResender::searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
+                                                                        const platform::ViewControllerPtr& page) {
+    if (resultShown_) resultShown_(handler.countOfFoundTracks());
+    if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(page);
 }
 
 void VQUPendingSearchResender::searchResultHandlerDidFinish(VQSearchResultHandler&) {

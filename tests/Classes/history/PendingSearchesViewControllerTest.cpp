@@ -11,6 +11,7 @@
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/recognition/VQSearchResultPresenter.h"
 #include "Classes/ui/VQUIAlertView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -21,6 +22,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The shell's presenter, reduced to a record of the result pages it was asked to show.
+class RecordingPresenter : public VQSearchResultPresenter {
+public:
+    platform::ViewControllerPtr resultPageForAnswer(const VQSearchResultAnswer&) override {
+        return std::make_shared<platform::ViewController>();
+    }
+    void presentResultPage(const platform::ViewControllerPtr& page) override { shown.push_back(page); }
+    bool isResultPageReady(const platform::ViewControllerPtr&) const override { return true; }
+    std::vector<platform::ViewControllerPtr> shown;
+};
 
 class PendingSearchesViewControllerTest : public ::testing::Test {
 protected:
@@ -37,7 +49,10 @@ protected:
         window->makeKeyAndVisible();
         ASSERT_TRUE(env.runUntil([&] { return screen->searchHistoryAsyncDataSource() != nullptr; }));
         screen->resender()->setHistoryDelay(1.0);
+        previousPresenter = VQSearchResultPresenter::installed();
+        VQSearchResultPresenter::install(presenter);
     }
+    void TearDown() override { VQSearchResultPresenter::install(previousPresenter); }
     void startService() {
         service = std::make_unique<service::VarnelloService>();
         auto port = service->start(0);
@@ -55,6 +70,8 @@ protected:
     std::unique_ptr<service::VarnelloService> service;
     std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
     std::shared_ptr<PendingSearchesViewController> screen = std::make_shared<PendingSearchesViewController>();
+    std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    std::shared_ptr<VQSearchResultPresenter> previousPresenter;
     int connectionAlerts = 0;
 };
 
@@ -79,6 +96,8 @@ TEST_F(PendingSearchesViewControllerTest, AResentSearchReplacesItsPendingRowASec
     EXPECT_EQ(searches->front()->when(), answered);
     EXPECT_FALSE(screen->resender()->searchAlert());
     EXPECT_EQ(connectionAlerts, 0);
+    // The answer opens the page of what it found, as a first search's does.
+    EXPECT_EQ(presenter->shown.size(), 1u);
 }
 
 TEST_F(PendingSearchesViewControllerTest, ACancelledOrFailedResendKeepsTheRecordAndDeselects) {
