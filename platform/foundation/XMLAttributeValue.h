@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,18 @@ namespace platform {
 
 // An attribute value as libxml2 hands it over without entity replacement: an ampersand, a
 // namespace declaration's included, arrives as "&#38;" (a literal one cannot occur there), so that
-// is the one sequence to turn back. Written into the string's own room when it fits: values are
-// short, and assign() takes the general path of a replacement, overlaps and all.
+// is the one sequence to turn back. Written over the string's own characters when they are no
+// fewer: an element repeating an earlier one's names mostly repeats the lengths of their values
+// too, and assign() and append() take the library's general paths, overlaps and all.
 inline void assignXMLAttributeValue(std::string& value, std::string_view raw) {
+    const bool escaped = !raw.empty() && std::memchr(raw.data(), '&', raw.size());
+    if (!escaped && raw.size() <= value.size()) {
+        value.resize(raw.size());
+        if (!raw.empty()) std::memcpy(value.data(), raw.data(), raw.size());
+        return;
+    }
     value.clear();
-    if (raw.find('&') == std::string_view::npos) {
+    if (!escaped) {
         value.append(raw.data(), raw.size());
         return;
     }

@@ -398,7 +398,7 @@ const std::string& XMLParser::assignName(const char* localName, const char* pref
     return entry.name;
 }
 
-XMLParserDelegate* XMLParser::currentDelegate() {
+XMLParserDelegate* XMLParser::refreshedDelegate() {
     // Called between callbacks only, so letting the held one go never ends a running callback.
     if (held_ && held_.use_count() == 1) releaseHeldDelegate(); // its owners let it go
     if (delegateChanged_) {

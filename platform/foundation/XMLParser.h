@@ -122,7 +122,12 @@ private:
     Dictionary& rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
                                   const char** attributes);
     const std::string& assignName(const char* localName, const char* prefix);
-    XMLParserDelegate* currentDelegate();
+    // The delegate for the next event: the held one unless it changed or its owners let it go.
+    XMLParserDelegate* currentDelegate() {
+        if (!delegateChanged_ && !(held_ && held_.use_count() == 1)) return held_.get();
+        return refreshedDelegate();
+    }
+    XMLParserDelegate* refreshedDelegate();
     void releaseHeldDelegate();
 
     std::optional<Data> data_;

@@ -99,7 +99,7 @@ TEST(XMLParserTest, EachElementGetsOnlyItsOwnAttributes) {
 
 // Elements that repeat an earlier element's attribute names, in its order or another, with fewer
 // or more of them, or after many other kinds of names, each get their own values only, whether
-// longer or shorter than the last ones.
+// longer or shorter than the last ones, or empty.
 TEST(XMLParserTest, RepeatedAttributeNamesCarryEachElementsOwnValues) {
     std::string xml = "<r>";
     std::vector<std::string> expected{"begin", "<r"};
@@ -111,8 +111,8 @@ TEST(XMLParserTest, RepeatedAttributeNamesCarryEachElementsOwnValues) {
         expected.insert(expected.end(), {"<t id=" + n + " u=a&" + n, "/t", "<t id=x u=" + n, "/t", "<t id=" + n, "/t",
                                          "<k" + n + " v" + n + "=" + n, "/k" + n, "<s w=" + shrinking, "/s"});
     }
-    xml += "<t/></r>";
-    expected.insert(expected.end(), {"<t", "/t", "/r", "end"});
+    xml += "<t id=\"\" u=\"&amp;\"/><t/></r>";
+    expected.insert(expected.end(), {"<t id= u=&", "/t", "<t", "/t", "/r", "end"});
     XMLParser parser(bytes(xml));
     auto recorder = std::make_shared<Recorder>();
     parser.setDelegate(recorder);
