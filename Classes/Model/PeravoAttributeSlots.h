@@ -27,11 +27,15 @@ public:
             std::size_t at = hash(name) & kMask;
             while (entries_[at].slot != kEmpty) at = (at + 1) & kMask;
             entries_[at] = {name, slot++};
+            lengths_ |= lengthBit(name.size());
         }
     }
 
     // The slot of a name, or N when the reader does not know it.
     std::size_t slotOf(std::string_view name) const {
+        // Most of an element's names are another reader's: a name of no known length is told
+        // without hashing it.
+        if (!(lengths_ & lengthBit(name.size()))) return N;
         for (std::size_t at = hash(name) & kMask;; at = (at + 1) & kMask) {
             const Entry& entry = entries_[at];
             if (entry.slot == kEmpty) return N;
@@ -56,6 +60,8 @@ private:
         return size;
     }();
     static constexpr std::size_t kMask = kSize - 1;
+    // One bit per name length, the longest sharing the last.
+    static constexpr std::uint64_t lengthBit(std::size_t length) { return std::uint64_t(1) << (length < 63 ? length : 63); }
     static_assert(N < kEmpty, "one byte holds a slot");
 
     // Attribute names are short: their length and a few of their bytes tell them apart well.
@@ -72,6 +78,7 @@ private:
         std::uint8_t slot = kEmpty;
     };
     std::array<Entry, kSize> entries_{};
+    std::uint64_t lengths_ = 0;
 };
 
 // A slot's text copied; none where the element has none.

@@ -252,14 +252,15 @@ std::string PeravoExternalLink::description() const {
 void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                                const platform::Dictionary& attributes) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv)
+    if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                                              const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    if (name == "external_link"sv || name == "toolbar_player_option"sv) handOver_.giveBack(parser);
+    if (PeravoParserHandOver::named(name, "external_link"sv) || PeravoParserHandOver::named(name, "toolbar_player_option"sv))
+        handOver_.giveBack(parser);
 }
 
 void PeravoExternalLink::encodeWithCoder(platform::KeyedArchiver& coder) const {

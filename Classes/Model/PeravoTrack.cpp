@@ -490,10 +490,10 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
-        if (name == "artist"sv) ++skippedArtistDepth_;
+        if (PeravoParserHandOver::named(name, "artist"sv)) ++skippedArtistDepth_;
         return;
     }
-    if (name == "artist"sv) {
+    if (PeravoParserHandOver::named(name, "artist"sv)) {
         auto artist = PeravoArtist::initWithAttributes(attributes, searchToken(), &parser);
         if (artist && artist->name() && !artist->name()->empty()) {
             artists().push_back(std::move(artist));
@@ -502,26 +502,26 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
             parser.setDelegate(std::static_pointer_cast<PeravoTrack>(shared_from_this()));
             skippedArtistDepth_ = 1;
         }
-    } else if (name == "recording"sv) {
+    } else if (PeravoParserHandOver::named(name, "recording"sv)) {
         if (auto recording = PeravoRecording::initWithAttributes(attributes, &parser))
             recordings().push_back(std::move(recording));
-    } else if (name == "external_link"sv) {
+    } else if (PeravoParserHandOver::named(name, "external_link"sv)) {
         if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) externalLinks().push_back(std::move(link));
-    } else if (name == "toolbar_player_option"sv) {
+    } else if (PeravoParserHandOver::named(name, "toolbar_player_option"sv)) {
         if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser))
             externalPlayerLinks().push_back(std::move(link));
-    } else if (name == "lyrics"sv) {
+    } else if (PeravoParserHandOver::named(name, "lyrics"sv)) {
         parsingLyrics_ = true;
         setRare(RareLyricsFull, std::string());
-    } else if (name == "aligned_lyrics"sv) {
+    } else if (PeravoParserHandOver::named(name, "aligned_lyrics"sv)) {
         lyricsAligned_ = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
-    } else if (name == "station"sv) {
+    } else if (PeravoParserHandOver::named(name, "station"sv)) {
         station_ = PeravoWebSite::initWithStationAttributes(attributes, searchToken(), &parser);
-    } else if (name == "tag"sv) {
+    } else if (PeravoParserHandOver::named(name, "tag"sv)) {
         setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
-    } else if (name == "ids"sv) {
+    } else if (PeravoParserHandOver::named(name, "ids"sv)) {
         ids_.emplace();
-    } else if (name == "id"sv) {
+    } else if (PeravoParserHandOver::named(name, "id"sv)) {
         if (ids_) ids_->push_back(attributes);
     }
 }
@@ -530,12 +530,12 @@ void PeravoTrack::parserDidEndElement(platform::XMLParser& parser, const std::st
                                       const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
-        if (name == "artist"sv) --skippedArtistDepth_;
+        if (PeravoParserHandOver::named(name, "artist"sv)) --skippedArtistDepth_;
         return;
     }
-    if (name == "track"sv || name == "lyric_match"sv)
+    if (PeravoParserHandOver::named(name, "track"sv) || PeravoParserHandOver::named(name, "lyric_match"sv))
         handOver_.giveBack(parser);
-    else if (name == "lyrics"sv)
+    else if (PeravoParserHandOver::named(name, "lyrics"sv))
         parsingLyrics_ = false;
 }
 

@@ -67,8 +67,8 @@ void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::strin
                                           const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    const bool click = name == "click_url"sv;
-    if (!click && name != "impression_url"sv) return;
+    const bool click = PeravoParserHandOver::named(name, "click_url"sv);
+    if (!click && !PeravoParserHandOver::named(name, "impression_url"sv)) return;
     const std::string* url = attributeString(attributes, "url");
     if (!url) return;
     if (isListed_) { // the lists were asked for while the element was still being read
@@ -87,7 +87,8 @@ void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::strin
 
 void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv) handOver_.giveBack(parser);
+    if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
+        handOver_.giveBack(parser);
 }
 
 void VQFAdTracking::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -65,8 +65,9 @@ std::shared_ptr<VQFArrayXMLData> VQFArrayXMLData::initWithXMLElementName(const s
                                                                          platform::XMLParser& parser) {
     auto reader = std::make_shared<VQFArrayXMLData>();
     reader->arrayTagXMLAttributes_ = attributes;
-    if (elementName == "videos"sv || elementName == "albums"sv) {
-        reader->dataType_ = elementName == "videos"sv ? VQFDataObjectDataTypeVideos : VQFDataObjectDataTypeAlbums;
+    if (PeravoParserHandOver::named(elementName, "videos"sv) || PeravoParserHandOver::named(elementName, "albums"sv)) {
+        reader->dataType_ =
+            PeravoParserHandOver::named(elementName, "videos"sv) ? VQFDataObjectDataTypeVideos : VQFDataObjectDataTypeAlbums;
         // The item list reads the children itself.
         reader->itemList_ = PeravoItemList::initWithTypeGrouped(peravoDataTypeWithElementName(elementName), false, std::nullopt,
                                                                 0, 0, 0, std::nullopt, &parser);
@@ -90,8 +91,8 @@ bool VQFArrayXMLData::canParseXMLElementWithName(const std::string& name, VQFDat
 }
 
 std::uint64_t VQFArrayXMLData::peravoDataTypeWithElementName(const std::string& name) {
-    if (name == "videos"sv) return PeravoDataTypeVideo;
-    if (name == "albums"sv) return PeravoDataTypeAlbum;
+    if (PeravoParserHandOver::named(name, "videos"sv)) return PeravoDataTypeVideo;
+    if (PeravoParserHandOver::named(name, "albums"sv)) return PeravoDataTypeAlbum;
     return PeravoDataTypeNone;
 }
 
@@ -115,25 +116,25 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
         if (name != child.name) continue;
         dataType_ = child.type; // the last recognised child decides
         std::shared_ptr<platform::Archivable> object;
-        if (name == "track"sv)
+        if (PeravoParserHandOver::named(name, "track"sv))
             object = PeravoItemKinds::track(attributes, std::nullopt, parser);
-        else if (name == "artist"sv)
+        else if (PeravoParserHandOver::named(name, "artist"sv))
             object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
-        else if (name == "external_link"sv)
+        else if (PeravoParserHandOver::named(name, "external_link"sv))
             object = PeravoExternalLink::initWithAttributes(attributes, &parser);
-        else if (name == "image"sv)
+        else if (PeravoParserHandOver::named(name, "image"sv))
             object = VQFImageLink::initWithXMLAttributes(attributes);
-        else if (name == "item"sv)
+        else if (PeravoParserHandOver::named(name, "item"sv))
             object = VQFItem::initWithXMLAttributes(attributes, parser);
-        else if (name == "social_post"sv)
+        else if (PeravoParserHandOver::named(name, "social_post"sv))
             object = PeravoItemKinds::socialPost(attributes);
-        else if (name == "artistSocialChannel"sv)
+        else if (PeravoParserHandOver::named(name, "artistSocialChannel"sv))
             object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
-        else if (name == "command"sv)
+        else if (PeravoParserHandOver::named(name, "command"sv))
             object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
-        else if (name == "string"sv)
+        else if (PeravoParserHandOver::named(name, "string"sv))
             object = VQFString::initWithXMLAttributes(attributes);
-        else if (name == "panel"sv)
+        else if (PeravoParserHandOver::named(name, "panel"sv))
             object = VQFPanel::initWithXMLAttributes(attributes, parser);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);

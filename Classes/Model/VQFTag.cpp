@@ -33,13 +33,14 @@ std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary
 
 void VQFTag::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
                                    const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv)
+    if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void VQFTag::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
                                  const std::optional<std::string>& qualifiedName) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "tag"sv) handOver_.giveBack(parser);
+    if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "tag"sv))
+        handOver_.giveBack(parser);
 }
 
 void VQFTag::encodeWithCoder(platform::KeyedArchiver& coder) const {
