@@ -7,7 +7,8 @@
 #   window_account_session SERVICE  both, for roads that sign in: the credential store is then the
 #                                   user-only file, not a keyring on a session bus
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
-#                                   $window_log; waits for its window: $window_pid, $window_id
+#                                   $window_log; waits for its window: $window_pid, $window_id (a
+#                                   program still without one after 30 s has its threads shown)
 #   window_first_launch VARNELLO SOURCE_DIR   a first launch on the local service, hearing
 #                                   the bundled melody, traced: its window is checked and its
 #                                   permission page passed
@@ -110,7 +111,21 @@ window_start() {
   "$@" 2>"$window_log" &
   window_pid=$! window_exit=
   window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
-  [ -n "$window_id" ]
+  [ -n "$window_id" ] || { window_stuck_report; return 1; }
+}
+
+# A program still running with no window after the wait: where each of its threads waits, and
+# their stacks where gdb is at hand, for a hang seen once to be found.
+window_stuck_report() {
+  [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null || return 0
+  echo "the program shows no window; it said:"
+  tail -n 20 "$window_log"
+  local task
+  for task in /proc/"$window_pid"/task/*; do
+    echo "  thread $(cat "$task/comm" 2>/dev/null) waits in $(cat "$task/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null &&
+    timeout 60 gdb -p "$window_pid" -batch -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^(Thread|#)' | head -n 300
 }
 
 window_first_launch() {
