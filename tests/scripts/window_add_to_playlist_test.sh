@@ -24,15 +24,12 @@ playlist=$VARNELLO_HOME/Music/My\ Varnello\ Songs.m3u8
 
 window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { fail "home: not shown"; exit 1; }
-window_step 187 639
-window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1
-track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
-window_until "$within" track_page_uncovered || { fail "listen: the track page is not drawn"; exit 1; }
+window_listen || exit 1
 # The preview in the mini player; its first-run coach mark's "Try it now" closes it.
 window_play_preview
 mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
 window_until "$within" mini_player_coach_mark && window_click 77 181
-window_until "$within" track_page_uncovered || fail "play: the coach mark stays"
+window_until "$within" window_track_page_in || fail "play: the coach mark stays"
 
 # ask NAME: the mini player's full-screen player, a tap beside its first showing's coach marks,
 # then its microphone: the question is heard and answered on the track page.

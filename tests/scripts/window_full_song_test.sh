@@ -25,10 +25,7 @@ region_colours() {
 
 window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within" || { echo "FAIL: home: not shown"; exit 1; }
-window_step 187 639
-window_road "listen" 'screen pushed: VQUTrackPageViewController' || exit 1
-track_page_uncovered() { [ "$(window_colour_at 46 100)" = "1A345E" ]; }
-window_until "$within" track_page_uncovered || { echo "FAIL: listen: the track page is not drawn"; exit 1; }
+window_listen || exit 1
 
 # The chooser's rows, signed in with the service linked: the subscription service, the streaming
 # service (its row at y 303), videos, previews.
@@ -44,7 +41,7 @@ window_click 187 407
 mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
 window_until "$within" mini_player_coach_mark || { echo "FAIL: streaming: no mini player"; exit 1; }
 window_click 77 181
-window_until "$within" track_page_uncovered || fail "streaming: the coach mark stays"
+window_until "$within" window_track_page_in || fail "streaming: the coach mark stays"
 waves_move() {
   local first second
   first=$(region 190 522 40 32) second=$(region 190 522 40 32)

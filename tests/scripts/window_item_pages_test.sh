@@ -26,10 +26,7 @@ header_play_white() { [ "$(window_colour_at 165 374)" = FFFFFF ]; }
 mini_player_gone() { [ "$(window_colour_at 300 590)" = 0E0E0F ]; }
 mini_player_shown() { [ -n "$(window_colour_at 300 590)" ] && ! mini_player_gone; }
 
-window_step 187 639
-window_road "listen" 'screen pushed: VQUTrackPageViewController'
-track_page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
-window_until "$within" track_page_in || fail "listen: the track page is not drawn"
+window_listen
 
 window_step 187 298
 window_road "the artist's name" 'screen updated: VQUArtistPageViewController'
@@ -69,7 +66,7 @@ drag_mini_player_away() {
 drag_mini_player_away
 window_until "$within" mini_player_gone || fail "mini player: dragged down, it stays"
 window_click 22 42
-window_until "$within" track_page_in || fail "back: the track page is not back"
+window_until "$within" window_track_page_in || fail "back: the track page is not back"
 window_step 140 324
 window_road "the album's name" 'screen updated: VQUAlbumPageViewController'
 window_until "$within" header_play_white || fail "album: the header's play button holds no tracks"
@@ -87,7 +84,7 @@ region_colours() {
 drag_mini_player_away
 window_until "$within" mini_player_gone || fail "album play: the mini player dragged down stays"
 window_click 22 42
-window_until "$within" track_page_in || fail "back again: the track page is not back"
+window_until "$within" window_track_page_in || fail "back again: the track page is not back"
 window_step 187 298
 window_road "the artist again" 'screen updated: VQUArtistPageViewController'
 window_step 350 441

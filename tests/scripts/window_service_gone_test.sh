@@ -18,13 +18,9 @@ window_service "$service"
 window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within"
 
-# Points of the 375 x 667 screen: the listen button in the tab bar; on the track page, the
-# chevron of "You might also like" under the lyrics.
-window_step 187 639
-window_road "listen" 'screen pushed: VQUTrackPageViewController'
-page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
-window_until "$within" page_in || fail "listen: the track page is not drawn"
-
+window_listen
+# Points of the 375 x 667 screen: on the track page, the chevron of "You might also like" under
+# the lyrics.
 # Before the service goes: a song without lyrics (the list's first, reached by the card's
 # chevron) offers the lyrics search where its lyrics would be, and a tap opens it in the
 # in-app browser, titled, the search's page drawn (white, with its words).
@@ -47,7 +43,7 @@ for _ in 1 2 3; do
   window_step 22 42
   window_wait_next 'screen (updated|popped)|touches taken' "$within" >/dev/null
 done
-window_until "$within" page_in || fail "back: the found track's page is not drawn"
+window_until "$within" window_track_page_in || fail "back: the found track's page is not drawn"
 
 stop_job "$window_service_pid" && wait "$window_service_pid" 2>/dev/null
 window_service_pid=
@@ -68,7 +64,7 @@ window_until "$within" songs_listed || fail "you might also like: the songs it c
 # Back on the track page, its preview cannot be fetched: the app says the song cannot be played,
 # in a grey box over the page's middle, instead of leaving the play without an answer.
 window_click 22 42
-window_until "$within" page_in || fail "back: the track page is not drawn"
+window_until "$within" window_track_page_in || fail "back: the track page is not drawn"
 unplayable_shown() { [ "$(window_colour_at 120 333)" = 595959 ]; }
 window_play_preview
 window_until "$within" unplayable_shown || fail "preview: no word that the song cannot be played"

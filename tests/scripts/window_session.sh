@@ -34,6 +34,8 @@
 #   window_road NAME PATTERN        the step's screen is traced after the mark within $within s
 #                                   and the window then shows it drawn (not blank), else a failure
 #                                   is counted (checks.sh's failures); the picture is $window_shot
+#   window_listen                   on the home page, the listen button: the found track's page is
+#                                   pushed and drawn (window_track_page_in), else failures are counted
 #   window_play_preview             on the track page: its play button, then the chooser's preview
 #                                   row and Continue once it has come in whole
 # The display and a program still running are stopped when the script exits.
@@ -235,6 +237,16 @@ window_road() {
   window_screenshot "$window_shot"
   local colours; colours=$(window_colours "$window_shot")
   [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
+}
+
+# The found track's page shown uncovered: its header's blue.
+window_track_page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
+window_listen() {
+  local ok=0
+  window_step 187 639
+  window_road "listen" 'screen pushed: VQUTrackPageViewController' || ok=1
+  window_until "$within" window_track_page_in || { fail "listen: the track page is not drawn"; ok=1; }
+  return $ok
 }
 
 # Its rows take clicks once it has come in whole: the Continue button's orange.

@@ -16,12 +16,9 @@ window_service "$service"
 window_first_launch "$varnello" "$source"
 window_wait_for 'screen updated: VQUHomePageViewController' "$within"
 
-# Points of the 375 x 667 screen: the listen button in the tab bar; the track page's video button
-# at the top right; the full-screen player's play button.
-window_step 187 639
-window_road "listen" 'screen pushed: VQUTrackPageViewController'
-page_in() { [ "$(window_colour_at 46 100)" = 1A345E ]; }
-window_until "$within" page_in || fail "listen: the track page is not drawn"
+window_listen
+# Points of the 375 x 667 screen: the track page's video button at the top right; the
+# full-screen player's play button.
 
 # The video's first showing puts a coach mark over the player, which a tap closes.
 window_step 354 42
