@@ -22,6 +22,7 @@
 #include "apps/varnello/request/VersionText.h"
 #include "platform/foundation/ThreadPark.h"
 #include "platform/media/SoundDevices.h"
+#include "platform/system/SessionBus.h"
 
 #include <CLI/CLI.hpp>
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     // A write over the file-size limit fails with an error the command reports, rather than
     // ending the program halfway through a store update.
     std::signal(SIGXFSZ, SIG_IGN);
+    platform::SessionBus::keepFromStartingOne();
     CLI::App app{"Varnello: music recognition. Without a command, opens the application in a window (--headless: "
                  "launches it without one and stops it).",
                  "varnello"};

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/LazyLibrary.h"
 #include "platform/system/CredentialStore.h"
+#include "platform/system/SessionBus.h"
 
 #include <libsecret/secret.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace platform {
@@ -90,8 +90,7 @@ Error serviceError(long code, GError* error, const char* what) {
 } // namespace
 
 std::shared_ptr<SecretServiceCredentialBackend> SecretServiceCredentialBackend::connect(std::string scope) {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!bus || !*bus || !library()) return nullptr;
+    if (!SessionBus::named() || !library()) return nullptr;
     GError* error = nullptr;
     SecretService* service = calls().serviceGetSync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (!service) {
