@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -38,40 +39,60 @@ std::shared_ptr<Label> sheetLabel(Rect frame, std::string text, FontPtr font, Co
     return label;
 }
 
+// What a line end and a cell's gap check: the text so far ends with one of these.
+bool endsWith(const AttributedString& text, char c) { return !text.empty() && text.string().back() == c; }
+bool endsApart(const AttributedString& text) { return text.empty() || endsWith(text, '\n') || endsWith(text, ' '); }
+
 // Text nodes in document order; a line ends at each block element, table row and line break,
-// and a table's cells stand apart by a space.
-void appendText(const xmlNode* node, std::string& text, int depth) {
+// and a table's cells stand apart by a space. A link's text is marked as the reader's mail
+// program shows one, so the reader can see what is tapped.
+void appendText(const xmlNode* node, AttributedString& text, const TextAttributes& attributes, const TextAttributes& link,
+                int depth) {
     constexpr int kMaxDepth = 64;
     if (depth > kMaxDepth) return;
     for (const xmlNode* child = node; child; child = child->next) {
         if (child->type == XML_TEXT_NODE && child->content) {
+            std::string piece;
             for (const char* c = reinterpret_cast<const char*>(child->content); *c; ++c) {
                 if (*c != '\n' && *c != '\r') {
-                    text += *c;
-                } else if (!text.empty() && text.back() != '\n' && text.back() != ' ') {
-                    text += ' ';
+                    piece += *c;
+                } else if (!(piece.empty() ? endsApart(text) : piece.back() == ' ')) {
+                    piece += ' ';
                 }
             }
+            if (!piece.empty()) text.append(piece, attributes);
             continue;
         }
         if (child->type != XML_ELEMENT_NODE) continue;
         const std::string name = reinterpret_cast<const char*>(child->name);
         const bool breaks = name == "br" || name == "p" || name == "div" || name == "tr" || name == "table";
-        if (breaks && !text.empty() && text.back() != '\n') text += '\n';
-        if ((name == "td" || name == "th") && !text.empty() && text.back() != '\n' && text.back() != ' ') text += ' ';
-        appendText(child->children, text, depth + 1);
-        if (breaks && !text.empty() && text.back() != '\n') text += '\n';
+        if (breaks && !text.empty() && !endsWith(text, '\n')) text.append("\n", attributes);
+        if ((name == "td" || name == "th") && !endsApart(text)) text.append(" ", attributes);
+        const bool isLink = name == "a" && xmlHasProp(child, reinterpret_cast<const xmlChar*>("href"));
+        appendText(child->children, text, isLink ? link : attributes, link, depth + 1);
+        if (breaks && !text.empty() && !endsWith(text, '\n')) text.append("\n", attributes);
     }
 }
 
 } // namespace
 
-std::string ComposeSheetView::textOfHTML(const std::string& html) {
-    std::string text;
-    if (auto doc = parseHTMLDocument(html)) appendText(xmlDocGetRootElement(doc.get()), text, 0);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+AttributedString ComposeSheetView::attributedTextOfHTML(const std::string& html, const TextAttributes& link) {
+    AttributedString text;
+    if (auto doc = parseHTMLDocument(html)) appendText(xmlDocGetRootElement(doc.get()), text, {}, link, 0);
+    // The trailing breaks and spaces go, run by run from the end.
+    std::vector<TextRun> runs = text.runs();
+    while (!runs.empty()) {
+        std::string& last = runs.back().text;
+        while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+        if (!last.empty()) break;
+        runs.pop_back();
+    }
+    AttributedString trimmed;
+    for (const TextRun& run : runs) trimmed.append(run.text, run.attributes);
+    return trimmed;
 }
+
+std::string ComposeSheetView::textOfHTML(const std::string& html) { return attributedTextOfHTML(html, {}).string(); }
 
 ComposeSheetView::ComposeSheetView(Rect frame, const Content& content, std::function<void()> cancel, std::function<void()> send)
     : View(frame) {
@@ -97,9 +118,14 @@ ComposeSheetView::ComposeSheetView(Rect frame, const Content& content, std::func
         rule->setBackgroundColor(Color::colorWithWhite(0.25, 1));
         addSubview(rule);
     }
-    const std::string body = content.bodyIsHTML ? textOfHTML(content.body) : content.body;
-    auto message =
-        sheetLabel({kSide, y + 4, width - 2 * kSide, 0}, body, Font::systemFontOfSize(16), Color::colorWithWhite(0.85, 1), 0);
+    auto message = sheetLabel({kSide, y + 4, width - 2 * kSide, 0}, content.body, Font::systemFontOfSize(16),
+                              Color::colorWithWhite(0.85, 1), 0);
+    if (content.bodyIsHTML) {
+        TextAttributes link;
+        link.foregroundColor = sheetAccent();
+        link.underlineStyle = 1;
+        message->setAttributedText(attributedTextOfHTML(content.body, link));
+    }
     message->setLineBreakMode(LineBreakMode::ByWordWrapping);
     const Size fits = message->sizeThatFits({width - 2 * kSide, frame.height() - y - 24});
     message->setFrame({kSide, y + 4, width - 2 * kSide, std::min(fits.height, frame.height() - y - 24)});

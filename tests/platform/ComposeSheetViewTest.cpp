@@ -23,3 +23,17 @@ TEST(ComposeSheetView, AnHTMLMessageShowsItsText) {
     };
     for (const auto& [html, text] : cases) EXPECT_EQ(platform::ComposeSheetView::textOfHTML(html), text) << html;
 }
+
+// The reader sees which words are a link: only an anchor with an address is marked, its text
+// whole, and the text around it keeps the sheet's own look.
+TEST(ComposeSheetView, AnHTMLMessageMarksItsLinks) {
+    platform::TextAttributes link;
+    link.underlineStyle = 1;
+    const auto text = platform::ComposeSheetView::attributedTextOfHTML(
+        "<p>Listen: <a href=\"https://share.example/track/1\">on <b>Varnello</b></a> <a name=\"x\">now</a></p>\n", link);
+    EXPECT_EQ(text.string(), "Listen: on Varnello now");
+    std::string marked;
+    for (const auto& run : text.runs())
+        if (run.attributes.underlineStyle) marked += run.text;
+    EXPECT_EQ(marked, "on Varnello");
+}
