@@ -26,6 +26,12 @@ std::string shippedPageMap() {
     return text.str();
 }
 
+// The answer's body, empty unless it is a 200.
+std::string okBody(httplib::Client& client, const std::string& target) {
+    auto answer = client.Get(target);
+    return answer && answer->status == 200 ? answer->body : std::string();
+}
+
 } // namespace
 
 TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
@@ -217,6 +223,45 @@ TEST(PageHandlerTest, TheRecommendedSongsPageListsTheCardsSongs) {
     EXPECT_EQ(trackIds("/v2/?method=getPage&page=recommended_track_list_page&track_id=200001",
                        "<card type=\"recommended_track_list_card\""),
               onCard);
+    server.stop();
+}
+
+// Each song the track page recommends names its artist, in its row and on its own page, under the
+// name the row shows: a song without one was mailed and shown "by Unknown artist". The artist's
+// page lists the song.
+TEST(PageHandlerTest, EachRecommendedSongNamesItsArtistWhosePageListsIt) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    const std::regex row(R"re(<track track_id="([^"]+)"[^>]*artist_display_name="([^"]+)"[^>]*>)re");
+    const std::regex artist(R"re(<artist artist_id="([^"]+)" artist_name="([^"]+)")re");
+    for (const std::string list :
+         {"/v2/?method=getTrackPage&track_id=200001", "/v2/?method=getPage&page=recommended_track_list_page&track_id=200001"}) {
+        const std::string page = okBody(client, list);
+        const auto from = page.find("<card type=\"recommended_");
+        ASSERT_NE(from, std::string::npos) << list;
+        const std::string card = page.substr(from, page.find("</card>", from) - from);
+        int songs = 0;
+        for (auto it = std::sregex_iterator(card.begin(), card.end(), row); it != std::sregex_iterator(); ++it, ++songs) {
+            const std::string trackId = (*it)[1], shown = (*it)[2], tag = it->str();
+            // A row closed in its tag has no children.
+            const auto after = static_cast<std::size_t>(it->position() + it->length());
+            const std::string children =
+                tag.ends_with("/>") ? std::string() : card.substr(after, card.find("</track>", after) - after);
+            std::smatch named;
+            ASSERT_TRUE(std::regex_search(children, named, artist)) << list << ": " << trackId << " names no artist";
+            const std::string artistId = named[1];
+            EXPECT_EQ(named[2], shown) << list << ": " << trackId;
+            const std::string own = okBody(client, "/v2/?method=getTrackPage&track_id=" + trackId);
+            EXPECT_NE(own.find("<artist artist_id=\"" + artistId + "\" artist_name=\"" + shown + "\""), std::string::npos)
+                << trackId << "'s page does not name " << artistId;
+            const std::string artistPage = okBody(client, "/v2/?method=getArtistPage&artist_id=" + artistId);
+            EXPECT_NE(artistPage.find("page_title=\"" + shown + "\""), std::string::npos) << artistId;
+            EXPECT_NE(artistPage.find("track_id=\"" + trackId + "\""), std::string::npos) << artistId << " lists no " << trackId;
+        }
+        EXPECT_GT(songs, 1) << list;
+    }
     server.stop();
 }
 
