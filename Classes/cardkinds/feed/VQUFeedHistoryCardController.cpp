@@ -172,6 +172,12 @@ void VQUFeedHistoryCardController::cardTitleWillAppear() {
     logInternalRowItemDisplayWithType(std::string("feedHistoryTitle"));
 }
 
+void VQUFeedHistoryCardController::viewControllerViewWillAppear(bool animated) {
+    VQUCardController::viewControllerViewWillAppear(animated);
+    // The first load is under way from the start.
+    if (isStarted() && !doingInitialLoad_) reloadData();
+}
+
 // Reloading.
 
 void VQUFeedHistoryCardController::reloadData() {

@@ -17,7 +17,8 @@ class VQUFeedHistoryListSource;
 // The feed history card: the user's latest recognitions and site searches within the card's
 // number of days, at most its number of rows, newest first, with a footer to the full history
 // when more qualify. It follows the history store, the end of sync runs and sync user changes,
-// and reloads its rows only when the list it would show changed. Main thread only.
+// reads the store again each time its page comes back into view, and reloads its rows only when
+// the list it would show changed. Main thread only.
 class VQUFeedHistoryCardController : public VQUCardController {
 public:
     static constexpr const char* kClassName = "VQUFeedHistoryCardController";
@@ -52,6 +53,9 @@ public:
     void startCard() override;
     void stopCard() override;
     void cardTitleWillAppear() override;
+    // Reads the store again: another process's search (a command beside the window) reaches this
+    // one by no notice, and the whole history shows it once it is opened again.
+    void viewControllerViewWillAppear(bool animated) override;
     void reloadData();
     static bool areQueriesEqualToQueries(const Queries& a, const Queries& b);
     // The newest song recognitions' tracks, at most kMaximumPreviewTracks, for a preview's playlist.

@@ -87,12 +87,16 @@ protected:
         return q;
     }
 
-    void open() {
+    // The page alone, or as the root of a navigation controller, which is returned.
+    std::shared_ptr<platform::NavigationController> open(bool inNavigation = false) {
         page_ = std::make_shared<VQUGenericPageViewController>("", "method=getPage&page=feed_cards_page", "feed_cards_page");
         window_ = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
-        window_->setRootViewController(page_);
+        auto navigation = inNavigation ? platform::NavigationController::withRootViewController(page_) : nullptr;
+        window_->setRootViewController(navigation ? std::static_pointer_cast<platform::ViewController>(navigation)
+                                                  : std::static_pointer_cast<platform::ViewController>(page_));
         window_->makeKeyAndVisible();
         settle();
+        return navigation;
     }
     void settle() {
         ASSERT_TRUE(env_.runUntil([this] {
@@ -200,6 +204,22 @@ TEST_F(FeedHistoryCardPage, FollowsTheEndOfSyncRunsAndUserChanges) {
              {{VQUFeedHistoryCardController::kSyncUserToStateKey, platform::Value(static_cast<std::int64_t>(state))}});
         EXPECT_EQ(history_->reloads - before, reloads) << "user state " << state;
     }
+}
+
+// A search another process saved (a command beside the window) comes with no notice: the card
+// reads the store again when its page is uncovered, as the whole history does when it opens.
+TEST_F(FeedHistoryCardPage, ReadsTheHistoryAgainWhenItsPageComesBack) {
+    history_->queries = {query("T1", 0.1)};
+    auto navigation = open(true);
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(history_->reloads, 1) << "the first appearance reads the history once";
+    navigation->pushViewController(std::make_shared<platform::ViewController>(), false);
+    settle();
+    history_->queries = {query("T2", 0.05), query("T1", 0.1)};
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"T2", "T1"}));
+    EXPECT_EQ(rows(), std::make_pair(2L, 0L));
 }
 
 TEST_F(FeedHistoryCardPage, PreviewPlaylistOffersTheNewestTwentySongRecognitions) {
