@@ -117,7 +117,8 @@ window_start() {
 }
 
 # A program still running with no window after the wait: where each of its threads waits, and
-# their stacks where gdb is at hand, for a hang seen once to be found.
+# their stacks where gdb is at hand (the main thread's first: a long report is cut at its end),
+# for a hang seen once to be found.
 window_stuck_report() {
   [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null || return 0
   echo "the program shows no window; it said:"
@@ -127,7 +128,7 @@ window_stuck_report() {
     echo "  thread $(cat "$task/comm" 2>/dev/null) waits in $(cat "$task/wchan" 2>/dev/null)"
   done
   command -v gdb >/dev/null &&
-    timeout 60 gdb -p "$window_pid" -batch -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^(Thread|#)' | head -n 300
+    timeout 60 gdb -p "$window_pid" -batch -ex 'thread apply all -ascending bt 25' 2>/dev/null | grep -E '^(Thread|#)' | head -n 300
 }
 
 window_first_launch() {
