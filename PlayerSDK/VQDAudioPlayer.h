@@ -8,6 +8,11 @@
 #include <memory>
 #include <optional>
 
+// Posted by a player, itself the sender (as a VQDAudioPlayer), whose position moves on screen
+// between the once-a-second reads of its time (a video, at each picture), so that a clock of
+// the player's beside it reads the same time at the same moment.
+inline constexpr const char* kVQDPlayerPlaybackTimeChangedNotification = "playerPlaybackTimeChangedNotification";
+
 // How a player reports to its owner, the coordinator.
 class VQDAudioPlayerDelegate {
 public:

@@ -5,6 +5,7 @@
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
@@ -261,6 +262,11 @@ void VQDYouTubePlayer::playerViewReceivedError(platform::EmbeddedVideoPlayerView
     if (!playAsked) return;
     if (auto d = VQDPlayerCoordinator::sharedInstance()->delegate()) d->showUnableToPlaySongToast();
     callOnce(playCompletionBlock_);
+}
+
+void VQDYouTubePlayer::playerViewDidPlayTime(platform::EmbeddedVideoPlayerView&, float) {
+    platform::NotificationCenter::defaultCenter().post(kVQDPlayerPlaybackTimeChangedNotification,
+                                                       static_cast<const VQDAudioPlayer*>(this));
 }
 
 platform::ColorPtr VQDYouTubePlayer::playerViewPreferredWebViewBackgroundColor() { return platform::Color::blackColor(); }

@@ -79,6 +79,8 @@ public:
     // way, is said to have failed and its completion runs, so the controls waiting on it come
     // back; the queue stays where it is.
     void playerViewReceivedError(platform::EmbeddedVideoPlayerView& view, long code) override;
+    // Posts kVQDPlayerPlaybackTimeChangedNotification.
+    void playerViewDidPlayTime(platform::EmbeddedVideoPlayerView& view, float seconds) override;
     static platform::ColorPtr playerViewPreferredWebViewBackgroundColor();
 
     void appWillResignActive();

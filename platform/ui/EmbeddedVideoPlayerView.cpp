@@ -99,6 +99,7 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
     playerVars_ = playerVars;
     ready_ = false;
     currentTime_ = 0;
+    toldTime_.reset();
     duration_ = 0;
     // The player answers no state until its page is ready.
     state_ = EmbeddedVideoPlayerState::Unknown;
@@ -226,6 +227,9 @@ void EmbeddedVideoPlayerView::updateCard() {
     if (sound_ && state_ == EmbeddedVideoPlayerState::Playing) currentTime_ = static_cast<float>(sound_->currentTime());
     cardLabel_->setText(title_ + "\n" + embeddedVideoClock(currentTime_) + " / " + embeddedVideoClock(duration_));
     frameView_->setState(state_ == EmbeddedVideoPlayerState::Playing, duration_ > 0 ? currentTime_ / duration_ : 0);
+    if (toldTime_ == currentTime_) return;
+    toldTime_ = currentTime_;
+    if (auto d = delegate()) d->playerViewDidPlayTime(*this, currentTime_);
 }
 
 // With a site, the card makes the view ready, not the page.

@@ -42,6 +42,9 @@ public:
     virtual void playerViewDidChangeToState(EmbeddedVideoPlayerView&, EmbeddedVideoPlayerState) {}
     virtual void playerViewDidChangeToQuality(EmbeddedVideoPlayerView&, const std::string&) {}
     virtual void playerViewReceivedError(EmbeddedVideoPlayerView&, long) {}
+    // The time the card shows moved (each new picture while the video plays, a seek, its end),
+    // for a clock beside the view to show the same.
+    virtual void playerViewDidPlayTime(EmbeddedVideoPlayerView&, float) {}
 };
 
 // Plays a video of the online video service in its web view: the player page is markup with the
@@ -122,6 +125,7 @@ private:
     Dictionary playerVars_;
     bool ready_ = false;
     float currentTime_ = 0;
+    std::optional<float> toldTime_; // the time the delegate last heard
     double duration_ = 0;
     std::string title_;
     std::shared_ptr<EmbeddedVideoFrameView> frameView_;

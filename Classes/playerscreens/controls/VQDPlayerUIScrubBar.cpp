@@ -49,6 +49,12 @@ void VQDPlayerUIScrubBar::setUp() {
     };
     observe(kVQDActivePlayerTypeChangedNotification, &VQDPlayerUIScrubBar::updateForActivePlayer);
     observe(kVQDPlayerStateChangedNotification, &VQDPlayerUIScrubBar::updateForActivePlayer);
+    // A video's time moves with each picture, under its own clock: the bar reads it at the same
+    // moments, or it lags the video's clock by up to its refresh interval.
+    observers_.emplace_back(center, center.addObserver(kVQDPlayerPlaybackTimeChangedNotification, nullptr,
+                                                       [weak](const platform::Notification& note) {
+                                                           if (auto self = weak.lock()) self->playbackTimeChanged(note.object);
+                                                       }));
     observe(platform::UIApplicationWillResignActiveNotification, &VQDPlayerUIScrubBar::invalidatePlaybackTimeTimer);
     observe(platform::UIApplicationDidBecomeActiveNotification, &VQDPlayerUIScrubBar::schedulePlaybackTimeTimer);
 
@@ -140,6 +146,12 @@ void VQDPlayerUIScrubBar::updateFromPlayer() {
     const float value = duration == 0 ? 0.0f : static_cast<float>(position / duration);
     scrubBar_->setValue(value);
     updateTimeLabels();
+}
+
+void VQDPlayerUIScrubBar::playbackTimeChanged(const void* sender) {
+    // Not while a drag holds the bar, nor in the background: the refresh timer is off then.
+    if (!playbackTimeTimer()) return;
+    if (sender && sender == VQDPlayerCoordinator::sharedInstance()->activePlayer().get()) updateFromPlayer();
 }
 
 void VQDPlayerUIScrubBar::updateForActivePlayer() {

@@ -25,8 +25,9 @@ public:
 };
 
 // The seek bar of the player screens: a slider between the elapsed and remaining times. It
-// follows the coordinator's active player once a second, takes the active service's colour, is
-// enabled only while something is loaded, and seeks 0.6 s after a drag last moved. Main thread only.
+// follows the coordinator's active player once a second, and a video at each of its pictures
+// (with the video's own clock), takes the active service's colour, is enabled only while
+// something is loaded, and seeks 0.6 s after a drag last moved. Main thread only.
 class VQDPlayerUIScrubBar : public platform::View {
 public:
     enum class LayoutMode { allVisible, labelsInvisible, labelsBelowScrubBar };
@@ -71,6 +72,8 @@ private:
     void invalidatePlaybackTimeTimer();
     void scrubBarValueChanged();
     void scrubBarTouchEnded();
+    // A player said its time moved: the active one's is read at once.
+    void playbackTimeChanged(const void* sender);
 
     LayoutMode layoutMode_ = LayoutMode::allVisible;
     std::shared_ptr<const platform::Image> thumbImage_;

@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDYouTubePlayerService.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/ApplicationHost.h"
 #include "support/LoggedEvents.h"
@@ -111,6 +112,23 @@ TEST_F(VQDYouTubePlayerTest, PlayBeforeReadyWaitsForTheViewAndCompletesWhenItPla
     // Already playing: at once.
     player->play([&] { ++played; });
     EXPECT_EQ(played, 2);
+}
+
+// The time its view shows is posted with the player as the sender the coordinator holds, so the
+// scrub bar tells the active player's word from another's.
+TEST_F(VQDYouTubePlayerTest, TheTimeItsViewShowsIsPostedAsTheActivePlayersWord) {
+    const void* sender = nullptr;
+    int posts = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ScopedObserver observer(
+        center, center.addObserver(kVQDPlayerPlaybackTimeChangedNotification, nullptr, [&](const platform::Notification& note) {
+            sender = note.object;
+            ++posts;
+        }));
+    const std::shared_ptr<VQDAudioPlayer> asHeld = player;
+    player->playerViewDidPlayTime(view(), 2);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(sender, asHeld.get());
 }
 
 TEST_F(VQDYouTubePlayerTest, AVideoThatEndsReportsStateThenFinishAndLogsCompletion) {

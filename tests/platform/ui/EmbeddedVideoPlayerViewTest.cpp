@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ struct ScriptedSound : EmbeddedVideoSound {
     void play() override { calls.push_back("play"); }
     void pause() override { calls.push_back("pause"); }
     void stop() override { calls.push_back("stop"); }
-    double currentTime() const override { return 1.25; }
-    void seek(double seconds) override { calls.push_back("seek " + std::to_string(static_cast<int>(seconds))); }
+    double currentTime() const override { return time; }
+    void seek(double seconds) override {
+        calls.push_back("seek " + std::to_string(static_cast<int>(seconds)));
+        time = seconds;
+    }
     std::shared_ptr<const VideoFrame> picture() const override { return shown; }
     void observePicture(std::function<void()> changed) override { pictureChanged = std::move(changed); }
     // Stands for the decoder: the frame now shown.
@@ -32,6 +36,7 @@ struct ScriptedSound : EmbeddedVideoSound {
         if (pictureChanged) pictureChanged();
     }
     std::vector<std::string>& calls;
+    double time = 1.25;
     std::shared_ptr<const VideoFrame> shown;
     std::function<void()> pictureChanged;
 };
@@ -65,6 +70,12 @@ struct RecordingVideoDelegate : EmbeddedVideoPlayerViewDelegate {
         calls.push_back("state " + std::to_string(static_cast<int>(state)));
     }
     void playerViewReceivedError(EmbeddedVideoPlayerView&, long) override { calls.push_back("error"); }
+    void playerViewDidPlayTime(EmbeddedVideoPlayerView& view, float seconds) override {
+        std::ostringstream text;
+        text << "time " << seconds << " card " << view.cardLabel()->text().substr(view.cardLabel()->text().find('\n') + 1);
+        times.push_back(text.str());
+    }
+    std::vector<std::string> times;
 };
 
 class EmbeddedVideoSiteTest : public ::testing::Test {
@@ -198,6 +209,25 @@ TEST_F(EmbeddedVideoSiteTest, TheCardsVideoPlaysWithItsPictureInTheFrame) {
     ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
     view->playVideo();
     EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_3.wav")});
+}
+
+// The delegate hears each time the card's clock shows, as it shows it: at each picture that moves
+// it, a seek and the end; once for each, so a clock beside the view can show the same.
+TEST_F(EmbeddedVideoSiteTest, TheDelegateHearsTheTimeTheCardShowsEachTimeItMoves) {
+    ASSERT_TRUE(view->loadWithVideoId("v_2", {}));
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    view->playVideo();
+    ASSERT_NE(sound, nullptr);
+    delegate->times.clear();
+    sound->time = 1.5;
+    sound->show(solidFrame(8, 6, 0, 0, 0));
+    sound->show(solidFrame(8, 6, 1, 1, 1)); // a picture at the same time
+    sound->time = 2.25;
+    sound->show(solidFrame(8, 6, 2, 2, 2));
+    view->seekToSeconds(3.5f, true);
+    end(false);
+    EXPECT_EQ(delegate->times, (std::vector<std::string>{"time 1.5 card 0:01 / 0:04", "time 2.25 card 0:02 / 0:04",
+                                                         "time 3.5 card 0:03 / 0:04", "time 4 card 0:04 / 0:04"}));
 }
 
 TEST_F(EmbeddedVideoSiteTest, TheVideoIDIsEscapedInTheCardsAddress) {

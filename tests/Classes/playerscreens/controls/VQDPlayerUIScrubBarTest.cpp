@@ -48,6 +48,34 @@ TEST_F(ScrubBarTest, TheLabelsFollowThePlayerOnceASecond) {
     EXPECT_EQ(bar->timeElapsedLabel()->text(), "30:50");
 }
 
+// A video's own clock moves with each picture: the bar reads the active player at once when it
+// says so, not up to a second later, so both show the same time; another player's word, a drag
+// and the background leave the bar as it is.
+TEST_F(ScrubBarTest, TheBarReadsTheActivePlayerAtOnceWhenItsTimeMoves) {
+    auto player = playing(8, 0);
+    bar->updateForActivePlayer();
+    env.advance(1.0);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const void* active = VQDPlayerCoordinator::sharedInstance()->activePlayer().get();
+    auto moved = [&](double time, const void* sender) {
+        player->time = time;
+        center.post(kVQDPlayerPlaybackTimeChangedNotification, sender);
+        return bar->timeElapsedLabel()->text() + " " + bar->timeRemainingLabel()->text();
+    };
+    EXPECT_EQ(moved(2.0, active), "0:02 -0:06");
+    EXPECT_EQ(bar->scrubBar()->value(), 0.25f);
+    EXPECT_EQ(moved(3.0, nullptr), "0:02 -0:06");
+    int other = 0;
+    EXPECT_EQ(moved(3.0, &other), "0:02 -0:06");
+    ASSERT_TRUE(bar->scrubBar()->beginDrag());
+    bar->scrubBar()->dragTo(0.5f);
+    EXPECT_EQ(moved(5.0, active), "0:04 -0:04") << "the labels follow the finger";
+    bar->scrubBar()->endDrag();
+    env.advance(VQDPlayerUIScrubBar::kCommitDelay);
+    center.post(platform::UIApplicationWillResignActiveNotification);
+    EXPECT_EQ(moved(7.0, active), "0:04 -0:04");
+}
+
 TEST_F(ScrubBarTest, ADragSeeksOnceAfterItRestsAndTouchUpComesFirst) {
     auto player = playing(200, 0);
     auto host = std::make_shared<ScrubBarHost>();
