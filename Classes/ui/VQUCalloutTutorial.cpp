@@ -1,5 +1,6 @@
 #include "Classes/ui/VQUCalloutTutorial.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 
 #include <algorithm>
@@ -89,13 +90,12 @@ void VQUCalloutTutorial::quilloListeningScreenShown() { dismiss(nullptr); }
 
 ViewPtr VQUCalloutTutorial::hitTest(platform::Point point) {
     sequence_.checkCalledOnValidSequence();
-    // Each hit test here is one touch (the window asks once per touch).
     ++hitTestCnt_;
     // A touch the overlay cannot take (outside it, or while hidden) leaves it up.
     if (isHidden() || !isUserInteractionEnabled() || !pointInside(point)) return View::hitTest(point);
     for (const auto& callout : callouts_) {
         if (callout->path().containsPoint(point)) {
-            dismiss(nullptr);
+            dismissAfterTouchFound();
             return nullptr;
         }
     }
@@ -104,8 +104,24 @@ ViewPtr VQUCalloutTutorial::hitTest(platform::Point point) {
     if (nonPassthroughSubviews_ &&
         std::find(nonPassthroughSubviews_->begin(), nonPassthroughSubviews_->end(), hit) != nonPassthroughSubviews_->end())
         return hit;
-    dismiss(nullptr);
+    dismissAfterTouchFound();
     return hit;
+}
+
+// The window asks twice for one touch (for the window it lands in, then for its view): the fade
+// starts once both have had the same answer, or the touch that closed the tip would go on to the
+// control beneath it.
+void VQUCalloutTutorial::dismissAfterTouchFound() {
+    if (dismissing_ || dismissalPending_) return;
+    dismissalPending_ = true;
+    setPlayerTutorialShowing(false);
+    std::weak_ptr<VQUCalloutTutorial> weak = std::static_pointer_cast<VQUCalloutTutorial>(shared_from_this());
+    platform::DispatchQueue::main()->async([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->dismissalPending_ = false;
+        self->dismiss(nullptr);
+    });
 }
 
 void VQUCalloutTutorial::layoutSubviews() {

@@ -78,6 +78,7 @@ public:
 
 private:
     void quilloListeningScreenShown();
+    void dismissAfterTouchFound();
 
     std::weak_ptr<VQUCalloutTutorialDelegate> delegate_;
     std::optional<std::vector<platform::ViewPtr>> nonPassthroughSubviews_;
@@ -87,6 +88,7 @@ private:
     VQUTutorialLayer tutorialLayer_;
     long hitTestCnt_ = 0;
     bool dismissing_ = false;
+    bool dismissalPending_ = false;
     std::vector<Completion> dismissCompletions_;
     platform::ScopedObserver listeningObserver_;
     platform::SequenceChecker sequence_;

@@ -2,7 +2,8 @@
 # Gestures from the mouse in a window: the store country's picker (Settings, Advanced) turns by
 # the wheel and by a drag, and keeps a country past its first rows once Done is clicked; the
 # listen button held down listens before it is let go; the preview's mini player dragged upwards
-# opens the full-screen player within 2 s, and a drag down from the player's top closes it.
+# opens the full-screen player within 2 s, and once a click has closed its first coach marks, a
+# drag down from the player's top closes it.
 # Skipped without Xvfb.
 # window_gestures_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -84,9 +85,16 @@ window_mark
 drag_by 300 545 -80
 if window_wait_next 'screen presented: VarnelloPlayerFullScreenViewController' 2; then
   window_screenshot "$window_folder/full-screen.png"
-  # A drag down from its top closes it (its first showing's coach marks let the touch through).
+  # Its first showing's coach marks close by a click beside their holes, which goes no further;
+  # then a drag down from its top closes it.
   player_covers() { ! track_page_uncovered; }
   window_until "$within" player_covers || fail "full-screen player: not drawn over the page"
+  # The orange line from the queue button to its text.
+  coach_marks_up() { [ "$(window_colour_at 264 75)" = BE4A28 ]; }
+  window_until "$within" coach_marks_up || fail "full-screen player: no coach marks"
+  window_click 100 300
+  window_until "$within" eval '! coach_marks_up' || fail "full-screen player: a click did not close its coach marks"
+  player_covers || fail "full-screen player: the click that closed its coach marks closed it"
   drag_by 187 30 100
   window_until "$within" track_page_uncovered || fail "full-screen player: a drag down from its top did not close it"
 else

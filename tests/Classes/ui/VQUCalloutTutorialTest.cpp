@@ -262,6 +262,29 @@ TEST_F(VQUCalloutTutorialTest, BackgroundTapsCloseUnlessTurnedOffAndOwnViewsKeep
     EXPECT_EQ(delegate->dismissedCalls, 1);
 }
 
+// A tap on the dimmed area, given as the screen gives it (the window looked for first, then the
+// view), closes the tip and reaches nothing beneath it, whether the fades run on the clock or not.
+TEST_F(VQUCalloutTutorialTest, ATapBesideTheHolesClosesTheTipOnly) {
+    for (const bool onClock : {false, true}) {
+        SCOPED_TRACE(onClock ? "fades on the clock" : "fades at once");
+        View::setAnimationsRunOnClock(onClock);
+        int taps = 0;
+        control->addTarget(
+            this, [&](Control&) { ++taps; }, ControlEventTouchUpInside);
+        auto overlay = showOverlay({std::make_shared<VQUTutorialCalloutCircle>(Point{250, 400}, 30)});
+        environment.advance(0.3);
+        Window::tapOnScreen({70, 120});
+        EXPECT_EQ(taps, 0) << "the tap went through the tip to the control beneath";
+        EXPECT_FALSE(VQUCalloutTutorial::playerTutorialShowing());
+        environment.advance(0.3);
+        EXPECT_EQ(overlay->superview(), nullptr);
+        // With the tip gone, the control takes the next tap.
+        Window::tapOnScreen({70, 120});
+        EXPECT_EQ(taps, 1);
+        control->removeTarget(this);
+    }
+}
+
 TEST_F(VQUCalloutTutorialTest, WithoutADelegateItShowsAndClosesAndTheListeningScreenClosesIt) {
     auto overlay = VQUCalloutTutorial::create({}, screen->bounds());
     overlay->show(screen, std::nullopt, nullptr);
