@@ -17,7 +17,10 @@
 #include "Classes/settings/VQUFavouritesMailHookup.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
 #include "Classes/ui/VQUCustomViewSheetViewController.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUGlobalUITask.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUSubjectSelectionNavigationController.h"
@@ -48,12 +51,40 @@ std::shared_ptr<PreferencesSettingsViewController> settingsPushMainScreen(bool s
     return screen;
 }
 
-bool settingsPresentPermissionAlert(std::int32_t type) {
+// A running app-wide task that talks with the user (a streaming service's connection, with its
+// sign-in, its progress and its prompts), or none.
+std::shared_ptr<VQUGlobalUITask> settingsDialogueTaskRunning() {
+    auto tasks = VQUIAssistant::sharedInstance()->globalTaskViewController();
+    if (!tasks) return nullptr;
+    for (const auto& task : tasks->arrayOfExecutingGlobalUITasks())
+        if (task->userInteractionType() != 0 && !task->isFinished() && !task->isCancelled()) return task;
+    return nullptr;
+}
+
+// One prompt at a time: a permission's question asked while such a task runs waits for its end,
+// so that it neither covers the task's progress nor comes between the task's own prompts.
+void settingsShowPermissionAlertWhenFree(std::int32_t type) {
     auto window = VQUWindowViewController::appWideWindowViewController();
-    if (!window) return false;
-    window->presentAlertViewController(PermissionPrescreenAlertViewController::initWithAlertType(type),
-                                       VQUIAppearanceFactory::permissionPreScreenAlertSize(), {}, true, {},
-                                       VQUWindowViewController::CancellationPolicyNone);
+    if (!window) return;
+    auto task = settingsDialogueTaskRunning();
+    if (!task) {
+        window->presentAlertViewController(PermissionPrescreenAlertViewController::initWithAlertType(type),
+                                           VQUIAppearanceFactory::permissionPreScreenAlertSize(), {}, true, {},
+                                           VQUWindowViewController::CancellationPolicyNone);
+        return;
+    }
+    auto token = std::make_shared<std::uint64_t>(0);
+    *token = task->addFlagObserver([type, token](VQUGlobalUITask& ended, const std::string&) {
+        if (!ended.isFinished() && !ended.isCancelled()) return;
+        ended.removeFlagObserver(*token);
+        // After the task controller has heard of the end too, and perhaps started the next one.
+        platform::DispatchQueue::main()->async([type] { settingsShowPermissionAlertWhenFree(type); });
+    });
+}
+
+bool settingsPresentPermissionAlert(std::int32_t type) {
+    if (!VQUWindowViewController::appWideWindowViewController()) return false;
+    settingsShowPermissionAlertWhenFree(type);
     return true;
 }
 
