@@ -80,6 +80,9 @@ TEST_F(SessionBusTest, TheNoBusMarkNamesNoBus) {
     EXPECT_FALSE(SessionBus::named());
     ::setenv(SessionBus::kAddressVariable, "unix:path=/tmp/bus", 1);
     EXPECT_TRUE(SessionBus::named());
-    if (saved) ::setenv(SessionBus::kAddressVariable, kept.c_str(), 1);
-    else ::unsetenv(SessionBus::kAddressVariable);
+    if (saved) {
+        ::setenv(SessionBus::kAddressVariable, kept.c_str(), 1);
+    } else {
+        ::unsetenv(SessionBus::kAddressVariable);
+    }
 }
