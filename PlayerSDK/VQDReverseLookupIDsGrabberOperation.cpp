@@ -50,9 +50,10 @@ void VQDReverseLookupIDsGrabberOperation::processNetworkResponseData() {
 void VQDReverseLookupIDsGrabberOperation::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                                 const std::optional<std::string>&,
                                                                 const std::optional<std::string>&,
-                                                                const platform::Dictionary& attributes) {
+                                                                const platform::XMLAttributes& attributes) {
     if (elementName != "track") return;
-    if (auto track = PeravoTrack::initWithAttributes(attributes, std::nullopt, &parser)) tracksProcessed_.push_back(track);
+    if (auto track = PeravoTrack::initWithAttributes(attributes.dictionary(), std::nullopt, &parser))
+        tracksProcessed_.push_back(track);
 }
 
 void VQDReverseLookupIDsGrabberOperation::parserDidEndElement(platform::XMLParser&, const std::string& elementName,

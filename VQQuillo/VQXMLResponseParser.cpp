@@ -26,7 +26,7 @@ struct VQXMLResponseParser::Reader : platform::XMLParserDelegate {
     VQXMLResponseParser* owner = nullptr; // the parse job keeps the owner alive while it runs
 
     void parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         auto& o = *owner;
         std::lock_guard lock(o.mutex_);
         if (o.didStopParsing_) return;
@@ -34,7 +34,7 @@ struct VQXMLResponseParser::Reader : platform::XMLParserDelegate {
         if (!o.didStartParsing_) return;
         auto node = std::make_shared<Node>();
         node->name = name;
-        node->attributes = attributes;
+        node->attributes = attributes.dictionary();
         if (o.stack_.empty())
             o.document_ = node;
         else

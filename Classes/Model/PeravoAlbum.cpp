@@ -49,7 +49,7 @@ const PeravoAttributeSlots<kAlbumKeyCount>& albumSlots() {
     return slots;
 }
 
-std::uint64_t unsignedSlot(const std::string* text) {
+std::uint64_t unsignedSlot(std::optional<std::string_view> text) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(slotInt(text)));
 }
 
@@ -179,13 +179,13 @@ void PeravoAlbum::mergeWithItem(const PeravoItem& item) {
 
 void PeravoAlbum::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                        const platform::Dictionary& attributes) {
+                                        const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "tracks") {
         tracks_ = PeravoItemList::initWithTypeGrouped(PeravoDataTypeTrack, false, std::nullopt, 100, 1, 1, std::nullopt, &parser);
     } else if (name == "artist") {
-        if (!artistImageUrl_) artistImageUrl_ = attributeTrimmed(attributes, "artist_primary_image");
-        auto artist = PeravoArtist::initWithAttributes(attributes, searchToken(), &parser);
+        if (!artistImageUrl_) artistImageUrl_ = attributeTrimmed(attributes.dictionary(), "artist_primary_image");
+        auto artist = PeravoArtist::initWithAttributes(attributes.dictionary(), searchToken(), &parser);
         if (artist && artist->name() && !artist->name()->empty()) {
             if (!artists_) artists_.emplace();
             artists_->push_back(std::move(artist));
@@ -195,12 +195,12 @@ void PeravoAlbum::parserDidStartElement(platform::XMLParser& parser, const std::
         }
     } else if (name == "external_link" || name == "toolbar_player_option") {
         auto& list = name == "external_link" ? externalLinks_ : externalPlayerLinks_;
-        if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
+        if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
             if (!list) list.emplace().reserve(2);
             list->push_back(std::move(link));
         }
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
     }
 }
 

@@ -48,12 +48,12 @@ std::shared_ptr<PeravoAlignedLyrics> PeravoAlignedLyrics::initWithAttributes(con
 void PeravoAlignedLyrics::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
                                                 const std::optional<std::string>&,
                                                 const std::optional<std::string>& qualifiedName,
-                                                const platform::Dictionary& attributes) {
+                                                const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "lyric") return;
-    auto text = attributeText(attributes, "text");
+    auto text = attributeText(attributes.dictionary(), "text");
     if (!text) return;
     lines_.push_back(*text);
-    startTimes_.push_back(attributeFloat(attributes, "start"));
+    startTimes_.push_back(attributeFloat(attributes.dictionary(), "start"));
 }
 
 void PeravoAlignedLyrics::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

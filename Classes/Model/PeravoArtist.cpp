@@ -255,11 +255,11 @@ void PeravoArtist::mergeWithItem(const PeravoItem& item) {
 
 void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                          const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                         const platform::Dictionary& attributes) {
+                                         const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (!artistImages_) artistImages_.emplace();
     if (name == "image") {
-        auto url = trimmed(attributes, "url");
+        auto url = trimmed(attributes.dictionary(), "url");
         if (url && url == primaryImage_)
             artistImages_->insert(artistImages_->begin(), *url);
         else if (url)
@@ -267,21 +267,21 @@ void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std:
     } else if (name == "styles") {
         styles_.emplace();
     } else if (name == "style") {
-        auto style = trimmed(attributes, "name");
+        auto style = trimmed(attributes.dictionary(), "name");
         if (style && styles_) styles_->push_back(*style);
     } else if (name == "external_link" || name == "toolbar_player_option") {
         auto& list = name == "external_link" ? externalLinks_ : externalPlayerLinks_;
-        if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
+        if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
             if (!list) list.emplace().reserve(2);
             list->push_back(std::move(link));
         }
     } else if (name == "artistSocialChannels") {
         socialChannels_.emplace();
     } else if (name == "artistSocialChannel") {
-        auto type = attributeText(attributes, "type");
-        if (type && socialChannels_) (*socialChannels_)[*type] = attributes;
+        auto type = attributeText(attributes.dictionary(), "type");
+        if (type && socialChannels_) (*socialChannels_)[*type] = attributes.dictionary();
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/StringValues.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/XMLAttributes.h"
 
 #include <array>
 #include <cstddef>
@@ -18,8 +19,9 @@
 template <std::size_t N>
 class PeravoAttributeSlots {
 public:
-    // The string texts of one element, by slot; null where the element has none (or not a text).
-    using Texts = std::array<const std::string*, N>;
+    // The string texts of one element, by slot; none where the element has none (or not a text).
+    // Views of what was read, for as long as it lives.
+    using Texts = std::array<std::optional<std::string_view>, N>;
 
     PeravoAttributeSlots(std::initializer_list<std::string_view> names) {
         std::uint8_t slot = 0;
@@ -47,8 +49,16 @@ public:
         Texts texts{};
         for (const auto& [name, value] : attributes) {
             if (!value.isString()) continue;
-            if (std::size_t slot = slotOf(name); slot < N) texts[slot] = &value.string();
+            if (std::size_t slot = slotOf(name); slot < N) texts[slot] = value.string();
         }
+        return texts;
+    }
+
+    // A later equal name wins, as in a map.
+    Texts read(const platform::XMLAttributes& attributes) const {
+        Texts texts{};
+        for (const platform::XMLAttribute& attribute : attributes)
+            if (std::size_t slot = slotOf(attribute.name); slot < N) texts[slot] = attribute.value;
         return texts;
     }
 
@@ -82,16 +92,16 @@ private:
 };
 
 // A slot's text copied; none where the element has none.
-inline std::optional<std::string> slotText(const std::string* text) {
+inline std::optional<std::string> slotText(std::optional<std::string_view> text) {
     return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 // A slot's integer by the text rule; absent where the element has none.
-inline std::int32_t slotInt(const std::string* text, std::int32_t absent = 0) {
+inline std::int32_t slotInt(std::optional<std::string_view> text, std::int32_t absent = 0) {
     return text ? platform::stringIntValue(*text) : absent;
 }
 
 // A slot's text trimmed; none where the element has none or it is only whitespace.
-inline std::optional<std::string> slotTrimmed(const std::string* text) {
+inline std::optional<std::string> slotTrimmed(std::optional<std::string_view> text) {
     return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
 }

@@ -11,14 +11,14 @@ std::shared_ptr<PeravoBuyLink> PeravoBuyLink::initWithParser(platform::XMLParser
 
 void PeravoBuyLink::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
                                           const std::optional<std::string>& qualifiedName,
-                                          const platform::Dictionary& attributes) {
+                                          const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "buy_link") return;
-    if (attributeText(attributes, "store") != "itunes") return;
-    if (attributeText(attributes, "status") == "failure") {
+    if (attributeText(attributes.dictionary(), "store") != "itunes") return;
+    if (attributeText(attributes.dictionary(), "status") == "failure") {
         itmsFailure_ = true;
         return;
     }
-    auto url = attributeText(attributes, "url");
+    auto url = attributeText(attributes.dictionary(), "url");
     itmsUrl_ = url ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*url) : std::nullopt;
 }
 

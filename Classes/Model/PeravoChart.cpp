@@ -90,14 +90,15 @@ std::string PeravoChart::description() const {
 }
 
 void PeravoChart::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
+                                        const std::optional<std::string>& qualifiedName,
+                                        const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "genre") return;
     if (!genreKeys_) {
         genreKeys_.emplace().reserve(5);
         genreNames_.emplace().reserve(5);
     }
-    auto name = trimmedChartText(attributes, "name");
-    auto type = trimmedChartText(attributes, "type");
+    auto name = trimmedChartText(attributes.dictionary(), "name");
+    auto type = trimmedChartText(attributes.dictionary(), "type");
     if (!name || !type) return;
     genreKeys_->push_back(*type);
     genreNames_->push_back(*name);

@@ -78,41 +78,63 @@ platform::Value pixelValue(const std::optional<std::vector<std::string>>& pixels
 
 } // namespace
 
+namespace {
+
+enum LinkKey : std::size_t { Id, Section, Autoplay, ImageHeight, ImageWidth, LinkKeyCount };
+
+const PeravoAttributeSlots<LinkKeyCount>& linkSlots() {
+    static const PeravoAttributeSlots<LinkKeyCount> slots{"id", "section", "autoplay", "image_height", "image_width"};
+    return slots;
+}
+
+} // namespace
+
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::Dictionary& attributes,
                                                                            platform::XMLParser* parser) {
-    enum Key : std::size_t { Id, Section, Autoplay, ImageHeight, ImageWidth, KeyCount };
-    static const PeravoAttributeSlots<KeyCount> kKeys{"id", "section", "autoplay", "image_height", "image_width"};
-    // One pass finds the numbers and sizes the packed copy, which lives in the link's own allocation.
-    std::array<const std::string*, KeyCount> texts{};
-    std::size_t packedSize = VQDPackedAttributes::HeaderSize;
-    bool allTexts = true;
     for (const auto& [key, value] : attributes) {
-        if (!value.isString()) {
-            allTexts = false;
-            break;
-        }
-        packedSize += VQDPackedAttributes::EntryOverhead + key.size() + value.string().size();
-        if (std::size_t slot = kKeys.slotOf(key); slot < KeyCount) texts[slot] = &value.string();
-    }
-    std::shared_ptr<PeravoExternalLink> link;
-    if (allTexts) {
-        std::byte* room = nullptr;
-        link = PeravoObjectPool::makeWithRoom<PeravoExternalLink>(packedSize, room);
-        VQDPackedAttributes::write(attributes, room);
-        link->packedAttributes_ = room;
-    } else {
-        link = PeravoObjectPool::make<PeravoExternalLink>();
+        if (value.isString()) continue;
+        // A map holding more than texts is kept whole.
+        auto link = PeravoObjectPool::make<PeravoExternalLink>();
         link->rows().attributes = attributes;
-        texts = kKeys.read(attributes);
+        link->readNumbers(linkSlots().read(attributes), parser, link);
+        return link;
     }
-    auto number = [&](Key key) { return texts[key] ? platform::stringIntValue(*texts[key]) : 0; };
-    if (texts[Id]) link->ID_ = *texts[Id];
-    link->section_ = static_cast<std::uint32_t>(number(Section));
-    link->autoplayPreview_ = number(Autoplay) != 0;
-    link->imageHeight_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageHeight)));
-    link->imageWidth_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageWidth)));
-    if (parser) link->handOver_.take(*parser, link);
+    return initWithAttributes(platform::XMLAttributes::of(attributes), parser);
+}
+
+std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::XMLAttributes& attributes,
+                                                                           platform::XMLParser* parser) {
+    // One pass finds the numbers and sizes the packed copy, which lives in the link's own allocation.
+    PeravoAttributeSlots<LinkKeyCount>::Texts texts{};
+    std::size_t packedSize = VQDPackedAttributes::HeaderSize;
+    for (const platform::XMLAttribute& attribute : attributes) {
+        packedSize += VQDPackedAttributes::EntryOverhead + attribute.name.size() + attribute.value.size();
+        if (std::size_t slot = linkSlots().slotOf(attribute.name); slot < LinkKeyCount) texts[slot] = attribute.value;
+    }
+    std::byte* room = nullptr;
+    auto link = PeravoObjectPool::makeWithRoom<PeravoExternalLink>(packedSize, room);
+    VQDPackedAttributes::Writer out(room);
+    for (const platform::XMLAttribute& attribute : attributes) {
+        out.beginKey();
+        out.append(attribute.name);
+        out.beginValue();
+        out.append(attribute.value);
+        out.endEntry();
+    }
+    link->packedAttributes_ = room;
+    link->readNumbers(texts, parser, link);
     return link;
+}
+
+void PeravoExternalLink::readNumbers(std::span<const std::optional<std::string_view>> texts, platform::XMLParser* parser,
+                                     const std::shared_ptr<PeravoExternalLink>& self) {
+    auto number = [&](LinkKey key) { return texts[key] ? platform::stringIntValue(*texts[key]) : 0; };
+    if (texts[Id]) ID_ = std::string(*texts[Id]);
+    section_ = static_cast<std::uint32_t>(number(Section));
+    autoplayPreview_ = number(Autoplay) != 0;
+    imageHeight_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageHeight)));
+    imageWidth_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageWidth)));
+    if (parser) handOver_.take(*parser, self);
 }
 
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const platform::Data& data) {
@@ -251,9 +273,9 @@ std::string PeravoExternalLink::description() const {
 
 void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                               const platform::Dictionary& attributes) {
+                                               const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
-        ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
+        ad_ = VQFAdTracking::initWithXMLAttributes(attributes.dictionary(), &parser);
 }
 
 void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VQFAdTracking;
@@ -29,6 +31,9 @@ public:
     enum PresentationType : std::uint64_t { PresentationTypeRow = 1, PresentationTypeAudioOption = 2 };
 
     static std::shared_ptr<PeravoExternalLink> initWithAttributes(const platform::Dictionary& attributes,
+                                                                  platform::XMLParser* parser);
+    // The parser's attributes, packed into the link.
+    static std::shared_ptr<PeravoExternalLink> initWithAttributes(const platform::XMLAttributes& attributes,
                                                                   platform::XMLParser* parser);
     static std::shared_ptr<PeravoExternalLink> initWithAttributes(const platform::Dictionary& attributes) {
         return initWithAttributes(attributes, nullptr);
@@ -104,7 +109,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;
@@ -114,6 +119,9 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
+    // The texts of the element's id, section, autoplay, image height and width, in that order.
+    void readNumbers(std::span<const std::optional<std::string_view>> texts, platform::XMLParser* parser,
+                     const std::shared_ptr<PeravoExternalLink>& self);
     enum TextField {
         ImageURL,
         Title,

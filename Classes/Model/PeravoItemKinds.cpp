@@ -19,6 +19,9 @@ namespace PeravoItemKinds {
 std::shared_ptr<PeravoItem> track(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoTrack::initWithAttributes(a, t, &p);
 }
+std::shared_ptr<PeravoItem> track(const platform::XMLAttributes& a, const Token& t, platform::XMLParser& p) {
+    return PeravoTrack::initWithAttributes(a, t, &p);
+}
 std::shared_ptr<PeravoItem> lyricsMatch(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoLyricsMatch::initWithAttributes(a, t, &p);
 }

@@ -21,6 +21,7 @@ using Attributes = platform::Dictionary;
 using Token = std::optional<std::string>;
 
 std::shared_ptr<PeravoItem> track(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> track(const platform::XMLAttributes& a, const Token& searchToken, platform::XMLParser& parser);
 std::shared_ptr<PeravoItem> lyricsMatch(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
 std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& parser);
 std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);

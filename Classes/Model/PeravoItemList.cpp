@@ -249,7 +249,7 @@ std::optional<std::string> PeravoItemList::firstBaseURLStringAvailable() const {
 
 void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                            const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                           const platform::Dictionary& a) {
+                                           const platform::XMLAttributes& a) {
     namespace kinds = PeravoItemKinds;
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     const auto& token = searchToken();
@@ -259,7 +259,7 @@ void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const st
         return;
     }
     if (name == "track" || name == "lyric_match") {
-        item = name == "track" ? kinds::track(a, token, parser) : kinds::lyricsMatch(a, token, parser);
+        item = name == "track" ? kinds::track(a.dictionary(), token, parser) : kinds::lyricsMatch(a.dictionary(), token, parser);
         if (!item) return;
         if (name == "track") kinds::setTrackSearchId(*item, searchId_);
         if (grouped_)
@@ -269,25 +269,25 @@ void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const st
         return;
     }
     if (name == "user")
-        item = kinds::user(a, parser);
+        item = kinds::user(a.dictionary(), parser);
     else if (name == "artist")
-        item = kinds::artist(a, token, parser);
+        item = kinds::artist(a.dictionary(), token, parser);
     else if (name == "album")
-        item = kinds::album(a, token, parser);
+        item = kinds::album(a.dictionary(), token, parser);
     else if (name == "video")
-        item = kinds::video(a, parser);
+        item = kinds::video(a.dictionary(), parser);
     else if (name == "search_term")
-        item = kinds::searchTerm(a);
+        item = kinds::searchTerm(a.dictionary());
     else if (name == "chart")
-        item = kinds::chart(a, parser);
+        item = kinds::chart(a.dictionary(), parser);
     else if (name == "site")
-        item = kinds::site(a, token);
+        item = kinds::site(a.dictionary(), token);
     else if (name == "station")
-        item = kinds::station(a, token, parser);
+        item = kinds::station(a.dictionary(), token, parser);
     else if (name == "socialPost")
-        item = kinds::socialPost(a);
+        item = kinds::socialPost(a.dictionary());
     else if (name == "map_marker")
-        item = PeravoMapMarker::initWithAttributes(a);
+        item = PeravoMapMarker::initWithAttributes(a.dictionary());
     if (item) array_.push_back(std::move(item));
 }
 

@@ -12,7 +12,8 @@ std::shared_ptr<PeravoPlaceholderItem> PeravoPlaceholderItem::initWithElement(co
 
 void PeravoPlaceholderItem::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
                                                   const std::optional<std::string>&,
-                                                  const std::optional<std::string>& qualifiedName, const platform::Dictionary&) {
+                                                  const std::optional<std::string>& qualifiedName,
+                                                  const platform::XMLAttributes&) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == elementName_) ++depth_;
 }
 

@@ -73,11 +73,11 @@ std::optional<std::string> PeravoRecording::HTMLEncodedLocalizedStringRepresenta
 
 void PeravoRecording::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
                                             const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                            const platform::Dictionary& attributes) {
+                                            const platform::XMLAttributes& attributes) {
     // The first user with a name is the singer; a nameless one before it leaves only its photo.
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "user" || username_) return;
-    username_ = attributeTrimmed(attributes, "username");
-    userPhotoUrl_ = attributeTrimmed(attributes, "user_primary_image");
+    username_ = attributeTrimmed(attributes.dictionary(), "username");
+    userPhotoUrl_ = attributeTrimmed(attributes.dictionary(), "user_primary_image");
 }
 
 void PeravoRecording::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

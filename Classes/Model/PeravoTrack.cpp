@@ -64,6 +64,12 @@ void replaceAll(std::u16string& text, const std::u16string& from, const std::u16
 std::shared_ptr<PeravoTrack> PeravoTrack::initWithAttributes(const platform::Dictionary& a,
                                                              const std::optional<std::string>& searchToken,
                                                              platform::XMLParser* parser) {
+    return initWithAttributes(platform::XMLAttributes::of(a), searchToken, parser);
+}
+
+std::shared_ptr<PeravoTrack> PeravoTrack::initWithAttributes(const platform::XMLAttributes& a,
+                                                             const std::optional<std::string>& searchToken,
+                                                             platform::XMLParser* parser) {
     auto track = PeravoObjectPool::make<PeravoTrack>();
     track->readAttributes(a, searchToken, parser, track);
     return track;
@@ -116,7 +122,7 @@ const PeravoAttributeSlots<kTrackKeyCount>& trackSlots() {
 
 } // namespace trackelement
 
-void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optional<std::string>& searchToken,
+void PeravoTrack::readAttributes(const platform::XMLAttributes& a, const std::optional<std::string>& searchToken,
                                  platform::XMLParser* parser, const std::shared_ptr<PeravoTrack>& self) {
     using namespace trackelement;
     const auto t = trackSlots().read(a);
@@ -487,14 +493,14 @@ std::optional<VQDNowPlayingDictionary> PeravoTrack::nowPlayingInfo(Completion co
 
 void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                        const platform::Dictionary& attributes) {
+                                        const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
         if (PeravoParserHandOver::named(name, "artist"sv)) ++skippedArtistDepth_;
         return;
     }
     if (PeravoParserHandOver::named(name, "artist"sv)) {
-        auto artist = PeravoArtist::initWithAttributes(attributes, searchToken(), &parser);
+        auto artist = PeravoArtist::initWithAttributes(attributes.dictionary(), searchToken(), &parser);
         if (artist && artist->name() && !artist->name()->empty()) {
             artists().push_back(std::move(artist));
         } else {
@@ -503,7 +509,7 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
             skippedArtistDepth_ = 1;
         }
     } else if (PeravoParserHandOver::named(name, "recording"sv)) {
-        if (auto recording = PeravoRecording::initWithAttributes(attributes, &parser))
+        if (auto recording = PeravoRecording::initWithAttributes(attributes.dictionary(), &parser))
             recordings().push_back(std::move(recording));
     } else if (PeravoParserHandOver::named(name, "external_link"sv)) {
         if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) externalLinks().push_back(std::move(link));
@@ -514,15 +520,15 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
         parsingLyrics_ = true;
         setRare(RareLyricsFull, std::string());
     } else if (PeravoParserHandOver::named(name, "aligned_lyrics"sv)) {
-        lyricsAligned_ = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
+        lyricsAligned_ = PeravoAlignedLyrics::initWithAttributes(attributes.dictionary(), &parser);
     } else if (PeravoParserHandOver::named(name, "station"sv)) {
-        station_ = PeravoWebSite::initWithStationAttributes(attributes, searchToken(), &parser);
+        station_ = PeravoWebSite::initWithStationAttributes(attributes.dictionary(), searchToken(), &parser);
     } else if (PeravoParserHandOver::named(name, "tag"sv)) {
         setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
     } else if (PeravoParserHandOver::named(name, "ids"sv)) {
         ids_.emplace();
     } else if (PeravoParserHandOver::named(name, "id"sv)) {
-        if (ids_) ids_->push_back(attributes);
+        if (ids_) ids_->push_back(attributes.dictionary());
     }
 }
 
@@ -631,7 +637,7 @@ std::shared_ptr<PeravoLyricsMatch> PeravoLyricsMatch::initWithAttributes(const p
                                                                          const std::optional<std::string>& searchToken,
                                                                          platform::XMLParser* parser) {
     auto match = std::make_shared<PeravoLyricsMatch>();
-    match->readAttributes(a, searchToken, parser, match);
+    match->readAttributes(platform::XMLAttributes::of(a), searchToken, parser, match);
     match->setLyricsMatch(attributeTrimmed(a, "lyrics_match"));
     match->setLyricsMatchStart(
         static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "lyrics_match_start_position"))));

@@ -80,6 +80,9 @@ public:
     static std::shared_ptr<PeravoTrack> initWithAttributes(const platform::Dictionary& attributes,
                                                            const std::optional<std::string>& searchToken,
                                                            platform::XMLParser* parser);
+    static std::shared_ptr<PeravoTrack> initWithAttributes(const platform::XMLAttributes& attributes,
+                                                           const std::optional<std::string>& searchToken,
+                                                           platform::XMLParser* parser);
     // None when the element has no non-blank "track_id".
     static std::shared_ptr<PeravoTrack> initWithSyncDataElement(const VQDDataElement& element,
                                                                 std::shared_ptr<PeravoWebSite> station,
@@ -188,7 +191,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;
@@ -201,7 +204,7 @@ public:
 
 protected:
     // `self` is this track: the parser takes it as it is, not as an owner made anew from the weak self.
-    void readAttributes(const platform::Dictionary& attributes, const std::optional<std::string>& searchToken,
+    void readAttributes(const platform::XMLAttributes& attributes, const std::optional<std::string>& searchToken,
                         platform::XMLParser* parser, const std::shared_ptr<PeravoTrack>& self);
 
 private:

@@ -92,10 +92,11 @@ void PeravoUser::mergeWithItem(const PeravoItem& item) {
 }
 
 void PeravoUser::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
-                                       const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
+                                       const std::optional<std::string>& qualifiedName,
+                                       const platform::XMLAttributes& attributes) {
     if (!userImages_) userImages_.emplace();
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "image") return;
-    auto url = attributeTrimmed(attributes, "url");
+    auto url = attributeTrimmed(attributes.dictionary(), "url");
     if (url && url == primaryImage_)
         userImages_->insert(userImages_->begin(), *url);
     else if (url)

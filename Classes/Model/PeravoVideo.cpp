@@ -52,12 +52,12 @@ std::optional<platform::Date> PeravoVideo::createdDate() const {
 
 void PeravoVideo::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                        const platform::Dictionary& attributes) {
+                                        const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "thumbnail") {
-        if (auto url = trimmedVideoText(attributes, "url")) thumbnails_.push_back(*url);
+        if (auto url = trimmedVideoText(attributes.dictionary(), "url")) thumbnails_.push_back(*url);
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
     }
 }
 

@@ -224,9 +224,9 @@ void PeravoWebSite::mergeWithItem(const PeravoItem& item) {
 
 void PeravoWebSite::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                           const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                          const platform::Dictionary& attributes) {
+                                          const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "external_link") return;
-    if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
+    if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
         if (!externalLinks_) externalLinks_.emplace().reserve(2);
         externalLinks_->push_back(std::move(link));
     }

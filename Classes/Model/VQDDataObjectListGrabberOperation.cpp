@@ -36,8 +36,8 @@ void VQDDataObjectListGrabberOperation::processNetworkResponseData() {
 void VQDDataObjectListGrabberOperation::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                               const std::optional<std::string>&,
                                                               const std::optional<std::string>&,
-                                                              const platform::Dictionary& attributes) {
+                                                              const platform::XMLAttributes& attributes) {
     if (elementName == "image_list" || elementName == "album_list" || elementName == "video_list" ||
         elementName == "artist_list" || elementName == "track_list")
-        dataObjectList_ = VQFDataObjectList::initWithAttributes(attributes, parser, elementName);
+        dataObjectList_ = VQFDataObjectList::initWithAttributes(attributes.dictionary(), parser, elementName);
 }

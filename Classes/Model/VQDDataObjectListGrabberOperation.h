@@ -26,7 +26,7 @@ public:
     void processNetworkResponseData() override;
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
 
 private:
     std::shared_ptr<VQFDataObjectList> dataObjectList_;

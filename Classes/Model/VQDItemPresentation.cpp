@@ -43,6 +43,10 @@ std::string text(const std::optional<std::string>& s) { return s ? *s : "(null)"
 } // namespace
 
 VQDItemPresentation VQDItemPresentation::initWithAttributeDictionary(const platform::Dictionary& attributes) {
+    return initWithAttributeDictionary(platform::XMLAttributes::of(attributes));
+}
+
+VQDItemPresentation VQDItemPresentation::initWithAttributeDictionary(const platform::XMLAttributes& attributes) {
     // An absent hint reads as not set, as a new presentation has it: only the hints the element
     // carries are read, in one pass over its attributes.
     enum Hint : std::size_t { Position, Title, Token, Lines, Available, Shown, Autoplay, MoreURL, HintCount };

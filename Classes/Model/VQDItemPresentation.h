@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/foundation/XMLAttributes.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ public:
 
     VQDItemPresentation() = default; // every hint not set
     static VQDItemPresentation initWithAttributeDictionary(const platform::Dictionary& attributes);
+    static VQDItemPresentation initWithAttributeDictionary(const platform::XMLAttributes& attributes);
     // Reads only the three counts; the other hints stay not set.
     static VQDItemPresentation initWithSyncDataElement(const VQDDataElement& element);
 

@@ -101,7 +101,7 @@ void VQDPeravoServerMessage::readValues(const platform::Dictionary& attributes, 
 void VQDPeravoServerMessage::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                    const std::optional<std::string>&,
                                                    const std::optional<std::string>& qualifiedName,
-                                                   const platform::Dictionary& attributes) {
+                                                   const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (!sawRoot_) {
         if (name != "corvane") {
@@ -109,19 +109,19 @@ void VQDPeravoServerMessage::parserDidStartElement(platform::XMLParser& parser, 
             return;
         }
         sawRoot_ = true;
-        type_ = typeForTypeStr(attributeText(attributes, "message_type"));
+        type_ = typeForTypeStr(attributeText(attributes.dictionary(), "message_type"));
         if (!isValidType(type_)) return;
-        readValues(attributes, "message_");
+        readValues(attributes.dictionary(), "message_");
         if (type_ == Inline) {
-            inlineTop_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes, true);
-            inlineBottom_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes, false);
+            inlineTop_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes.dictionary(), true);
+            inlineBottom_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes.dictionary(), false);
         }
         return;
     }
     if (name == "messages") return;
     if (name == "message") {
-        type_ = typeForTypeStr(attributeText(attributes, "type"));
-        if (isValidType(type_)) readValues(attributes, "");
+        type_ = typeForTypeStr(attributeText(attributes.dictionary(), "type"));
+        if (isValidType(type_)) readValues(attributes.dictionary(), "");
         return;
     }
     parser.abortParsing(); // lists and items are not read again here

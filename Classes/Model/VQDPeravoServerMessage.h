@@ -62,7 +62,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

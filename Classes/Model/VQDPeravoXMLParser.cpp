@@ -87,11 +87,11 @@ void VQDPeravoXMLParser::readRoot(const platform::Dictionary& a) {
 
 void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                               const platform::Dictionary& a) {
+                                               const platform::XMLAttributes& a) {
     namespace kinds = PeravoItemKinds;
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "corvane") {
-        readRoot(a);
+        readRoot(a.dictionary());
         return;
     }
 
@@ -101,18 +101,19 @@ void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, cons
                     std::optional<bool> headers = std::nullopt) {
         std::uint64_t records = recordsPerPage_, total = totalPages_, current = currentPage_;
         if (paging == Own) {
-            records = ownOrDocument(a, "records_per_page", recordsPerPage_);
-            total = ownOrDocument(a, "total_pages", totalPages_);
-            current = ownOrDocument(a, "current_page", currentPage_);
+            records = ownOrDocument(a.dictionary(), "records_per_page", recordsPerPage_);
+            total = ownOrDocument(a.dictionary(), "total_pages", totalPages_);
+            current = ownOrDocument(a.dictionary(), "current_page", currentPage_);
         }
         auto made = PeravoItemList::initWithTypeGroupedShowListHeaders(contentType, grouped, headers.value_or(true), searchId_,
                                                                        records, total, current, searchToken_, &parser);
-        if (titled) made->setTitle(attributeText(a, "name"));
+        if (titled) made->setTitle(attributeText(a.dictionary(), "name"));
         return made;
     };
     // Track lists show headers as the element says, else as the document says.
     auto trackHeaders = [&]() -> bool {
-        return attributeText(a, "show_list_headers") ? attributeBool(a, "show_list_headers") : showListHeaders_;
+        return attributeText(a.dictionary(), "show_list_headers") ? attributeBool(a.dictionary(), "show_list_headers")
+                                                                  : showListHeaders_;
     };
 
     std::shared_ptr<PeravoItem> made;
@@ -140,29 +141,29 @@ void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, cons
         made = list(PeravoDataTypeChart, Document, false);
     else if (name == "socialPosts" || name == "map_markers") {
         auto l = list(name == "socialPosts" ? PeravoDataTypeSocial : PeravoDataTypeMapMarker, Document, false);
-        l->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
+        l->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a.dictionary()));
         made = l;
     } else if (name == "buy_links")
-        made = kinds::buyLink(a, parser);
+        made = kinds::buyLink(a.dictionary(), parser);
     else if (name == "track")
-        made = kinds::track(a, searchToken_, parser);
+        made = kinds::track(a.dictionary(), searchToken_, parser);
     else if (name == "lyric_match")
-        made = kinds::lyricsMatch(a, searchToken_, parser);
+        made = kinds::lyricsMatch(a.dictionary(), searchToken_, parser);
     else if (name == "user_information")
-        made = kinds::user(a, parser);
+        made = kinds::user(a.dictionary(), parser);
     else if (name == "artist_information" || name == "artist")
-        made = kinds::artist(a, searchToken_, parser);
+        made = kinds::artist(a.dictionary(), searchToken_, parser);
     else if (name == "album_information" || name == "album")
-        made = kinds::album(a, searchToken_, parser);
+        made = kinds::album(a.dictionary(), searchToken_, parser);
     else if (name == "site")
-        made = kinds::site(a, searchToken_);
+        made = kinds::site(a.dictionary(), searchToken_);
     else if (name == "station")
-        made = kinds::station(a, searchToken_, parser);
+        made = kinds::station(a.dictionary(), searchToken_, parser);
     else if (name == "chart")
-        made = kinds::chart(a, parser);
+        made = kinds::chart(a.dictionary(), parser);
     else if (name == "link") {
-        if (attributeText(a, "type") == "youtube_video")
-            if (auto url = attributeText(a, "url")) setTopObject(*url);
+        if (attributeText(a.dictionary(), "type") == "youtube_video")
+            if (auto url = attributeText(a.dictionary(), "url")) setTopObject(*url);
         return;
     }
     if (made) setTopObject(std::move(made));

@@ -30,6 +30,11 @@ std::vector<std::string> stringsFrom(const platform::Value& value) {
 
 std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platform::Dictionary& attributes,
                                                                     platform::XMLParser* parser) {
+    return initWithXMLAttributes(platform::XMLAttributes::of(attributes), parser);
+}
+
+std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platform::XMLAttributes& attributes,
+                                                                    platform::XMLParser* parser) {
     auto ad = PeravoObjectPool::make<VQFAdTracking>();
     enum Key : std::size_t { CampaignName, CampaignId, Id, Position, KeyCount };
     static const PeravoAttributeSlots<KeyCount> kKeys{"campaign_name", "campaign_id", "id", "position"};
@@ -65,14 +70,14 @@ void VQFAdTracking::listReadURLs() const {
 
 void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
                                           const std::optional<std::string>& qualifiedName,
-                                          const platform::Dictionary& attributes) {
+                                          const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     const bool click = PeravoParserHandOver::named(name, "click_url"sv);
     if (!click && !PeravoParserHandOver::named(name, "impression_url"sv)) return;
-    const std::string* url = attributeString(attributes, "url");
+    const auto url = attributes.find("url");
     if (!url) return;
     if (isListed_) { // the lists were asked for while the element was still being read
-        (click ? clickURLStrings_ : impressionURLStrings_).push_back(*url);
+        (click ? clickURLStrings_ : impressionURLStrings_).emplace_back(*url);
         return;
     }
     // Two heap blocks per URL (the list's and the text's) were most of a page's allocations.

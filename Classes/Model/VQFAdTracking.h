@@ -20,6 +20,8 @@ public:
 
     static std::shared_ptr<VQFAdTracking> initWithXMLAttributes(const platform::Dictionary& attributes,
                                                                 platform::XMLParser* parser);
+    static std::shared_ptr<VQFAdTracking> initWithXMLAttributes(const platform::XMLAttributes& attributes,
+                                                                platform::XMLParser* parser);
 
     VQFAdTracking() = default;
     ~VQFAdTracking() override;
@@ -41,7 +43,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;

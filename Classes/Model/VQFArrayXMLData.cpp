@@ -110,7 +110,7 @@ VQFArrayData VQFArrayXMLData::takeArrayData() {
 
 void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                             const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                            const platform::Dictionary& attributes) {
+                                            const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     for (const ChildName& child : kChildren) {
         if (name != child.name) continue;
@@ -119,23 +119,23 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
         if (PeravoParserHandOver::named(name, "track"sv))
             object = PeravoItemKinds::track(attributes, std::nullopt, parser);
         else if (PeravoParserHandOver::named(name, "artist"sv))
-            object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
+            object = PeravoItemKinds::artist(attributes.dictionary(), std::nullopt, parser);
         else if (PeravoParserHandOver::named(name, "external_link"sv))
             object = PeravoExternalLink::initWithAttributes(attributes, &parser);
         else if (PeravoParserHandOver::named(name, "image"sv))
-            object = VQFImageLink::initWithXMLAttributes(attributes);
+            object = VQFImageLink::initWithXMLAttributes(attributes.dictionary());
         else if (PeravoParserHandOver::named(name, "item"sv))
-            object = VQFItem::initWithXMLAttributes(attributes, parser);
+            object = VQFItem::initWithXMLAttributes(attributes.dictionary(), parser);
         else if (PeravoParserHandOver::named(name, "social_post"sv))
-            object = PeravoItemKinds::socialPost(attributes);
+            object = PeravoItemKinds::socialPost(attributes.dictionary());
         else if (PeravoParserHandOver::named(name, "artistSocialChannel"sv))
-            object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
+            object = VQFArtistSocialChannel::initWithAttributes(attributes.dictionary(), parser, name);
         else if (PeravoParserHandOver::named(name, "command"sv))
-            object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
+            object = VQFQuilloCommand::initWithAttributes(attributes.dictionary(), &parser);
         else if (PeravoParserHandOver::named(name, "string"sv))
-            object = VQFString::initWithXMLAttributes(attributes);
+            object = VQFString::initWithXMLAttributes(attributes.dictionary());
         else if (PeravoParserHandOver::named(name, "panel"sv))
-            object = VQFPanel::initWithXMLAttributes(attributes, parser);
+            object = VQFPanel::initWithXMLAttributes(attributes.dictionary(), parser);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));

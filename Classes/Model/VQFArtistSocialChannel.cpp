@@ -32,9 +32,9 @@ std::shared_ptr<VQFArtistSocialChannel> VQFArtistSocialChannel::initWithAttribut
 void VQFArtistSocialChannel::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                    const std::optional<std::string>&,
                                                    const std::optional<std::string>& qualifiedName,
-                                                   const platform::Dictionary& attributes) {
+                                                   const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    if (name == "social_posts"sv) socialPosts_ = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
+    if (name == "social_posts"sv) socialPosts_ = VQFArrayXMLData::initWithXMLElementName(name, attributes.dictionary(), parser);
 }
 
 void VQFArtistSocialChannel::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

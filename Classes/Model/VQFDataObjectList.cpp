@@ -55,12 +55,12 @@ std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithArray(std::vector<
 
 void VQFDataObjectList::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                               const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                              const platform::Dictionary& attributes) {
+                                              const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
     if (!VQFArrayXMLData::canParseXMLElementWithName(name, &type)) return;
     dataType_ = type;
-    arrayParser_ = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser); // a later array replaces it
+    arrayParser_ = VQFArrayXMLData::initWithXMLElementName(name, attributes.dictionary(), parser); // a later array replaces it
 }
 
 void VQFDataObjectList::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

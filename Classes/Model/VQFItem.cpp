@@ -28,19 +28,19 @@ std::shared_ptr<VQFItem> VQFItem::initWithPeravoItem(std::shared_ptr<PeravoItem>
 
 void VQFItem::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                     const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                    const platform::Dictionary& attributes) {
+                                    const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     std::shared_ptr<PeravoItem> made;
     if (name == "track"sv)
-        made = PeravoItemKinds::track(attributes, std::string(), parser);
+        made = PeravoItemKinds::track(attributes.dictionary(), std::string(), parser);
     else if (name == "artist"sv)
-        made = PeravoItemKinds::artist(attributes, std::string(), parser);
+        made = PeravoItemKinds::artist(attributes.dictionary(), std::string(), parser);
     else if (name == "album"sv)
-        made = PeravoItemKinds::album(attributes, std::string(), parser);
+        made = PeravoItemKinds::album(attributes.dictionary(), std::string(), parser);
     else if (name == "video"sv)
-        made = PeravoItemKinds::video(attributes, parser);
+        made = PeravoItemKinds::video(attributes.dictionary(), parser);
     else if (name == "ad_tracking"sv)
-        ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
+        ad_ = VQFAdTracking::initWithXMLAttributes(attributes.dictionary(), &parser);
     if (made) peravoItem_ = std::move(made);
 }
 

@@ -29,9 +29,9 @@ std::shared_ptr<VQFPanel> VQFPanel::initWithXMLAttributes(const platform::Dictio
 
 void VQFPanel::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                      const std::optional<std::string>&, const std::optional<std::string>&,
-                                     const platform::Dictionary& attributes) {
+                                     const platform::XMLAttributes& attributes) {
     if (elementName == "external_link"sv)
-        link_ = PeravoExternalLink::initWithAttributes(attributes, &parser);
+        link_ = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser);
     else if (elementName == "content"sv)
         isInContentElement_ = true;
 }

@@ -120,12 +120,13 @@ std::string VQFQuilloCommand::description() const {
 
 void VQFQuilloCommand::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
                                              const std::optional<std::string>&, const std::optional<std::string>&,
-                                             const platform::Dictionary& attributes) {
+                                             const platform::XMLAttributes& attributes) {
     if (elementName == "args") {
         args_.emplace();
     } else if (elementName == "arg") {
         // An argument outside an "args" list, or without a name, is dropped.
-        if (auto arg = VQFQuilloCommandArg::initWithAttributes(attributes); arg && args_) args_->push_back(std::move(arg));
+        if (auto arg = VQFQuilloCommandArg::initWithAttributes(attributes.dictionary()); arg && args_)
+            args_->push_back(std::move(arg));
     }
 }
 

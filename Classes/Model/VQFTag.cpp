@@ -14,6 +14,10 @@ const bool kVQFTagRegistered = platform::ArchivableRegistry::registerClass<VQFTa
 } // namespace
 
 std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser) {
+    return initWithXMLAttributes(platform::XMLAttributes::of(attributes), parser);
+}
+
+std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::XMLAttributes& attributes, platform::XMLParser* parser) {
     auto tag = PeravoObjectPool::make<VQFTag>();
     enum Key : std::size_t { Text, TextColor, Color, TextStyle, KeyCount };
     static const PeravoAttributeSlots<KeyCount> kKeys{"text", "text_color", "color", "text_style"};
@@ -21,7 +25,7 @@ std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary
     if (texts[Text]) tag->text_ = *texts[Text];
     if (texts[TextColor]) tag->textColor_ = *texts[TextColor];
     if (texts[Color]) tag->color_ = *texts[Color];
-    if (const std::string* style = texts[TextStyle]) {
+    if (const auto style = texts[TextStyle]) {
         if (*style == "italic"sv)
             tag->textStyle_ = Italic;
         else if (*style == "regular"sv)
@@ -32,7 +36,7 @@ std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary
 }
 
 void VQFTag::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
-                                   const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
+                                   const std::optional<std::string>& qualifiedName, const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }

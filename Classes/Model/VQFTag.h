@@ -19,6 +19,7 @@ public:
     enum TextStyle : std::uint32_t { CondensedBold = 0, Italic = 1, Regular = 2 };
 
     static std::shared_ptr<VQFTag> initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
+    static std::shared_ptr<VQFTag> initWithXMLAttributes(const platform::XMLAttributes& attributes, platform::XMLParser* parser);
 
     const std::optional<std::string>& text() const { return text_; }
     const std::optional<std::string>& textColor() const { return textColor_; }
@@ -28,7 +29,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;

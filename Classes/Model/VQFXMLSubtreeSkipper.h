@@ -18,7 +18,7 @@ public:
     }
 
     void parserDidStartElement(platform::XMLParser&, const std::string&, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary&) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes&) override {
         ++depth_;
     }
     void parserDidEndElement(platform::XMLParser& parser, const std::string&, const std::optional<std::string>&,

@@ -57,8 +57,9 @@ class CredentialReader : public platform::XMLParserDelegate {
 public:
     explicit CredentialReader(std::string element = "oauth_credential") : element_(std::move(element)) {}
     void parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) override {
-        if (!found && qualifiedName.value_or(name) == element_) found = attributes;
+                               const std::optional<std::string>& qualifiedName,
+                               const platform::XMLAttributes& attributes) override {
+        if (!found && qualifiedName.value_or(name) == element_) found = attributes.dictionary();
     }
     std::optional<platform::Dictionary> found;
 

@@ -431,10 +431,10 @@ VQDQuilloManager::PageReading VQDQuilloManager::readPageDocument(const std::stri
 
 void VQDQuilloManager::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                              const std::optional<std::string>&, const std::optional<std::string>&,
-                                             const platform::Dictionary& attributes) {
+                                             const platform::XMLAttributes& attributes) {
     auto attribute = [&](const std::string& name) -> std::optional<std::string> {
-        auto found = attributes.find(name);
-        return found == attributes.end() ? std::nullopt : found->second.stringValue();
+        const auto found = attributes.find(name);
+        return found ? std::optional<std::string>(*found) : std::nullopt;
     };
     if (elementName == "page") {
         reading_.pageName = attribute("name");

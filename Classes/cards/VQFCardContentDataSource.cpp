@@ -19,7 +19,7 @@ const bool kVQFCardContentDataSourceRegistered =
 
 // A line count: the integer rule, where a negative count reads as absent rather than as a huge
 // unsigned one.
-std::uint64_t count(const std::string* text, std::uint64_t absent) {
+std::uint64_t count(std::optional<std::string_view> text, std::uint64_t absent) {
     if (!text) return absent;
     const std::int32_t value = platform::stringIntValue(*text);
     return value < 0 ? absent : static_cast<std::uint64_t>(value);
@@ -73,7 +73,7 @@ void VQFCardContentDataSource::initWithXMLAttributes(const platform::Dictionary&
     if (t[kSubtitle]) subtitle_ = slotTrimmed(t[kSubtitle]).value_or("");
     contentTitle_ = slotText(t[kContentTitle]);
     contentSubtitle_ = slotText(t[kContentSubtitle]);
-    const std::string* arrow = t[kShowTitleArrow];
+    const auto arrow = t[kShowTitleArrow];
     showTitleArrow_ = !arrow || platform::stringBoolValue(*arrow);
     minSubtitleLines_ = count(t[kSubtitleMinLines], 0);
     maxSubtitleLines_ = count(t[kSubtitleMaxLines], 1);

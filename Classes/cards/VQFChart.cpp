@@ -30,12 +30,12 @@ void VQFChart::readAttributes(const platform::Dictionary& attributes) {
 
 void VQFChart::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                     const platform::Dictionary& attributes) {
+                                     const platform::XMLAttributes& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "genres"sv) {
         readingGenres_.emplace().reserve(5);
     } else if (name == "genre"sv && readingGenres_) {
-        readingGenres_->push_back(VQFGenre::initWithXMLElementName(name, attributes, parser));
+        readingGenres_->push_back(VQFGenre::initWithXMLElementName(name, attributes.dictionary(), parser));
     }
 }
 

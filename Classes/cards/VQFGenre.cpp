@@ -17,9 +17,9 @@ std::shared_ptr<VQFGenre> VQFGenre::initWithXMLElementName(const std::string& el
 
 void VQFGenre::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                     const platform::Dictionary& attributes) {
+                                     const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "external_link"sv)
-        externalLink_ = PeravoExternalLink::initWithAttributes(attributes, &parser);
+        externalLink_ = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser);
 }
 
 void VQFGenre::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,

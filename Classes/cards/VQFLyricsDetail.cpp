@@ -11,13 +11,13 @@ std::shared_ptr<VQFLyricsDetail> VQFLyricsDetail::initWithXMLAttributes(const pl
 
 void VQFLyricsDetail::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                             const std::optional<std::string>&, const std::optional<std::string>&,
-                                            const platform::Dictionary& attributes) {
+                                            const platform::XMLAttributes& attributes) {
     if (elementName == "lyrics") {
         fullLyricsContainerString_.clear();
         fullLyricsContainerString_.reserve(200);
         parsingLyricsTag_ = true;
     } else if (elementName == "aligned_lyrics") {
-        alignedLyrics_ = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
+        alignedLyrics_ = PeravoAlignedLyrics::initWithAttributes(attributes.dictionary(), &parser);
     }
 }
 

@@ -199,15 +199,15 @@ void VQFPageContentDataSource::skip(platform::XMLParser& parser) { skipper_ = VQ
 
 void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser, const std::string& name,
                                                      const std::optional<std::string>&, const std::optional<std::string>&,
-                                                     const platform::Dictionary& attributes) {
+                                                     const platform::XMLAttributes& attributes) {
     if (state_ == SkippingCard) return;
     if (name == "page"sv) {
-        pageAttributes_ = std::make_shared<VQFPageAttributes>(attributes);
+        pageAttributes_ = std::make_shared<VQFPageAttributes>(attributes.dictionary());
     } else if (name == "card"sv) {
         // Cards do not nest: a card inside a card is read past whole.
         if (state_ != Outside) return skip(parser);
         markCardBegin(parser);
-        auto typeString = attributeText(attributes, "type");
+        auto typeString = attributeText(attributes.dictionary(), "type");
         const VQFCardType type = cardTypeWithCardTypeString(typeString);
         const auto& contentClass = contentClassOfCardType(type);
         if (!contentClass) {
@@ -226,22 +226,25 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
         }
         state_ = BuildingCard;
         specifier->contentDataSource = contentClass->make();
-        specifier->contentDataSource->initWithXMLAttributes(attributes);
+        specifier->contentDataSource->initWithXMLAttributes(attributes.dictionary());
         stack_.pushObject(std::move(specifier));
     } else if (name == "data_objects"sv) {
         if (state_ == Outside) stack_.pushObject(PageLevel{});
     } else if (name == "data_object"sv) {
-        stack_.pushObject(VQFDataObject::initWithXMLAttributes(attributes));
+        stack_.pushObject(VQFDataObject::initWithXMLAttributes(attributes.dictionary()));
     } else if (name == "corvane"sv) {
-        searchToken_ = attributeText(attributes, "search_token");
+        searchToken_ = attributeText(attributes.dictionary(), "search_token");
     } else if (name == "share_message"sv || name == "entry"sv) {
         Open* top = stack_.topInPlace();
         auto* element = top ? std::get_if<Element>(top) : nullptr;
         if (!element || !element->dictionary) return;
         platform::Dictionary& dictionary = *element->dictionary;
         if (name == "share_message"sv) {
-            if (auto type = attributeText(attributes, "type")) dictionary[*type] = platform::Value(attributes);
-        } else if (auto key = attributeText(attributes, "key"), value = attributeText(attributes, "value"); key && value) {
+            if (auto type = attributeText(attributes.dictionary(), "type"))
+                dictionary[*type] = platform::Value(attributes.dictionary());
+        } else if (auto key = attributeText(attributes.dictionary(), "key"),
+                   value = attributeText(attributes.dictionary(), "value");
+                   key && value) {
             dictionary[*key] = platform::Value(*value);
         }
     } else {
@@ -252,7 +255,7 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
 // A data element is read only as the first element of a data object; any other one is read past
 // whole, so that it can never be taken for the card or data object enclosing it.
 void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, const std::string& name,
-                                                const platform::Dictionary& attributes) {
+                                                const platform::XMLAttributes& attributes) {
     VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
     if (name == "sponsor"sv || !isDataElement(name, type)) return;
     Open* top = stack_.topInPlace();
@@ -265,43 +268,43 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
     if (name == "track"sv)
         element.object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
     else if (name == "artist"sv)
-        element.object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
+        element.object = Archivable(PeravoItemKinds::artist(attributes.dictionary(), searchToken_, parser));
     else if (name == "album"sv)
-        element.object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
+        element.object = Archivable(PeravoItemKinds::album(attributes.dictionary(), searchToken_, parser));
     else if (name == "video"sv)
-        element.object = Archivable(PeravoItemKinds::video(attributes, parser));
+        element.object = Archivable(PeravoItemKinds::video(attributes.dictionary(), parser));
     else if (name == "tag"sv)
         element.object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
     else if (name == "external_link"sv) {
         if (dataObject->name() == "sponsor"sv) {
             type = VQFDataObjectDataTypeSponsor;
-            element.object = Archivable(VQFSponsor::initWithXMLAttributes(attributes, &parser));
+            element.object = Archivable(VQFSponsor::initWithXMLAttributes(attributes.dictionary(), &parser));
         } else {
             element.object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
         }
     } else if (name == "station"sv)
-        element.object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
+        element.object = Archivable(PeravoItemKinds::station(attributes.dictionary(), noToken, parser));
     else if (name == "image_link"sv)
-        element.object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
+        element.object = Archivable(VQFImageLink::initWithXMLAttributes(attributes.dictionary()));
     else if (isListElement(name))
-        element.object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
+        element.object = VQFDataObjectList::initWithAttributes(attributes.dictionary(), parser, name);
     else if (name == "browser_content"sv)
-        element.object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
+        element.object = Archivable(PeravoBrowserContent::initWithAttributes(attributes.dictionary()));
     else if (name == "ad_tracking"sv)
         element.object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
     else if (name == "chart"sv)
-        element.object = Archivable(VQFChart::initWithXMLElementName(name, attributes, parser));
+        element.object = Archivable(VQFChart::initWithXMLElementName(name, attributes.dictionary(), parser));
     else if (name == "share_messages"sv) {
         element.dictionary = std::make_shared<platform::Dictionary>();
-        (*element.dictionary)["global"] = platform::Value(attributes);
+        (*element.dictionary)["global"] = platform::Value(attributes.dictionary());
     } else if (name == "dictionary"sv) {
         element.dictionary = std::make_shared<platform::Dictionary>();
     } else if (name == "lyrics_detail"sv) {
-        element.object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
+        element.object = VQFLyricsDetail::initWithXMLAttributes(attributes.dictionary(), parser);
     } else if (name == "tutorial"sv) {
-        element.object = VQFTutorial::initWithXMLAttributes(attributes);
+        element.object = VQFTutorial::initWithXMLAttributes(attributes.dictionary());
     } else {
-        element.array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
+        element.array = VQFArrayXMLData::initWithXMLElementName(name, attributes.dictionary(), parser);
         stack_.pushObject(std::move(element));
         return; // the array's own type is taken at the data object's end
     }

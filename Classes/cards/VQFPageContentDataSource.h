@@ -88,7 +88,7 @@ public:
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
-                               const platform::Dictionary& attributes) override;
+                               const platform::XMLAttributes& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
                              const std::optional<std::string>& qualifiedName) override;
@@ -105,7 +105,7 @@ private:
     };
     using Open = std::variant<std::shared_ptr<VQFCardSpecifier>, PageLevel, std::shared_ptr<VQFDataObject>, Element>;
 
-    void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
+    void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::XMLAttributes& attributes);
     void endDataObject();
     void skip(platform::XMLParser& parser);
     const std::optional<VQFCardContentDataSourceClass>& contentClassOfCardType(VQFCardType type);

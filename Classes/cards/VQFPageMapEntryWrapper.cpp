@@ -17,14 +17,15 @@ std::shared_ptr<VQFPageMapEntryWrapper> VQFPageMapEntryWrapper::initWithPageXML(
 
 void VQFPageMapEntryWrapper::parserDidStartElement(platform::XMLParser&, const std::string& name,
                                                    const std::optional<std::string>&, const std::optional<std::string>&,
-                                                   const platform::Dictionary& attributes) {
+                                                   const platform::XMLAttributes& attributes) {
     if (name != "page") return;
-    entry_->setPageName(attributeText(attributes, "name"));
-    entry_->setPageType(VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(attributes, "type")));
-    entry_->setPageUpdateURLTemplate(attributeText(attributes, "pageUpdateURL"));
-    auto update = attributeText(attributes, "doServerUpdate");
+    entry_->setPageName(attributeText(attributes.dictionary(), "name"));
+    entry_->setPageType(
+        VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(attributes.dictionary(), "type")));
+    entry_->setPageUpdateURLTemplate(attributeText(attributes.dictionary(), "pageUpdateURL"));
+    auto update = attributeText(attributes.dictionary(), "doServerUpdate");
     if (update)
         std::transform(update->begin(), update->end(), update->begin(), [](unsigned char c) { return char(std::tolower(c)); });
     entry_->setShouldDoServerUpdate(update != "false");
-    entry_->setShowBannerAd(attributeBool(attributes, "show_banner_ad"));
+    entry_->setShowBannerAd(attributeBool(attributes.dictionary(), "show_banner_ad"));
 }

@@ -11,6 +11,6 @@ std::shared_ptr<VQFPageMapWrapper> VQFPageMapWrapper::initWithPageMapXML(const s
 }
 
 void VQFPageMapWrapper::parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
-                                              const std::optional<std::string>&, const platform::Dictionary& attributes) {
-    if (name == "page_map") pageMap_->setVersion(attributeInteger(attributes, "overlayVersion"));
+                                              const std::optional<std::string>&, const platform::XMLAttributes& attributes) {
+    if (name == "page_map") pageMap_->setVersion(attributeInteger(attributes.dictionary(), "overlayVersion"));
 }

@@ -28,12 +28,13 @@ class ShareMessagesParserDelegate : public platform::XMLParserDelegate {
 public:
     VQShareObject object;
     void parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (name == "share_messages") {
-            object.sections["global"] = attributes;
+            object.sections["global"] = attributes.dictionary();
         } else if (name == "share_message") {
-            auto type = attributes.find("type");
-            if (type != attributes.end() && type->second.isString()) object.sections[type->second.string()] = attributes;
+            auto type = attributes.dictionary().find("type");
+            if (type != attributes.dictionary().end() && type->second.isString())
+                object.sections[type->second.string()] = attributes.dictionary();
         }
     }
 };

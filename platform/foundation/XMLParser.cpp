@@ -1,6 +1,7 @@
 #include "platform/foundation/XMLParser.h"
 
 #include "platform/foundation/XMLAttributeValue.h"
+#include "platform/foundation/XMLAttributes.h"
 
 #include <libxml/entities.h>
 #include <libxml/globals.h>
@@ -314,18 +315,62 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
     if (stopped()) return;
     if (++depth_ > MaxDepth) return failTooDeep();
     if (skipDepth_ != 0) return;
-    const Dictionary& map = !processNamespaces_ && namespaceCount > 0
-                                ? rebuiltAttributes(declaredAttributes_, namespaceCount, namespaces, attributeCount, attributes)
-                                : attributesFor(attributeCount, attributes);
     XMLParserDelegate* delegate = currentDelegate();
     if (!delegate) return;
+    element_ = {processNamespaces_ ? 0 : namespaceCount, namespaces, attributeCount, attributes};
+    const XMLAttributes list(attributeViews(), &XMLParser::elementMap, this);
     if (processNamespaces_) {
         std::optional<std::string> space;
         if (uri) space = uri;
-        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), map);
+        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), list);
     } else {
-        delegate->parserDidStartElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt, map);
+        delegate->parserDidStartElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt, list);
     }
+}
+
+std::span<const XMLAttribute> XMLParser::attributeViews() {
+    const Element element = element_;
+    const std::size_t declared = element.namespaceCount > 0 ? static_cast<std::size_t>(element.namespaceCount) : 0;
+    const std::size_t count = element.attributeCount > 0 ? static_cast<std::size_t>(element.attributeCount) : 0;
+    if (declared + count == 0) return {};
+    // Both only grow. The strings before any view of them is taken: a string moved may move its
+    // characters.
+    if (views_.size() < declared + count) views_.resize(declared + count);
+    if (spelled_.size() < declared + 2 * count) spelled_.resize(declared + 2 * count);
+    XMLAttribute* const views = views_.data();
+    std::string* spelled = spelled_.data();
+    auto prefixedName = [&spelled](const char* name, const char* prefix) -> std::string_view {
+        std::string& text = *spelled++;
+        text.assign(prefix).append(1, ':').append(view(name));
+        return text;
+    };
+    XMLAttribute* out = views;
+    for (std::size_t i = 0; i < declared; ++i, ++out) {
+        const char* name = element.namespaces[2 * i];
+        *out = {name ? prefixedName(name, "xmlns") : std::string_view("xmlns"), view(element.namespaces[2 * i + 1])};
+    }
+    // local name, prefix, URI, value, value end
+    for (const char **attribute = element.attributes, **end = attribute + 5 * count; attribute != end; attribute += 5, ++out) {
+        const std::string_view raw(attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3]));
+        out->name = attribute[1] ? prefixedName(attribute[0], attribute[1]) : attributeName(attribute[0]);
+        if (raw.empty() || !std::memchr(raw.data(), '&', raw.size())) {
+            out->value = raw;
+            continue;
+        }
+        std::string& text = *spelled++;
+        assignXMLAttributeValue(text, raw);
+        out->value = text;
+    }
+    return {views, declared + count};
+}
+
+const Dictionary& XMLParser::elementMap(void* context) {
+    XMLParser& parser = *static_cast<XMLParser*>(context);
+    const Element& element = parser.element_;
+    if (element.namespaceCount > 0)
+        return parser.rebuiltAttributes(parser.declaredAttributes_, element.namespaceCount, element.namespaces,
+                                        element.attributeCount, element.attributes);
+    return parser.attributesFor(element.attributeCount, element.attributes);
 }
 
 const Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/XMLAttributes.h"
 #include "platform/foundation/XMLParserDelegate.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,6 +121,24 @@ private:
     // Two places a list of names may be kept in, the one used longer ago given up for a new list.
     static constexpr std::size_t kAttributeSets = 64;
     const Dictionary& attributesFor(int attributeCount, const char** attributes);
+    // The element being started, as libxml2 hands it over for the one callback; its namespace
+    // declarations only where they are reported as attributes.
+    struct Element {
+        int namespaceCount = 0;
+        const char** namespaces = nullptr;
+        int attributeCount = 0;
+        const char** attributes = nullptr;
+    };
+    // Its attributes as views of libxml2's buffer, or of spelled_ where a name is prefixed or a
+    // value had an escape to turn back.
+    std::span<const XMLAttribute> attributeViews();
+    static const Dictionary& elementMap(void* context);
+    // An unprefixed attribute name, its length measured once per address (see names_).
+    std::string_view attributeName(const char* name) {
+        NameLength& entry = nameLengths_[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kNameLengths];
+        if (entry.name != name) entry = {name, std::char_traits<char>::length(name)};
+        return {name, entry.length};
+    }
     Dictionary& rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
                                   const char** attributes);
     const std::string& assignName(const char* localName, const char* prefix);
@@ -151,6 +171,9 @@ private:
     std::uint64_t attributeSetUses_ = 0;
     const Dictionary noAttributes_;
     AttributeSet declaredAttributes_; // an element declaring namespaces, which are kept apart
+    Element element_;
+    std::vector<XMLAttribute> views_;
+    std::vector<std::string> spelled_;
     // Names as the delegate gets them, by the addresses libxml2 gives their parts: those come from
     // the parse's dictionary, so one address is one name for the one parse a parser runs.
     struct Name {
@@ -160,6 +183,12 @@ private:
     };
     static constexpr std::size_t kNames = 64;
     std::array<Name, kNames> names_;
+    struct NameLength {
+        const char* name = nullptr;
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t kNameLengths = 256;
+    std::array<NameLength, kNameLengths> nameLengths_;
 };
 
 } // namespace platform

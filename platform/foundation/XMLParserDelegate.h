@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/XMLAttributes.h"
 
 #include <optional>
 #include <string>
@@ -21,10 +22,11 @@ public:
     virtual void parserDidStartDocument(XMLParser& parser) {}
     virtual void parserDidEndDocument(XMLParser& parser) {}
     // Without namespace processing the element name is the name as written ("a:b") and the
-    // namespace and qualified name are absent; namespace declarations are plain attributes.
+    // namespace and qualified name are absent; namespace declarations are plain attributes. The
+    // attributes hold for this call only.
     virtual void parserDidStartElement(XMLParser& parser, const std::string& elementName,
                                        const std::optional<std::string>& namespaceURI,
-                                       const std::optional<std::string>& qualifiedName, const Dictionary& attributes) {}
+                                       const std::optional<std::string>& qualifiedName, const XMLAttributes& attributes) {}
     virtual void parserDidEndElement(XMLParser& parser, const std::string& elementName,
                                      const std::optional<std::string>& namespaceURI,
                                      const std::optional<std::string>& qualifiedName) {}

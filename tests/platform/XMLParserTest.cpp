@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +28,19 @@ public:
     void parserDidStartDocument(XMLParser&) override { events.push_back("begin"); }
     void parserDidEndDocument(XMLParser&) override { events.push_back("end"); }
     void parserDidStartElement(XMLParser& parser, const std::string& name, const std::optional<std::string>& uri,
-                               const std::optional<std::string>& qName, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>& qName, const platform::XMLAttributes& attributes) override {
         std::string line = "<" + name;
         if (uri) line += " {" + *uri + "}";
         if (qName) line += " q=" + *qName;
-        for (const auto& [key, value] : attributes) line += " " + key + "=" + value.string();
-        events.push_back(line);
+        // The views, read before any map is made, say what the map says.
+        std::map<std::string, std::string, std::less<>> viewed;
+        for (const platform::XMLAttribute& attribute : attributes) viewed[std::string(attribute.name)] = attribute.value;
+        std::string fromViews, fromMap;
+        for (const auto& [key, value] : viewed) fromViews += " " + key + "=" + value;
+        for (const auto& [key, value] : attributes.dictionary()) fromMap += " " + key + "=" + value.string();
+        EXPECT_EQ(fromViews, fromMap) << line;
+        for (const auto& [key, value] : viewed) EXPECT_EQ(attributes.find(key), value) << line << " " << key;
+        events.push_back(line + fromMap);
         if (onStart) onStart(parser, name);
     }
     void parserDidEndElement(XMLParser& parser, const std::string& name, const std::optional<std::string>&,
@@ -55,12 +63,13 @@ public:
 } // namespace
 
 TEST(XMLParserTest, ReportsElementsAttributesAndTextWithEntitiesReplaced) {
-    XMLParser parser(bytes("<?xml version=\"1.0\"?>\n<a x=\"1 &amp; 2\" y='&lt;&#38;&gt;'>t &amp; u<b/><![CDATA[<c>]]></a>"));
+    XMLParser parser(bytes("<?xml version=\"1.0\"?>\n<a x=\"1 &amp; 2\" y='&lt;&#38;&gt;' z=\"&#x26;&#65;&amp;amp;\">t &amp; "
+                           "u<b/><![CDATA[<c>]]></a>"));
     auto recorder = std::make_shared<Recorder>();
     parser.setDelegate(recorder);
     ASSERT_TRUE(parser.parse());
-    EXPECT_EQ(recorder->events,
-              (std::vector<std::string>{"begin", "<a x=1 & 2 y=<&>", "text:t & u", "<b", "/b", "text:<c>", "/a", "end"}));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "<a x=1 & 2 y=<&> z=&A&amp;", "text:t & u", "<b", "/b",
+                                                          "text:<c>", "/a", "end"}));
     EXPECT_FALSE(parser.parserError());
 }
 

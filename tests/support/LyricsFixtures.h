@@ -36,8 +36,8 @@ inline std::shared_ptr<PeravoTrack> trackWithAlignedLyrics(std::optional<std::st
                                                            const std::string& extraAttributes = {}) {
     struct Reader : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-            if (name == "track") track = PeravoTrack::initWithAttributes(attributes, std::nullopt, &parser);
+                                   const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
+            if (name == "track") track = PeravoTrack::initWithAttributes(attributes.dictionary(), std::nullopt, &parser);
         }
         std::shared_ptr<PeravoTrack> track;
     };

@@ -50,6 +50,7 @@ void VQDVideoListGrabberOperation::processNetworkResponseData() {
 
 void VQDVideoListGrabberOperation::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                          const std::optional<std::string>&, const std::optional<std::string>&,
-                                                         const platform::Dictionary& attributes) {
-    if (elementName == "videos") arrayParser_ = VQFArrayXMLData::initWithXMLElementName(elementName, attributes, parser);
+                                                         const platform::XMLAttributes& attributes) {
+    if (elementName == "videos")
+        arrayParser_ = VQFArrayXMLData::initWithXMLElementName(elementName, attributes.dictionary(), parser);
 }

@@ -14,9 +14,9 @@ namespace {
 class ArrayRoot : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (VQFArrayXMLData::canParseXMLElementWithName(name, nullptr))
-            array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
+            array = VQFArrayXMLData::initWithXMLElementName(name, attributes.dictionary(), parser);
     }
     void parserDidEndElement(platform::XMLParser&, const std::string&, const std::optional<std::string>&,
                              const std::optional<std::string>&) override {}

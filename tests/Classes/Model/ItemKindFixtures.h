@@ -26,10 +26,10 @@ using testsupport::bytes;
 template <typename T>
 class Outer : public platform::XMLParserDelegate {
 public:
-    using Make = std::function<std::shared_ptr<T>(const platform::Dictionary&, platform::XMLParser&)>;
+    using Make = std::function<std::shared_ptr<T>(const platform::XMLAttributes&, platform::XMLParser&)>;
     Outer(std::string element, Make make) : element_(std::move(element)), make_(std::move(make)) {}
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (name == element_)
             items.push_back(make_(attributes, parser));
         else

@@ -24,10 +24,10 @@ public:
     std::shared_ptr<VQFDataObjectList> list;
     std::vector<std::string> seen;
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& a) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& a) override {
         seen.push_back(name);
-        if (name == "tag") tag = VQFTag::initWithXMLAttributes(a, &parser);
-        if (name == "track_list") list = VQFDataObjectList::initWithAttributes(a, parser, name);
+        if (name == "tag") tag = VQFTag::initWithXMLAttributes(a.dictionary(), &parser);
+        if (name == "track_list") list = VQFDataObjectList::initWithAttributes(a.dictionary(), parser, name);
     }
 };
 

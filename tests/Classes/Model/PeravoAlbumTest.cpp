@@ -15,8 +15,8 @@ using namespace itemfixtures;
 namespace {
 
 std::shared_ptr<Outer<PeravoAlbum>> parseAlbums(std::string_view xml) {
-    return parse<PeravoAlbum>(xml, "album", [](const platform::Dictionary& a, platform::XMLParser& p) {
-        return PeravoAlbum::initWithAttributes(a, "tok", &p);
+    return parse<PeravoAlbum>(xml, "album", [](const platform::XMLAttributes& a, platform::XMLParser& p) {
+        return PeravoAlbum::initWithAttributes(a.dictionary(), "tok", &p);
     });
 }
 

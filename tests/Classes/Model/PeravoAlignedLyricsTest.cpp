@@ -14,9 +14,9 @@ using testsupport::bytes;
 class LyricsOuter : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (name == "aligned_lyrics")
-            lyrics = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
+            lyrics = PeravoAlignedLyrics::initWithAttributes(attributes.dictionary(), &parser);
         else
             seen.push_back(name);
     }

@@ -20,9 +20,9 @@ using testsupport::bytes;
 class ArtistOuter : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (name == "artist")
-            artists.push_back(PeravoArtist::initWithAttributes(attributes, "tok", &parser));
+            artists.push_back(PeravoArtist::initWithAttributes(attributes.dictionary(), "tok", &parser));
         else
             seen.push_back(name);
     }

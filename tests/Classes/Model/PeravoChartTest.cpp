@@ -14,9 +14,9 @@ using testsupport::bytes;
 std::shared_ptr<PeravoChart> parseChart(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                                   const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
             if (name == "chart")
-                chart = PeravoChart::initWithAttributes(attributes, &parser);
+                chart = PeravoChart::initWithAttributes(attributes.dictionary(), &parser);
             else if (chart)
                 after.push_back(name);
         }

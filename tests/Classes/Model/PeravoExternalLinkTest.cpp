@@ -29,9 +29,9 @@ std::shared_ptr<PeravoExternalLink> roundTrip(const std::shared_ptr<PeravoExtern
 class LinkCollector : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
         if (name == "external_link")
-            links.push_back(PeravoExternalLink::initWithAttributes(attributes, &parser));
+            links.push_back(PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser));
         else
             names.push_back(name);
     }

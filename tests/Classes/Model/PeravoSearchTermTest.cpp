@@ -67,7 +67,7 @@ TEST(PeravoSearchTerm, ArchiveKeepsTextAndTopResults) {
 TEST(PeravoBuyLink, StoreEntriesOfTheBuyLinksElement) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const platform::Dictionary&) override {
+                                   const std::optional<std::string>&, const platform::XMLAttributes&) override {
             if (name == "buy_links")
                 link = PeravoBuyLink::initWithParser(parser);
             else

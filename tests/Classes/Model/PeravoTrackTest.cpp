@@ -21,7 +21,7 @@ using namespace itemfixtures;
 namespace {
 
 std::shared_ptr<Outer<PeravoTrack>> parseTracks(std::string_view xml) {
-    return parse<PeravoTrack>(xml, "track", [](const platform::Dictionary& a, platform::XMLParser& p) {
+    return parse<PeravoTrack>(xml, "track", [](const platform::XMLAttributes& a, platform::XMLParser& p) {
         return PeravoTrack::initWithAttributes(a, "tok", &p);
     });
 }
@@ -96,6 +96,33 @@ TEST(PeravoTrack, LegacyElementAndItsChildren) {
     EXPECT_EQ(track("<track><lyrics/></track>")->lyricsFull(), "");
     EXPECT_FALSE(track("<track/>")->lyricsFull());
     EXPECT_EQ(PeravoTrack::initWithAttributes({}, std::nullopt, nullptr)->GALoggerItemString(), "track_unknown");
+}
+
+// What the track, its links, tag and ad keep of a page is the text the references stand for, and
+// each one's own, however the element before it read.
+TEST(PeravoTrack, TextsOfThePageArriveWithTheirReferencesReplaced) {
+    auto t = track(R"(<track track_id="a&amp;b" artist_display_name="&#x26;&#233; " album_name="">
+        <external_link id="&#49;" url="http://x/?a=1&amp;b=2" title="&lt;t&gt;"/><external_link url="http://y/" title=""/>
+        <tag text="&quot;New&quot;"><ad_tracking id="ad&amp;1"><click_url url="c?a&amp;b"/></ad_tracking></tag></track>)");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->trackId(), "a&b");
+    EXPECT_EQ(t->artistDisplayName(), "&\u00e9");
+    EXPECT_FALSE(t->albumName());
+    ASSERT_EQ(t->externalLinks().size(), 2u);
+    const auto& first = *t->externalLinks()[0];
+    EXPECT_EQ(first.ID(), "1");
+    EXPECT_EQ(first.actionURLString(), "http://x/?a=1&b=2");
+    EXPECT_EQ(first.title(), "<t>");
+    EXPECT_EQ(first.attributeDict(), (platform::Dictionary{{"id", "1"}, {"url", "http://x/?a=1&b=2"}, {"title", "<t>"}}));
+    const auto& second = *t->externalLinks()[1];
+    EXPECT_FALSE(second.ID());
+    EXPECT_EQ(second.actionURLString(), "http://y/");
+    EXPECT_FALSE(second.title());
+    ASSERT_TRUE(t->tag());
+    EXPECT_EQ(t->tag()->text(), "\"New\"");
+    ASSERT_TRUE(t->tag()->ad());
+    EXPECT_EQ(t->tag()->ad()->adId(), "ad&1");
+    EXPECT_EQ(t->tag()->ad()->clickURLStrings(), std::vector<std::string>{"c?a&b"});
 }
 
 // Every attribute of the track's own tag lands in its field, the presentation hints included;

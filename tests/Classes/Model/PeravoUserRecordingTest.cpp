@@ -14,7 +14,9 @@ TEST(PeravoUser, LegacyElementImagesAndHomePage) {
         R"(<r><user username=" u1 " first_name="F" user_primary_image="U" homepage_url="http://h.example/x"
         fans_count="12" playlist_count="-2"><image url="V"/><image url=" U "/><image/><other><image url="W"/></other></user>
         <after/></r>)",
-        "user", [](const platform::Dictionary& a, platform::XMLParser& p) { return PeravoUser::initWithAttributes(a, &p); });
+        "user", [](const platform::XMLAttributes& a, platform::XMLParser& p) {
+            return PeravoUser::initWithAttributes(a.dictionary(), &p);
+        });
     ASSERT_EQ(outer->items.size(), 1u);
     EXPECT_EQ(outer->seen, (std::vector<std::string>{"r", "after"}));
     const auto& user = *outer->items[0];
@@ -79,8 +81,8 @@ TEST(PeravoRecording, LegacyElementTakesTheFirstNamedSinger) {
     auto outer = parse<PeravoRecording>(R"(<r><recording recording_id=" r1 " full_url="f" matched_url="m">
         <user user_primary_image="nameless"/><user username="second" user_primary_image="p2"/><user username="third"/>
         </recording><recording full_url="x"><user username="lost"/></recording></r>)",
-                                        "recording", [](const platform::Dictionary& a, platform::XMLParser& p) {
-                                            return PeravoRecording::initWithAttributes(a, &p);
+                                        "recording", [](const platform::XMLAttributes& a, platform::XMLParser& p) {
+                                            return PeravoRecording::initWithAttributes(a.dictionary(), &p);
                                         });
     ASSERT_EQ(outer->items.size(), 2u);
     ASSERT_TRUE(outer->items[0]);

@@ -16,9 +16,9 @@ using testsupport::bytes;
 std::shared_ptr<PeravoVideo> parseVideo(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const platform::Dictionary& attributes) override {
+                                   const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
             if (name == "video")
-                video = PeravoVideo::initWithAttributes(attributes, &parser);
+                video = PeravoVideo::initWithAttributes(attributes.dictionary(), &parser);
             else if (video)
                 after.push_back(name);
         }

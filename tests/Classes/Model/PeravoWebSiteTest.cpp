@@ -13,8 +13,8 @@ namespace {
 const std::string kPrefix = "http://www.varnello.net/?st";
 
 std::shared_ptr<Outer<PeravoWebSite>> parseStations(std::string_view xml) {
-    return parse<PeravoWebSite>(xml, "station", [](const platform::Dictionary& a, platform::XMLParser& p) {
-        return PeravoWebSite::initWithStationAttributes(a, "tok", &p);
+    return parse<PeravoWebSite>(xml, "station", [](const platform::XMLAttributes& a, platform::XMLParser& p) {
+        return PeravoWebSite::initWithStationAttributes(a.dictionary(), "tok", &p);
     });
 }
 

@@ -51,8 +51,8 @@ struct Listener : VQDPeravoLyricsAlignerDelegate {
 std::shared_ptr<PeravoTrack> trackWithLyrics() {
     struct Outer : XMLParserDelegate {
         void parserDidStartElement(XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                                   const std::optional<std::string>&, const Dictionary& attributes) override {
-            if (name == "track") track = PeravoTrack::initWithAttributes(attributes, std::nullopt, &parser);
+                                   const std::optional<std::string>&, const platform::XMLAttributes& attributes) override {
+            if (name == "track") track = PeravoTrack::initWithAttributes(attributes.dictionary(), std::nullopt, &parser);
         }
         std::shared_ptr<PeravoTrack> track;
     };

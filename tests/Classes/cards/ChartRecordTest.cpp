@@ -21,9 +21,9 @@ public:
     std::shared_ptr<VQFChart> chart;
     std::vector<std::string> seen;
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
-                               const std::optional<std::string>&, const platform::Dictionary& a) override {
+                               const std::optional<std::string>&, const platform::XMLAttributes& a) override {
         seen.push_back(name);
-        if (name == "chart") chart = VQFChart::initWithXMLElementName(name, a, parser);
+        if (name == "chart") chart = VQFChart::initWithXMLElementName(name, a.dictionary(), parser);
     }
 };
 
