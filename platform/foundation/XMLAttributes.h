@@ -61,10 +61,8 @@ private:
         list_ = own_;
     }
 
-    static const Dictionary& none() {
-        static const Dictionary empty;
-        return empty;
-    }
+    // Out of line: one empty map for every library that reads attributes.
+    static const Dictionary& none();
 
     std::span<const XMLAttribute> list_;
     std::vector<XMLAttribute> own_;
