@@ -29,6 +29,7 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 } // namespace
 
 const VQDDataElement::Elements VQDDataElement::noElements_;
+const std::optional<platform::Dictionary> VQDDataElement::noAttributes_;
 
 VQDDataElement::VQDDataElement() = default;
 
@@ -36,7 +37,7 @@ VQDDataElement::~VQDDataElement() {
     // Levels of this destructor on the thread's stack. Up to the limit a tree frees itself as its
     // members go, in document order, which leaves the heap in the order the next parse fills.
     thread_local std::size_t levels = 0;
-    if (attributes_) VQDAttributeNodePool::give(*attributes_);
+    if (attributes_ && *attributes_) VQDAttributeNodePool::give(**attributes_);
     if (!innerElements_ || innerElements_->empty()) {
         if (levels == 0) VQDAttributeNodePool::finishGiving(); // a whole tree is gone
         return;
@@ -71,7 +72,7 @@ std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string 
                                                                     std::optional<Elements> elements) {
     auto element = std::make_shared<VQDDataElement>();
     element->name_ = std::move(name);
-    element->attributes_ = std::move(attributes);
+    element->setAttributes(std::move(attributes));
     element->body_ = std::move(body);
     element->innerElements_ = elements ? std::move(*elements) : Elements{};
     for (const auto& child : *element->innerElements_) child->setContainer(element->weak_from_this());
@@ -93,18 +94,32 @@ void VQDDataElement::unpackAttributes() const {
     std::lock_guard lock(unpacking);
     const std::byte* packed = packedAttributes_.load(std::memory_order_relaxed);
     if (!packed) return;
-    attributes_ = VQDPackedAttributes::dictionary(packed);
+    attributes_ = std::make_unique<std::optional<platform::Dictionary>>(VQDPackedAttributes::dictionary(packed));
     packedAttributes_.store(nullptr, std::memory_order_release);
+}
+
+void VQDDataElement::setAttributes(std::optional<platform::Dictionary> attributes) {
+    packedAttributes_.store(nullptr, std::memory_order_relaxed);
+    if (attributes)
+        attributes_ = std::make_unique<std::optional<platform::Dictionary>>(std::move(attributes));
+    else
+        attributes_.reset();
+}
+
+platform::Dictionary& VQDDataElement::attributesToFill() {
+    packedAttributes_.store(nullptr, std::memory_order_relaxed);
+    attributes_ = std::make_unique<std::optional<platform::Dictionary>>(platform::Dictionary());
+    return **attributes_;
 }
 
 void VQDDataElement::setAttribute(std::optional<platform::Value> value, const std::string& key) {
     if (packedAttributes_.load(std::memory_order_relaxed)) unpackAttributes();
     if (!attributes_ && !value) return;
-    if (!attributes_) attributes_.emplace();
+    if (!attributes_) attributesToFill();
     if (value)
-        (*attributes_)[key] = std::move(*value);
+        (**attributes_)[key] = std::move(*value);
     else
-        attributes_->erase(key);
+        (*attributes_)->erase(key);
 }
 
 void VQDDataElement::appendToBody(std::string_view text) {

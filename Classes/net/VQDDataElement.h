@@ -53,12 +53,9 @@ public:
 
     const std::optional<platform::Dictionary>& attributes() const {
         if (packedAttributes_.load(std::memory_order_acquire)) unpackAttributes();
-        return attributes_;
+        return attributes_ ? *attributes_ : noAttributes_;
     }
-    void setAttributes(std::optional<platform::Dictionary> attributes) {
-        packedAttributes_.store(nullptr, std::memory_order_relaxed);
-        attributes_ = std::move(attributes);
-    }
+    void setAttributes(std::optional<platform::Dictionary> attributes);
     // An absent value removes the key; a map is made on the first value stored.
     void setAttribute(std::optional<platform::Value> value, const std::string& key);
 
@@ -129,15 +126,21 @@ private:
     friend class VQDXMLDocumentParserPX;
 
     bool hasContent() const;
+    // A fresh, empty map in place of any other.
+    platform::Dictionary& attributesToFill();
     // Makes the map of the packed attributes, once whichever thread reads first.
     void unpackAttributes() const;
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
     static const Elements noElements_;
+    static const std::optional<platform::Dictionary> noAttributes_;
 
     // What a walk over the tree reads of each element sits together, on one cache line mostly.
-    mutable std::optional<platform::Dictionary> attributes_; // its nodes go to VQDAttributeNodePool with the element
+    // Held apart, and only when there is a map: inline, the map would make every element of a
+    // parse a quarter larger, and most never have one (see below). Its nodes go to
+    // VQDAttributeNodePool with the element.
+    mutable std::unique_ptr<std::optional<platform::Dictionary>> attributes_;
     // A parse leaves the attributes packed in its blocks, and the map is made on the first read:
     // most elements of a page are read for a few attributes, or not at all.
     mutable std::atomic<const std::byte*> packedAttributes_{nullptr};

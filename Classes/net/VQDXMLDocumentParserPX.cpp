@@ -393,7 +393,7 @@ void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlCha
         if (packed)
             element->packedAttributes_.store(packed, std::memory_order_relaxed);
         else
-            fillAttributeMap(element->attributes_.emplace(), *nodes_, attributeTexts_);
+            fillAttributeMap(element->attributesToFill(), *nodes_, attributeTexts_);
     }
     if (elementStack_.empty()) {
         rootElement_ = element;
