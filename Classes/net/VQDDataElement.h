@@ -137,9 +137,9 @@ private:
     static const std::optional<platform::Dictionary> noAttributes_;
 
     // What a walk over the tree reads of each element sits together, on one cache line mostly.
-    // Held apart, and only when there is a map: inline, the map would make every element of a
-    // parse a quarter larger, and most never have one (see below). Its nodes go to
-    // VQDAttributeNodePool with the element.
+    // The map is held apart, and only when there is one: inline, it made every element of a parse
+    // a quarter larger, and most never have one (see below). Its nodes go to VQDAttributeNodePool
+    // with the element. Never an empty optional: no map is no pointer.
     mutable std::unique_ptr<std::optional<platform::Dictionary>> attributes_;
     // A parse leaves the attributes packed in its blocks, and the map is made on the first read:
     // most elements of a page are read for a few attributes, or not at all.
