@@ -2,7 +2,7 @@
 # The mini player's first coach mark in a window: on a first launch, the found track's preview
 # starts from its page and the coach mark comes over the page; a click on the coach mark where
 # the page's play button lies under it closes the coach mark and nothing more: the analytics
-# record no tap on the play button beside the start of the preview. Skipped without Xvfb.
+# record no tap on the play button beside those of the preview's start. Skipped without Xvfb.
 # window_coach_mark_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
