@@ -52,8 +52,7 @@ void VQDReverseLookupIDsGrabberOperation::parserDidStartElement(platform::XMLPar
                                                                 const std::optional<std::string>&,
                                                                 const platform::XMLAttributes& attributes) {
     if (elementName != "track") return;
-    if (auto track = PeravoTrack::initWithAttributes(attributes.dictionary(), std::nullopt, &parser))
-        tracksProcessed_.push_back(track);
+    if (auto track = PeravoTrack::initWithAttributes(attributes, std::nullopt, &parser)) tracksProcessed_.push_back(track);
 }
 
 void VQDReverseLookupIDsGrabberOperation::parserDidEndElement(platform::XMLParser&, const std::string& elementName,

@@ -195,12 +195,12 @@ void PeravoAlbum::parserDidStartElement(platform::XMLParser& parser, const std::
         }
     } else if (name == "external_link" || name == "toolbar_player_option") {
         auto& list = name == "external_link" ? externalLinks_ : externalPlayerLinks_;
-        if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
+        if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
             if (!list) list.emplace().reserve(2);
             list->push_back(std::move(link));
         }
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
     }
 }
 

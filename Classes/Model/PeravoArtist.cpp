@@ -271,7 +271,7 @@ void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std:
         if (style && styles_) styles_->push_back(*style);
     } else if (name == "external_link" || name == "toolbar_player_option") {
         auto& list = name == "external_link" ? externalLinks_ : externalPlayerLinks_;
-        if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
+        if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
             if (!list) list.emplace().reserve(2);
             list->push_back(std::move(link));
         }
@@ -281,7 +281,7 @@ void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std:
         auto type = attributeText(attributes.dictionary(), "type");
         if (type && socialChannels_) (*socialChannels_)[*type] = attributes.dictionary();
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
     }
 }
 

@@ -275,7 +275,7 @@ void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, cons
                                                const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                                const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::named(PeravoParserHandOver::elementName(elementName, qualifiedName), "ad_tracking"sv))
-        ad_ = VQFAdTracking::initWithXMLAttributes(attributes.dictionary(), &parser);
+        ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

@@ -259,7 +259,7 @@ void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const st
         return;
     }
     if (name == "track" || name == "lyric_match") {
-        item = name == "track" ? kinds::track(a.dictionary(), token, parser) : kinds::lyricsMatch(a.dictionary(), token, parser);
+        item = name == "track" ? kinds::track(a, token, parser) : kinds::lyricsMatch(a.dictionary(), token, parser);
         if (!item) return;
         if (name == "track") kinds::setTrackSearchId(*item, searchId_);
         if (grouped_)

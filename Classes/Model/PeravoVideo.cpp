@@ -57,7 +57,7 @@ void PeravoVideo::parserDidStartElement(platform::XMLParser& parser, const std::
     if (name == "thumbnail") {
         if (auto url = trimmedVideoText(attributes.dictionary(), "url")) thumbnails_.push_back(*url);
     } else if (name == "tag") {
-        setTag(VQFTag::initWithXMLAttributes(attributes.dictionary(), &parser));
+        setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
     }
 }
 

@@ -226,7 +226,7 @@ void PeravoWebSite::parserDidStartElement(platform::XMLParser& parser, const std
                                           const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                           const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "external_link") return;
-    if (auto link = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser)) {
+    if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
         if (!externalLinks_) externalLinks_.emplace().reserve(2);
         externalLinks_->push_back(std::move(link));
     }

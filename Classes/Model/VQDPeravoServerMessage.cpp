@@ -109,19 +109,21 @@ void VQDPeravoServerMessage::parserDidStartElement(platform::XMLParser& parser, 
             return;
         }
         sawRoot_ = true;
-        type_ = typeForTypeStr(attributeText(attributes.dictionary(), "message_type"));
+        const platform::Dictionary& root = attributes.dictionary();
+        type_ = typeForTypeStr(attributeText(root, "message_type"));
         if (!isValidType(type_)) return;
-        readValues(attributes.dictionary(), "message_");
+        readValues(root, "message_");
         if (type_ == Inline) {
-            inlineTop_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes.dictionary(), true);
-            inlineBottom_ = VQDPeravoServerInlineMessage::initWithAttributeDict(attributes.dictionary(), false);
+            inlineTop_ = VQDPeravoServerInlineMessage::initWithAttributeDict(root, true);
+            inlineBottom_ = VQDPeravoServerInlineMessage::initWithAttributeDict(root, false);
         }
         return;
     }
     if (name == "messages") return;
     if (name == "message") {
-        type_ = typeForTypeStr(attributeText(attributes.dictionary(), "type"));
-        if (isValidType(type_)) readValues(attributes.dictionary(), "");
+        const platform::Dictionary& message = attributes.dictionary();
+        type_ = typeForTypeStr(attributeText(message, "type"));
+        if (isValidType(type_)) readValues(message, "");
         return;
     }
     parser.abortParsing(); // lists and items are not read again here

@@ -141,12 +141,12 @@ void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, cons
         made = list(PeravoDataTypeChart, Document, false);
     else if (name == "socialPosts" || name == "map_markers") {
         auto l = list(name == "socialPosts" ? PeravoDataTypeSocial : PeravoDataTypeMapMarker, Document, false);
-        l->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a.dictionary()));
+        l->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
         made = l;
     } else if (name == "buy_links")
         made = kinds::buyLink(a.dictionary(), parser);
     else if (name == "track")
-        made = kinds::track(a.dictionary(), searchToken_, parser);
+        made = kinds::track(a, searchToken_, parser);
     else if (name == "lyric_match")
         made = kinds::lyricsMatch(a.dictionary(), searchToken_, parser);
     else if (name == "user_information")

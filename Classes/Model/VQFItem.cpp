@@ -32,7 +32,7 @@ void VQFItem::parserDidStartElement(platform::XMLParser& parser, const std::stri
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     std::shared_ptr<PeravoItem> made;
     if (name == "track"sv)
-        made = PeravoItemKinds::track(attributes.dictionary(), std::string(), parser);
+        made = PeravoItemKinds::track(attributes, std::string(), parser);
     else if (name == "artist"sv)
         made = PeravoItemKinds::artist(attributes.dictionary(), std::string(), parser);
     else if (name == "album"sv)
@@ -40,7 +40,7 @@ void VQFItem::parserDidStartElement(platform::XMLParser& parser, const std::stri
     else if (name == "video"sv)
         made = PeravoItemKinds::video(attributes.dictionary(), parser);
     else if (name == "ad_tracking"sv)
-        ad_ = VQFAdTracking::initWithXMLAttributes(attributes.dictionary(), &parser);
+        ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
     if (made) peravoItem_ = std::move(made);
 }
 

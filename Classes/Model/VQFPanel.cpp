@@ -31,7 +31,7 @@ void VQFPanel::parserDidStartElement(platform::XMLParser& parser, const std::str
                                      const std::optional<std::string>&, const std::optional<std::string>&,
                                      const platform::XMLAttributes& attributes) {
     if (elementName == "external_link"sv)
-        link_ = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser);
+        link_ = PeravoExternalLink::initWithAttributes(attributes, &parser);
     else if (elementName == "content"sv)
         isInContentElement_ = true;
 }

@@ -19,7 +19,7 @@ void VQFGenre::parserDidStartElement(platform::XMLParser& parser, const std::str
                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                      const platform::XMLAttributes& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "external_link"sv)
-        externalLink_ = PeravoExternalLink::initWithAttributes(attributes.dictionary(), &parser);
+        externalLink_ = PeravoExternalLink::initWithAttributes(attributes, &parser);
 }
 
 void VQFGenre::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,

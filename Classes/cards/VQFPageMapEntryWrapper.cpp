@@ -19,13 +19,13 @@ void VQFPageMapEntryWrapper::parserDidStartElement(platform::XMLParser&, const s
                                                    const std::optional<std::string>&, const std::optional<std::string>&,
                                                    const platform::XMLAttributes& attributes) {
     if (name != "page") return;
-    entry_->setPageName(attributeText(attributes.dictionary(), "name"));
-    entry_->setPageType(
-        VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(attributes.dictionary(), "type")));
-    entry_->setPageUpdateURLTemplate(attributeText(attributes.dictionary(), "pageUpdateURL"));
-    auto update = attributeText(attributes.dictionary(), "doServerUpdate");
+    const platform::Dictionary& page = attributes.dictionary();
+    entry_->setPageName(attributeText(page, "name"));
+    entry_->setPageType(VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(page, "type")));
+    entry_->setPageUpdateURLTemplate(attributeText(page, "pageUpdateURL"));
+    auto update = attributeText(page, "doServerUpdate");
     if (update)
         std::transform(update->begin(), update->end(), update->begin(), [](unsigned char c) { return char(std::tolower(c)); });
     entry_->setShouldDoServerUpdate(update != "false");
-    entry_->setShowBannerAd(attributeBool(attributes.dictionary(), "show_banner_ad"));
+    entry_->setShowBannerAd(attributeBool(page, "show_banner_ad"));
 }

@@ -32,9 +32,7 @@ public:
         if (name == "share_messages") {
             object.sections["global"] = attributes.dictionary();
         } else if (name == "share_message") {
-            auto type = attributes.dictionary().find("type");
-            if (type != attributes.dictionary().end() && type->second.isString())
-                object.sections[type->second.string()] = attributes.dictionary();
+            if (auto type = attributes.find("type")) object.sections[std::string(*type)] = attributes.dictionary();
         }
     }
 };
