@@ -58,6 +58,9 @@ local_client() { # local_client SOURCE_DIR: exports the local service's test cli
   export QUILLO_CLIENT_KEY
 }
 service_start() { # service_start [SERVICE_OPTION...]: the service on a free port; sets service_pid and port
+  # Emptied here, before the port is looked for: the background job empties it only once it has
+  # started, and a service started again would otherwise be found at the port of the last one.
+  : >"$work/service.log"
   "$service" --port 0 "$@" >"$work/service.log" 2>&1 &
   service_pid=$!
   port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }

@@ -9,14 +9,8 @@ varnello=$1 service=$2 source=$3
 work=$(mktemp -d)
 source "$source/tests/scripts/checks.sh"
 service_pid=
-start_service() { # start_service LEDGER_FOLDER [SERVICE_OPTION...]
-  "$service" --port 0 --sync-data "$@" >"$work/service.log" 2>&1 &
-  service_pid=$!
-  port=$(service_port "$work/service.log") || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
-}
-stop_service() { stop_job "$service_pid"; wait "$service_pid" 2>/dev/null; }
-trap 'stop_service; rm -rf "$work"' EXIT
-start_service "$work/ledgers"
+trap 'service_stop; rm -rf "$work"' EXIT
+service_start --sync-data "$work/ledgers"
 melody_second "$source" "$work/sample.wav"
 
 on() { # on HOME ARGS...: varnello in that home against the service
@@ -99,8 +93,8 @@ check "every sync was a signed-in user's" "" "$(ls "$work/ledgers" | grep '^shar
 
 # The service comes back without its data or sessions, and first asks for a reset: the sync is
 # refused, the sign-out that follows keeps everything, and the next sign-in pushes it all again.
-stop_service
-start_service "$work/fresh-ledgers" --sync-fail getUserDataStatus:reset_db:1
+service_stop
+service_start --sync-data "$work/fresh-ledgers" --sync-fail getUserDataStatus:reset_db:1
 on A sync >/dev/null 2>"$work/refused.err"; check "a sync with a stale session fails" 2 "$?"
 contains "and says why" "The client failed authentication" "$(cat "$work/refused.err")"
 on A account logout >/dev/null 2>&1
