@@ -148,13 +148,16 @@ void BM_TreeOverBareSaxInTurns(benchmark::State& state) {
         tree.reset();
         state.ResumeTiming();
     }
+    // Of an even count, the mean of the middle two: of two turns, the upper one alone is their worst.
     auto median = [](std::vector<double>& values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     };
     state.counters["tree_over_sax"] = median(treeRatios);
     state.counters["tree_and_reads_over_sax"] = median(readRatios);
 }
-BENCHMARK(BM_TreeOverBareSaxInTurns)->Apply(documentSizes)->Unit(benchmark::kMillisecond);
+// Long enough for several turns of the largest document, whose median would else be of two.
+BENCHMARK(BM_TreeOverBareSaxInTurns)->Apply(documentSizes)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 } // namespace xmlparsebench

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Map nodes of freed attribute maps, kept with their keys' and values' storage for the maps later
-// parses make (of the root, and of attributes too large to be packed in the parse's blocks). A page's tree holds a map per element and an entry per attribute; made anew each
-// time, their nodes and texts were most of the heap allocations of a parse that reads its maps.
+// parses fill: of the root, and of attributes too large to be packed in the parse's blocks. Every
+// other map is made when its packed attributes are first read, and its nodes come from the heap.
 //
 // Elements give their maps back as they are freed, on any thread: each thread collects nodes and
 // hands them over once it has freed a whole tree. A parse takes them in batches, so the shared
@@ -20,8 +20,11 @@ class VQDAttributeNodePool {
 public:
     using Node = platform::Dictionary::node_type;
 
-    // Enough for the attributes of a document of about ten megabytes.
-    static constexpr std::size_t SpareBytesKept = 32 * 1024 * 1024;
+    // Plenty for the few maps parses fill. Kept nodes stay where they were made, among the heap's
+    // other blocks: with room for a large tree's worth, the nodes of the maps its readers had made
+    // were kept, and cut the heap into pieces that the texts and child lists of every later parse
+    // were then fitted into (a parse of ten megabytes took a tenth longer).
+    static constexpr std::size_t SpareBytesKept = 1024 * 1024;
     // Names and texts up to this length keep their storage for later maps; longer ones are rare
     // and would hold more than they save.
     static constexpr std::size_t LongestTextKept = 4 * 1024;

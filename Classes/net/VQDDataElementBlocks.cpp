@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/MemoryWarning.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -122,7 +123,9 @@ void* VQDDataElementBlocks::carve(std::size_t size, std::size_t alignment) {
     if (padding + size > left_) {
         // A fresh block is aligned for any fundamental type.
         if (size > BlockSize || alignment > alignof(std::max_align_t)) throw std::bad_alloc();
-        blocks_.reserve(blocks_.size() + 1);
+        // Room first, so that a block taken is never lost to a failed push; growing by one each
+        // time would copy the list at every block.
+        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.capacity()));
         blocks_.push_back(takeBlock());
         next_ = blocks_.back();
         left_ = BlockSize;
